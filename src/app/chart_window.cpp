@@ -1,0 +1,119 @@
+#include "app/chart_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "app/settings.h"
+#include "company/names_list.h"
+#include "platform/dir_services.h"
+
+TChartClient::TChartClient(TChartWindow* window) : QWidget(window), window_(window) {
+  setMouseTracking(true);
+  setCursor(Qt::CrossCursor);
+  setAutoFillBackground(true);
+  setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void TChartClient::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  window_->Paint(painter);
+}
+
+void TChartClient::mousePressEvent(QMouseEvent* event) {
+  auto x = static_cast<int16_t>(event->position().toPoint().x());
+  if (event->button() == Qt::LeftButton) window_->ZoomIn(x);
+  if (event->button() == Qt::RightButton) window_->ZoomOut();
+}
+
+void TChartClient::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) window_->ButtonUp();
+}
+
+void TChartClient::mouseMoveEvent(QMouseEvent* event) {
+  window_->TrackMouse(static_cast<int16_t>(event->position().toPoint().x()));
+}
+
+TChartWindow::TChartWindow(TGlobals& globals, QWidget* parent)
+    : QMainWindow(parent), globals_(globals) {
+  setWindowTitle("Quorvel 1.0");
+  setWindowIcon(QIcon(":/main_icon.png"));
+  CreateMenu();
+  CreateClientArea();
+  setWindowState(windowState() | Qt::WindowMaximized);
+  globals_.StartDir = CurrentDir();
+  globals_.CodeList.RemoveAll();
+  globals_.CompanySeries.RemoveAll();
+}
+
+TChartWindow::~TChartWindow() {
+  globals_.CompanySeries.RemoveAll();
+  globals_.CodeList.RemoveAll();
+  MarketSeries.RemoveAll();
+  WriteSettings(globals_);
+}
+
+void TChartWindow::CreateMenu() {
+  QMenu* chart = menuBar()->addMenu("&Chart");
+  auto add = [this](QMenu* menu, const char* text, int command, void (TChartWindow::*handler)()) {
+    QAction* action = menu ? menu->addAction(text) : menuBar()->addAction(text);
+    action->setData(command);
+    connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+  };
+  add(chart, "&New", kCmNew, &TChartWindow::CmNew);
+  add(chart, "Market", kCmMarket, &TChartWindow::CmMarket);
+  QMenu* setup = menuBar()->addMenu("&Setup");
+  add(setup, "Period", kCmPeriod, &TChartWindow::CmPeriod);
+  add(setup, "Data Files", kCmDataFiles, &TChartWindow::CmDataFiles);
+  add(nullptr, "&Help", kCmHelp, &TChartWindow::CmHelp);
+}
+
+void TChartWindow::CreateClientArea() {
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  client_ = new TChartClient(this);
+  client_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  scrollBar_ = new QScrollBar(Qt::Horizontal, central);
+  layout->addWidget(client_, 1);
+  layout->addWidget(scrollBar_);
+  setCentralWidget(central);
+  connect(scrollBar_, &QScrollBar::actionTriggered, this, [this](int action) { HorzScroll(action); });
+}
+
+void TChartWindow::SetupWindow() {
+  CreateReadout();
+  if (globals_.DataExt.empty()) CmDataFiles();
+  if (!globals_.NamesFile.empty()) LoadNamesList(globals_);
+}
+
+QRect TChartWindow::WindowRect() const { return frameGeometry(); }
+
+void TChartWindow::InvalidateCharts() {
+  if (client_) client_->update();
+}
+
+QAction* TChartWindow::CommandAction(int command) const {
+  for (QAction* action : findChildren<QAction*>())
+    if (action->data().toInt() == command) return action;
+  return nullptr;
+}
+
+void TChartWindow::EnableCommand(int command, bool enabled) {
+  if (QAction* action = CommandAction(command)) action->setEnabled(enabled);
+}
+
+bool TChartWindow::IsCommandEnabled(int command) const {
+  QAction* action = CommandAction(command);
+  return action && action->isEnabled();
+}
+
+void TChartWindow::closeEvent(QCloseEvent* event) {
+  // Closing is always allowed.
+  event->accept();
+}

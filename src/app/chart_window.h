@@ -1,0 +1,125 @@
+// TChartWindow: the program's one top-level window.
+//
+// Map of the window:
+//  - this class holds the state the charts are drawn from (pens, market
+//    series, shown/busy flags, day width, scroller, readout strip) and gets
+//    every user action as a menu command or a mouse/scroll event;
+//  - TChartClient (below) is the client area: it forwards paint and mouse
+//    events here;
+//  - the handlers live with their subsystems: CmNew in company/, CmMarket in
+//    market/, painting, zoom, scroll and readout in chart/, the dialog commands
+//    in dialogs/, the shell in app/.
+#pragma once
+
+#include <QMainWindow>
+#include <QWidget>
+
+#include "app/globals.h"
+#include "chart/scroller.h"
+#include "platform/canvas.h"
+#include "platform/collection.h"
+#include "store/day_point.h"
+
+class QAction;
+class QPainter;
+class QScrollBar;
+class TMarketWindow;
+class TMouseWindow;
+class TChartWindow;
+
+// The client area of the main window.
+class TChartClient : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TChartClient(TChartWindow* window);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  TChartWindow* window_;
+};
+
+class TChartWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  static constexpr int kCmNew = 101;
+  static constexpr int kCmDataFiles = 102;
+  static constexpr int kCmPeriod = 104;
+  static constexpr int kCmHelp = 105;
+  static constexpr int kCmMarket = 106;
+
+  TChartWindow(TGlobals& globals, QWidget* parent = nullptr);
+  ~TChartWindow() override;
+
+  // The set-up hook: the readout strip, the first-start setup dialog and
+  // the names list. Runs once, before the window is first shown.
+  void SetupWindow();
+
+  // Commands of the menu.
+  void CmNew();       // company/
+  void CmMarket();    // market/
+  void CmPeriod();    // dialogs/
+  void CmDataFiles(); // dialogs/
+  void CmHelp();      // dialogs/
+
+  // Painting and the mouse (chart/).
+  void CreateReadout();
+  void Paint(QPainter& painter);
+  void DrawCharts(ICanvas& canvas);
+  void UpdateReadout(int x);
+  void ZoomIn(int16_t x);
+  void ButtonUp();
+  void ZoomOut();
+  void TrackMouse(int16_t x);
+  void HorzScroll(int action);
+  // Sets the scroll bar's range and thumb from the scroller.
+  void SyncScrollBar();
+
+  // The window's outer rectangle in screen coordinates (frame included).
+  QRect WindowRect() const;
+  // Repaints the whole client area, background erased.
+  void InvalidateCharts();
+  // Enables or grays a menu command.
+  void EnableCommand(int command, bool enabled);
+  bool IsCommandEnabled(int command) const;
+  QAction* CommandAction(int command) const;
+
+  TChartClient* Client() const { return client_; }
+  QScrollBar* HorzScrollBar() const { return scrollBar_; }
+  TGlobals& Globals() const { return globals_; }
+
+  // Fields, in the documented order.
+  bool ZoomBusy = false;
+  TPen GridPen{1, {70, 70, 70}};
+  TPen CompanyPricePen{2, {128, 0, 0}};
+  TPen MarketPen{2, {0, 0, 0}};
+  TPen MarketVolumePen{1, {128, 0, 128}};
+  bool CompanyShown = false;
+  bool MarketShown = false;
+  int16_t DayWidth = 10;
+  TCollection<TDayPoint> MarketSeries{200, 20};
+  int32_t MouseDay = 0;
+  int32_t ReadoutNumber = 0;
+  int32_t ReadoutDate = 0;
+  TMarketWindow* MarketWin = nullptr;
+  bool MarketBusy = false;
+  TMouseWindow* Readout = nullptr;
+  TScroller Scroller;
+  // Our own guard: a New command is running (or its selection dialog is open).
+  bool NewBusy = false;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void CreateMenu();
+  void CreateClientArea();
+
+  TGlobals& globals_;
+  TChartClient* client_ = nullptr;
+  QScrollBar* scrollBar_ = nullptr;
+};

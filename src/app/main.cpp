@@ -1,0 +1,3 @@
+#include "app/chart_app.h"
+
+int main(int argc, char** argv) { return RunQuorvel(argc, argv); }

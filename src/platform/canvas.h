@@ -1,0 +1,43 @@
+// The drawing surface the chart geometry draws on: pens, move-to, line-to and
+// text, in 16-bit coordinates. The UI's canvas paints with QPainter; tests
+// use TRecordingCanvas and compare the exact list of calls.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct TColor {
+  uint8_t Red = 0, Green = 0, Blue = 0;
+  bool operator==(const TColor&) const = default;
+};
+
+struct TPen {
+  int Width = 1;
+  TColor Color;
+  bool operator==(const TPen&) const = default;
+};
+
+class ICanvas {
+ public:
+  virtual ~ICanvas() = default;
+  virtual void SelectPen(const TPen& pen) = 0;
+  virtual void MoveTo(int16_t x, int16_t y) = 0;
+  virtual void LineTo(int16_t x, int16_t y) = 0;
+  virtual void SetTextColor(const TColor& color) = 0;
+  virtual void TextOut(int16_t x, int16_t y, std::string_view text) = 0;
+};
+
+// Records every call as one readable line, e.g. "pen 2 128,0,0",
+// "move 10,20", "line 30,40", "color 0,0,0", "text 150,0 Open:".
+class TRecordingCanvas : public ICanvas {
+ public:
+  void SelectPen(const TPen& pen) override;
+  void MoveTo(int16_t x, int16_t y) override;
+  void LineTo(int16_t x, int16_t y) override;
+  void SetTextColor(const TColor& color) override;
+  void TextOut(int16_t x, int16_t y, std::string_view text) override;
+
+  std::vector<std::string> Calls;
+};

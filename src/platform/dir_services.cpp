@@ -1,0 +1,72 @@
+#include "platform/dir_services.h"
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <memory>
+
+#include "platform/text_file.h"
+#include "platform/text_util.h"
+
+namespace {
+
+template <class Visit>
+void ListCurrentDir(Visit visit) {
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir("."), ::closedir);
+  if (!dir) return;
+  while (dirent* entry = ::readdir(dir.get())) {
+    std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    visit(name);
+  }
+}
+
+}  // namespace
+
+std::string CurrentDir() {
+  std::string path(PATH_MAX, '\0');
+  if (!::getcwd(path.data(), path.size())) return std::string();
+  path.resize(std::char_traits<char>::length(path.c_str()));
+  return path;
+}
+
+int16_t ChangeDir(const std::string& path) {
+  if (path.empty()) return kDirOk;
+  return ::chdir(path.c_str()) == 0 ? kDirOk : kDirPathNotFound;
+}
+
+std::vector<std::string> FindByExtension(const std::string& extension) {
+  std::vector<std::string> found;
+  ListCurrentDir([&](const std::string& name) {
+    std::size_t point = name.rfind('.');
+    if (extension.empty()) {
+      if (point == std::string::npos) found.push_back(name);
+      return;
+    }
+    if (point == std::string::npos || point == 0) return;
+    if (EqualsNoCase(std::string_view(name).substr(point + 1), extension)) found.push_back(name);
+  });
+  return found;
+}
+
+TDirIndex::TDirIndex() {
+  ListCurrentDir([&](const std::string& name) { byLowerName_[ToLowerAscii(name)].push_back(name); });
+}
+
+std::string TDirIndex::Resolve(const std::string& name) const {
+  auto it = byLowerName_.find(ToLowerAscii(name));
+  if (it == byLowerName_.end()) return name;
+  for (const std::string& real : it->second)
+    if (real == name) return real;
+  return it->second.front();
+}
+
+int16_t OpenNoCase(TTextFile& file, const std::string& name, const TDirIndex* index) {
+  if (file.Open(name) == 0) return 0;
+  int16_t exactFailure = file.Result();
+  std::string real = index ? index->Resolve(name) : TDirIndex().Resolve(name);
+  if (real == name) return exactFailure;
+  return file.Open(real);
+}

@@ -1,0 +1,46 @@
+// Directory services: the current directory, searches by extension and
+// opening files by a name matched without regard to letter case (Linux file
+// systems are case-sensitive; the program is not).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class TTextFile;
+
+// Result codes: 0 = success, 3 = path not found.
+constexpr int16_t kDirOk = 0;
+constexpr int16_t kDirPathNotFound = 3;
+
+std::string CurrentDir();
+// Changes the process's current directory. An empty path changes nothing and
+// succeeds.
+int16_t ChangeDir(const std::string& path);
+
+// Names of the entries of the current directory (files and subdirectories
+// alike, "." and ".." left out) whose name is "<stem>.<ext>" with ext equal
+// to the given extension without regard to case. An empty extension matches
+// names without a point.
+std::vector<std::string> FindByExtension(const std::string& extension);
+
+// A listing of one directory, taken once, that resolves names without regard
+// to letter case. Readers that open many files make one of these per
+// operation instead of listing the directory per file.
+class TDirIndex {
+ public:
+  // Lists the current directory.
+  TDirIndex();
+  // Returns the entry's real name: the exact name when it exists, else the
+  // first entry equal to it without regard to case, else name unchanged.
+  std::string Resolve(const std::string& name) const;
+  std::size_t Size() const { return byLowerName_.size(); }
+
+ private:
+  std::unordered_map<std::string, std::vector<std::string>> byLowerName_;
+};
+
+// Opens name in the current directory, matching it without regard to case.
+// With an index the directory is not listed again.
+int16_t OpenNoCase(TTextFile& file, const std::string& name, const TDirIndex* index = nullptr);

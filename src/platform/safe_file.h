@@ -1,0 +1,33 @@
+// Writing a file so that it is never lost half-way: the bytes go to a
+// temporary file in the same directory, which is renamed over the target
+// only when complete and flushed. On any failure the old file stays as it
+// was and the temporary file is removed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Returns true when the target now holds exactly the given bytes.
+bool WriteFileAtomically(const std::string& path, const std::string& bytes);
+
+// A file being written in place of path; Commit renames it over path.
+class TSafeFile {
+ public:
+  explicit TSafeFile(std::string path);
+  ~TSafeFile();  // removes the temporary file unless committed
+  TSafeFile(const TSafeFile&) = delete;
+  TSafeFile& operator=(const TSafeFile&) = delete;
+
+  // The temporary file could be created.
+  bool Created() const { return fd_ >= 0; }
+  bool Write(const void* data, std::size_t size);
+  // Flushes, closes and renames; false (old file kept) on any failure.
+  bool Commit();
+
+ private:
+  std::string path_;
+  std::string tempPath_;
+  int fd_ = -1;
+  bool failed_ = false;
+};

@@ -1,0 +1,163 @@
+#include "platform/text_file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/text_util.h"
+
+namespace {
+constexpr std::size_t kBufferSize = 64 * 1024;
+
+int16_t OpenFailureCode(int error) {
+  switch (error) {
+    case ENOENT:
+      return TTextFile::kFileNotFound;
+    case ENOTDIR:
+      return TTextFile::kPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+      return TTextFile::kAccessDenied;
+    default:
+      return TTextFile::kFileNotFound;
+  }
+}
+}  // namespace
+
+TTextFile::~TTextFile() { Close(); }
+
+int16_t TTextFile::Open(const std::string& path) {
+  Close();
+  failed_ = false;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    result_ = OpenFailureCode(errno);
+    return result_;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    result_ = kAccessDenied;
+    return result_;
+  }
+  fd_ = fd;
+  buffer_.resize(kBufferSize);
+  pos_ = len_ = 0;
+  consumed_ = 0;
+  result_ = 0;
+  return result_;
+}
+
+void TTextFile::OpenText(std::string text) {
+  Close();
+  buffer_.assign(text.begin(), text.end());
+  memory_ = true;
+  failed_ = false;
+  pos_ = 0;
+  len_ = buffer_.size();
+  consumed_ = 0;
+  result_ = 0;
+}
+
+int16_t TTextFile::Close() {
+  if (fd_ >= 0) {
+    result_ = ::close(fd_) == 0 ? 0 : kReadFault;
+    fd_ = -1;
+  } else if (memory_) {
+    result_ = 0;
+  } else {
+    result_ = kNotOpen;
+  }
+  memory_ = false;
+  pos_ = len_ = 0;
+  return result_;
+}
+
+bool TTextFile::Fill() {
+  if (fd_ < 0 || failed_) return false;
+  consumed_ += len_;
+  pos_ = len_ = 0;
+  for (;;) {
+    ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
+    if (got > 0) {
+      len_ = static_cast<std::size_t>(got);
+      return true;
+    }
+    if (got == 0) return false;
+    if (errno == EINTR) continue;
+    failed_ = true;
+    result_ = kReadFault;
+    return false;
+  }
+}
+
+bool TTextFile::Eof() {
+  if (!IsOpen() || failed_) return true;
+  if (AtPhysicalEnd()) return true;
+  return buffer_[pos_] == kEndOfText;
+}
+
+char TTextFile::ReadChar() {
+  if (!IsOpen()) {
+    result_ = kNotOpen;
+    return kEndOfText;
+  }
+  if (failed_) return kEndOfText;
+  result_ = 0;
+  if (AtPhysicalEnd()) return kEndOfText;
+  char c = buffer_[pos_];
+  if (c != kEndOfText) ++pos_;
+  return c;
+}
+
+void TTextFile::SkipLine() {
+  while (!Eof()) {
+    char c = ReadChar();
+    if (c == '\n') return;
+    if (c == '\r') {
+      if (!Eof() && buffer_[pos_] == '\n') ++pos_;
+      return;
+    }
+  }
+}
+
+int32_t TTextFile::ReadNumber() {
+  if (!IsOpen()) {
+    result_ = kNotOpen;
+    return 0;
+  }
+  if (failed_) return 0;
+  while (!Eof() && static_cast<unsigned char>(buffer_[pos_]) <= 32) ++pos_;
+  result_ = 0;
+  if (Eof()) return 0;
+  std::string token;
+  while (!Eof() && static_cast<unsigned char>(buffer_[pos_]) > 32) {
+    // A token longer than any number cannot convert; keep it bounded.
+    if (token.size() < 32) token.push_back(buffer_[pos_]);
+    ++pos_;
+  }
+  int32_t value = 0;
+  if (!ParseInt32(token, value)) {
+    failed_ = true;
+    result_ = kBadNumber;
+    return 0;
+  }
+  return value;
+}
+
+std::string TTextFile::ReadText(std::size_t maxLength) {
+  std::string text;
+  if (!IsOpen()) {
+    result_ = kNotOpen;
+    return text;
+  }
+  if (failed_) return text;
+  result_ = 0;
+  while (!Eof() && buffer_[pos_] != '\r' && buffer_[pos_] != '\n') {
+    if (text.size() < maxLength) text.push_back(buffer_[pos_]);
+    ++pos_;
+  }
+  return text;
+}

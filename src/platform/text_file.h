@@ -1,0 +1,78 @@
+// The 8-bit text file reader shared by every reader of day files, the names
+// list and the settings file.
+//
+// Reading rules:
+//  - A line ends with CR, and one LF directly after the CR belongs to that
+//    line end. A bare LF (no CR before it) also ends a line, because text
+//    files written on Linux end their lines that way; CR LF files read
+//    exactly as their CR rule says.
+//  - The text ends at the physical end of the file or at the first Ctrl-Z
+//    (26). Reading at the end yields 26 and does not advance.
+//  - Every operation leaves a result code (0 = success) in Result().
+//    Once a read has failed, every further read does nothing and yields the
+//    end character, so loops over file contents always end.
+//
+// The file is read through a 64 KiB buffer: never one system call per
+// character.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TTextFile {
+ public:
+  static constexpr char kEndOfText = 26;
+
+  // Result codes, as the program's file services report them.
+  static constexpr int16_t kFileNotFound = 2;
+  static constexpr int16_t kPathNotFound = 3;
+  static constexpr int16_t kAccessDenied = 5;
+  static constexpr int16_t kReadFault = 100;
+  static constexpr int16_t kNotOpen = 103;
+  static constexpr int16_t kBadNumber = 106;
+
+  TTextFile() = default;
+  ~TTextFile();
+  TTextFile(const TTextFile&) = delete;
+  TTextFile& operator=(const TTextFile&) = delete;
+
+  // Opens the file at path (as given: no case folding here) for reading.
+  int16_t Open(const std::string& path);
+  // Opens an in-memory text; for tests and for readers of strings.
+  void OpenText(std::string text);
+  int16_t Close();
+  bool IsOpen() const { return fd_ >= 0 || memory_; }
+
+  // True at the physical end and when the next character is Ctrl-Z.
+  bool Eof();
+  // Returns the next byte (CR and LF included), or 26 at the end.
+  char ReadChar();
+  // Consumes characters up to and including the next line end.
+  void SkipLine();
+
+  // Settings-file reads. A number: characters 0..32 before it are skipped,
+  // the characters up to the next one of 0..32 (or the end) are converted;
+  // at the end it reads as 0 with no failure; anything that is not a signed
+  // 32-bit decimal gives 0 and a failure. A text: the rest of the line, cut
+  // to maxLength. Neither skips the line end afterwards (call SkipLine).
+  int32_t ReadNumber();
+  std::string ReadText(std::size_t maxLength);
+
+  int16_t Result() const { return result_; }
+  // Bytes handed out so far; for benchmarks.
+  uint64_t Position() const { return consumed_ + pos_; }
+
+ private:
+  bool Fill();  // refills the buffer; false at the physical end or on failure
+  bool AtPhysicalEnd() { return pos_ >= len_ && !Fill(); }
+
+  int fd_ = -1;
+  bool memory_ = false;
+  bool failed_ = false;
+  int16_t result_ = 0;
+  std::vector<char> buffer_;
+  std::size_t pos_ = 0;
+  std::size_t len_ = 0;
+  uint64_t consumed_ = 0;
+};

@@ -1,0 +1,47 @@
+// The trace console: a text window of its own that shows the latest trace
+// lines, copies every line to standard output when that is a file or a
+// pipe, and dispatches pending window events while a long command writes
+// lines (that is how Cancel and Stop reach a running loop).
+//
+// It takes millions of lines: lines go into a ring buffer, the widget is
+// refreshed on a timer with the last lines only, standard output is written
+// through a 64 KiB buffer, and events are dispatched at most about once a
+// millisecond.
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <chrono>
+#include <deque>
+#include <string>
+
+#include "platform/trace.h"
+
+class TTraceConsole : public QPlainTextEdit, public ITraceSink {
+ public:
+  static constexpr std::size_t kKeptLines = 1000;
+
+  explicit TTraceConsole(QWidget* parent = nullptr);
+  ~TTraceConsole() override;
+
+  void WriteLine(std::string_view line) override;
+  void Flush() override;
+
+  // Standard output receives a copy of each line (a file or a pipe).
+  bool CopiesToStdout() const { return copyToStdout_; }
+  // The lines kept for the window, oldest first.
+  const std::deque<std::string>& KeptLines() const { return lines_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void Refresh();
+
+  std::deque<std::string> lines_;
+  bool dirty_ = false;
+  bool copyToStdout_ = false;
+  QTimer refreshTimer_;
+  std::chrono::steady_clock::time_point lastDispatch_;
+  ITraceSink* previousSink_ = nullptr;
+};

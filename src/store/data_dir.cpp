@@ -1,0 +1,73 @@
+#include "store/data_dir.h"
+
+#include "app/globals.h"
+#include "platform/dir_services.h"
+#include "platform/text_file.h"
+#include "platform/text_util.h"
+
+namespace {
+
+bool IsSixDigits(const std::string& stem) {
+  if (stem.size() != 6) return false;
+  for (char c : stem)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> DayFileNames(int32_t date, const std::string& extension) {
+  std::vector<std::string> names;
+  names.push_back(std::to_string(date) + "." + extension);
+  int32_t shortValue = date % 1000000;
+  names.push_back(std::to_string(shortValue) + "." + extension);
+  if (shortValue >= 0 && shortValue < 100000) {
+    std::string padded = std::to_string(shortValue);
+    padded.insert(0, 6 - padded.size(), '0');
+    names.push_back(padded + "." + extension);
+  }
+  return names;
+}
+
+int32_t DayFileDate(const std::string& stem) {
+  int32_t value = 0;
+  if (!ParseInt32(stem, value)) value = 0;
+  if (stem.size() <= 6 && IsSixDigits(stem) && value <= 300100) {
+    int32_t date = 20000000 + value;
+    return (date > 19300000 && date < 20300000) ? date : 0;
+  }
+  if (!(value > 300100 && value < 20300100)) return 0;
+  return stem.size() > 6 ? value : 19000000 + value;
+}
+
+void ScanDataDir(TGlobals& globals) {
+  std::string remembered = CurrentDir();
+  globals.OldestDate = TGlobals::kNoOldestDate;
+  globals.NewestDate = 0;
+  globals.LastIOResult = ChangeDir(globals.DataDir);
+  if (globals.LastIOResult == kDirOk) {
+    std::vector<std::string> entries = FindByExtension(globals.DataExt);
+    for (const std::string& name : entries) {
+      std::size_t point = name.rfind('.');
+      int32_t date = DayFileDate(point == std::string::npos ? name : name.substr(0, point));
+      if (date == 0) continue;
+      if (date > globals.NewestDate) globals.NewestDate = date;
+      if (date < globals.OldestDate) globals.OldestDate = date;
+    }
+    // The search ends by finding no further entry.
+    globals.LastIOResult = 18;
+  }
+  ChangeDir(remembered);
+}
+
+void OpenDayFile(int32_t date, const std::string& extension, TTextFile& file,
+                 std::string& fileName, int16_t& result, const TDirIndex* index) {
+  result = TTextFile::kFileNotFound;
+  for (const std::string& name : DayFileNames(date, extension)) {
+    fileName = name;
+    result = OpenNoCase(file, name, index);
+    if (result == 0) return;
+  }
+  // The documented last name tried is the short one.
+  fileName = DayFileNames(date, extension)[1];
+}
