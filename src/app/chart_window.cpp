@@ -83,7 +83,8 @@ void TChartWindow::CreateClientArea() {
   layout->addWidget(client_, 1);
   layout->addWidget(scrollBar_);
   setCentralWidget(central);
-  connect(scrollBar_, &QScrollBar::actionTriggered, this, [this](int action) { HorzScroll(action); });
+  connect(scrollBar_, &QScrollBar::actionTriggered, this,
+          [this](int action) { HorzScroll(action); });
 }
 
 void TChartWindow::SetupWindow() {
@@ -92,7 +93,9 @@ void TChartWindow::SetupWindow() {
   if (!globals_.NamesFile.empty()) LoadNamesList(globals_);
 }
 
-QRect TChartWindow::WindowRect() const { return frameGeometry(); }
+QRect TChartWindow::WindowRect() const {
+  return frameGeometry();
+}
 
 void TChartWindow::InvalidateCharts() {
   if (client_) client_->update();

@@ -60,11 +60,11 @@ class TChartWindow : public QMainWindow {
   void SetupWindow();
 
   // Commands of the menu.
-  void CmNew();       // company/
-  void CmMarket();    // market/
-  void CmPeriod();    // dialogs/
-  void CmDataFiles(); // dialogs/
-  void CmHelp();      // dialogs/
+  void CmNew();        // company/
+  void CmMarket();     // market/
+  void CmPeriod();     // dialogs/
+  void CmDataFiles();  // dialogs/
+  void CmHelp();       // dialogs/
 
   // Painting and the mouse (chart/).
   void CreateReadout();

@@ -34,7 +34,8 @@ void ReadSettings(TGlobals& g) {
 }
 
 void WriteSettings(TGlobals& g) {
-  ChangeDir(g.StartDir);
+  // Never into another directory than the start-up one.
+  if (ChangeDir(g.StartDir) != kDirOk) return;
   std::string text;
   for (int32_t number : {g.PeriodFrom, g.PeriodTo, g.NewestDate, g.OldestDate})
     text += std::to_string(number) + "\r\n";

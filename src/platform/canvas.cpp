@@ -4,15 +4,23 @@ namespace {
 std::string ColorText(const TColor& c) {
   return std::to_string(c.Red) + "," + std::to_string(c.Green) + "," + std::to_string(c.Blue);
 }
-std::string PointText(int16_t x, int16_t y) { return std::to_string(x) + "," + std::to_string(y); }
+std::string PointText(int16_t x, int16_t y) {
+  return std::to_string(x) + "," + std::to_string(y);
+}
 }  // namespace
 
 void TRecordingCanvas::SelectPen(const TPen& pen) {
   Calls.push_back("pen " + std::to_string(pen.Width) + " " + ColorText(pen.Color));
 }
-void TRecordingCanvas::MoveTo(int16_t x, int16_t y) { Calls.push_back("move " + PointText(x, y)); }
-void TRecordingCanvas::LineTo(int16_t x, int16_t y) { Calls.push_back("line " + PointText(x, y)); }
-void TRecordingCanvas::SetTextColor(const TColor& color) { Calls.push_back("color " + ColorText(color)); }
+void TRecordingCanvas::MoveTo(int16_t x, int16_t y) {
+  Calls.push_back("move " + PointText(x, y));
+}
+void TRecordingCanvas::LineTo(int16_t x, int16_t y) {
+  Calls.push_back("line " + PointText(x, y));
+}
+void TRecordingCanvas::SetTextColor(const TColor& color) {
+  Calls.push_back("color " + ColorText(color));
+}
 void TRecordingCanvas::TextOut(int16_t x, int16_t y, std::string_view text) {
   Calls.push_back("text " + PointText(x, y) + " " + std::string(text));
 }

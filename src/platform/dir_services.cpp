@@ -52,7 +52,8 @@ std::vector<std::string> FindByExtension(const std::string& extension) {
 }
 
 TDirIndex::TDirIndex() {
-  ListCurrentDir([&](const std::string& name) { byLowerName_[ToLowerAscii(name)].push_back(name); });
+  ListCurrentDir(
+      [&](const std::string& name) { byLowerName_[ToLowerAscii(name)].push_back(name); });
 }
 
 std::string TDirIndex::Resolve(const std::string& name) const {

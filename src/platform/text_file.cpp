@@ -1,9 +1,9 @@
 #include "platform/text_file.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include "platform/text_util.h"
 
@@ -26,7 +26,9 @@ int16_t OpenFailureCode(int error) {
 }
 }  // namespace
 
-TTextFile::~TTextFile() { Close(); }
+TTextFile::~TTextFile() {
+  Close();
+}
 
 int16_t TTextFile::Open(const std::string& path) {
   Close();

@@ -10,7 +10,9 @@ ITraceSink* SetTraceSink(ITraceSink* sink) {
   return previous;
 }
 
-ITraceSink* TraceSink() { return gSink; }
+ITraceSink* TraceSink() {
+  return gSink;
+}
 
 void Trace(std::string_view line) {
   if (gSink) gSink->WriteLine(line);

@@ -60,8 +60,8 @@ void ScanDataDir(TGlobals& globals) {
   ChangeDir(remembered);
 }
 
-void OpenDayFile(int32_t date, const std::string& extension, TTextFile& file,
-                 std::string& fileName, int16_t& result, const TDirIndex* index) {
+void OpenDayFile(int32_t date, const std::string& extension, TTextFile& file, std::string& fileName,
+                 int16_t& result, const TDirIndex* index) {
   result = TTextFile::kFileNotFound;
   for (const std::string& name : DayFileNames(date, extension)) {
     fileName = name;

@@ -30,5 +30,5 @@ void ScanDataDir(TGlobals& globals);
 // order, each matched without regard to case. fileName is the name last
 // tried; result 0 when a file was opened, else the last open's failure code.
 // With an index the directory is not listed again for each file.
-void OpenDayFile(int32_t date, const std::string& extension, TTextFile& file,
-                 std::string& fileName, int16_t& result, const TDirIndex* index = nullptr);
+void OpenDayFile(int32_t date, const std::string& extension, TTextFile& file, std::string& fileName,
+                 int16_t& result, const TDirIndex* index = nullptr);

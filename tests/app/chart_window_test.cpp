@@ -1,0 +1,66 @@
+#include "app/chart_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+
+#include "app/globals.h"
+#include "app/settings.h"
+#include "platform/trace.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+std::vector<std::string> MenuTexts(QMenuBar* bar) {
+  std::vector<std::string> texts;
+  for (QAction* top : bar->actions()) {
+    std::string entry = top->text().toStdString();
+    if (QMenu* menu = top->menu()) {
+      entry += ":";
+      for (QAction* item : menu->actions())
+        entry += " " + item->text().toStdString() + "=" + std::to_string(item->data().toInt());
+    } else {
+      entry += "=" + std::to_string(top->data().toInt());
+    }
+    texts.push_back(entry);
+  }
+  return texts;
+}
+
+TEST(ChartWindow, StartsMaximisedWithItsMenuAndWritesSettingsOnClose) {
+  TTempDir start;
+  start.Write("data/19960102.TXT", "");
+  start.Write("data/19970630.TXT", "");
+  start.Write("qv.dat", "19960105\r\n0\r\n0\r\n0\r\nTXT\r\ndata\r\n\r\nEnd\r\n");
+  TCurrentDirGuard inside(start.Path());
+  TGlobals g;
+  ReadSettings(g);
+  {
+    TChartWindow window(g);
+    window.SetupWindow();
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(window.windowTitle().toStdString(), "Quorvel 1.0");
+    EXPECT_TRUE(window.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(MenuTexts(window.menuBar()),
+              (std::vector<std::string>{"&Chart: &New=101 Market=106",
+                                        "&Setup: Period=104 Data Files=102", "&Help=105"}));
+    EXPECT_EQ(window.Client()->cursor().shape(), Qt::CrossCursor);
+    EXPECT_TRUE(window.HorzScrollBar()->isVisible());
+    EXPECT_EQ(g.StartDir, start.Path());
+    EXPECT_EQ(window.DayWidth, 10);
+    EXPECT_EQ(window.Scroller.XUnit, 10);
+    EXPECT_EQ(window.Scroller.XRange, 800);
+    EXPECT_FALSE(window.CompanyShown || window.MarketShown || window.MarketBusy || window.ZoomBusy);
+    EXPECT_TRUE(window.IsCommandEnabled(TChartWindow::kCmMarket));
+    window.close();
+  }
+  EXPECT_EQ(start.Read("qv.dat"),
+            "19960105\r\n19970630\r\n19970630\r\n19960102\r\nTXT\r\ndata\r\n\r\nEnd\r\n");
+}
+
+}  // namespace
