@@ -11,6 +11,7 @@
 #include "app/settings.h"
 #include "company/names_list.h"
 #include "platform/dir_services.h"
+#include "platform/trace.h"
 
 TChartClient::TChartClient(TChartWindow* window) : QWidget(window), window_(window) {
   setMouseTracking(true);
@@ -62,7 +63,10 @@ void TChartWindow::CreateMenu() {
   auto add = [this](QMenu* menu, const char* text, int command, void (TChartWindow::*handler)()) {
     QAction* action = menu ? menu->addAction(text) : menuBar()->addAction(text);
     action->setData(command);
-    connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    connect(action, &QAction::triggered, this, [this, handler] {
+      (this->*handler)();
+      TraceFlush();
+    });
   };
   add(chart, "&New", kCmNew, &TChartWindow::CmNew);
   add(chart, "Market", kCmMarket, &TChartWindow::CmMarket);

@@ -66,6 +66,8 @@ void TTraceConsole::Flush() {
 void TTraceConsole::Refresh() {
   if (!dirty_) return;
   dirty_ = false;
+  // Lines reach a redirected standard output within one refresh interval.
+  if (copyToStdout_) std::fflush(stdout);
   QString text;
   for (const std::string& line : lines_) {
     text += QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
