@@ -1,15 +1,17 @@
 #include "app/chart_app.h"
 
 #include <QApplication>
+#include <QScreen>
 
 #include "app/chart_window.h"
 #include "app/globals.h"
 #include "app/settings.h"
 #include "platform/trace_console.h"
 
-int RunQuorvel(int argc, char** argv) {
+int RunQuorvel(int argc, char** argv, const std::function<void()>& onStart) {
   QApplication application(argc, argv);
   QApplication::setApplicationName("MyProgram");
+  if (onStart) onStart();
   TTraceConsole console;
   console.show();
   Trace("QV 1.0");
@@ -18,15 +20,14 @@ int RunQuorvel(int argc, char** argv) {
   TGlobals globals;
   ReadSettings(globals);
 
-  int exitCode = 0;
   {
     TChartWindow window(globals);
     window.SetupWindow();
-    window.show();
-    QObject::connect(&application, &QApplication::lastWindowClosed, &application,
-                     &QApplication::quit);
-    exitCode = QApplication::exec();
-    (void)exitCode;
+    // Without a window manager nobody maximises the window: give it the
+    // screen's available area first.
+    if (QScreen* screen = window.screen()) window.setGeometry(screen->availableGeometry());
+    window.showMaximized();
+    QApplication::exec();
   }
   console.Flush();
   console.close();
