@@ -1,1 +1,153 @@
-// Placeholder until this unit lands.
+#include "platform/object_stream.h"
+
+#include <cstring>
+
+#include "store/day_point.h"
+
+TInStream TInStream::FromFile(const std::string& path) {
+  TInStream stream;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) {
+    stream.status_ = kStreamInitError;
+    return stream;
+  }
+  uint8_t chunk[64 * 1024];
+  for (;;) {
+    std::size_t got = std::fread(chunk, 1, sizeof chunk, file);
+    stream.bytes_.insert(stream.bytes_.end(), chunk, chunk + got);
+    if (got < sizeof chunk) break;
+  }
+  if (std::ferror(file)) stream.status_ = kStreamReadError;
+  std::fclose(file);
+  return stream;
+}
+
+bool TInStream::ReadBytes(uint8_t* out, std::size_t count) {
+  if (status_ != kStreamOk || count > Remaining()) {
+    // Nothing beyond the stream is read: the rest of it is consumed, the
+    // caller gets zeros, and the stream stays failed.
+    pos_ = bytes_.size();
+    std::memset(out, 0, count);
+    SetStatus(kStreamReadError);
+    return false;
+  }
+  std::memcpy(out, bytes_.data() + pos_, count);
+  pos_ += count;
+  return true;
+}
+
+bool TInStream::ReadU16(uint16_t& value) {
+  uint8_t raw[2];
+  bool ok = ReadBytes(raw, 2);
+  value = static_cast<uint16_t>(raw[0] | (raw[1] << 8));
+  return ok;
+}
+
+bool TInStream::ReadI16(int16_t& value) {
+  uint16_t raw = 0;
+  bool ok = ReadU16(raw);
+  value = static_cast<int16_t>(raw);
+  return ok;
+}
+
+TOutStream::~TOutStream() {
+  if (file_) std::fclose(file_);
+}
+
+int16_t TOutStream::Create(const std::string& path) {
+  if (file_) std::fclose(file_);
+  inMemory_ = false;
+  memory_.clear();
+  file_ = std::fopen(path.c_str(), "wb");
+  status_ = file_ ? kStreamOk : kStreamInitError;
+  return status_;
+}
+
+void TOutStream::CreateInMemory() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+  inMemory_ = true;
+  memory_.clear();
+  status_ = kStreamOk;
+}
+
+void TOutStream::WriteBytes(const uint8_t* data, std::size_t count) {
+  if (status_ != kStreamOk) return;
+  if (inMemory_) {
+    memory_.insert(memory_.end(), data, data + count);
+  } else if (!file_ || std::fwrite(data, 1, count, file_) != count) {
+    status_ = kStreamWriteError;
+  }
+}
+
+void TOutStream::WriteU16(uint16_t value) {
+  const uint8_t raw[2] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
+  WriteBytes(raw, 2);
+}
+
+void TOutStream::WriteI16(int16_t value) {
+  WriteU16(static_cast<uint16_t>(value));
+}
+
+int16_t TOutStream::Close() {
+  if (file_) {
+    bool flushed = std::fflush(file_) == 0;
+    bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    if ((!flushed || !closed) && status_ == kStreamOk) status_ = kStreamWriteError;
+  }
+  return status_;
+}
+
+std::unique_ptr<TCollection<TDayPoint>> GetDayPointCollection(TInStream& stream) {
+  uint16_t type = 0;
+  if (!stream.ReadU16(type)) return nullptr;
+  if (type != kCollectionStreamType) {
+    // A registered type that is not a collection (a lone point, or the
+    // number 0 of a missing object) is as unusable here as an unknown one.
+    const bool registered = type == TDayPoint::kStreamType;
+    stream.SetStatus(registered || type == 0 ? kStreamError : kStreamGetError);
+    return nullptr;
+  }
+  int16_t count = 0;
+  int16_t limit = 0;
+  int16_t delta = 0;
+  if (!stream.ReadI16(count) || !stream.ReadI16(limit) || !stream.ReadI16(delta)) return nullptr;
+  if (count < 0 || count > kMaxCollectionSize) {
+    stream.SetStatus(kStreamError);
+    return nullptr;
+  }
+
+  auto collection = std::make_unique<TCollection<TDayPoint>>(limit, delta);
+  collection->SetLimit(std::max<int>(limit, count));
+  for (int i = 0; i < count; ++i) {
+    uint16_t itemType = 0;
+    if (!stream.ReadU16(itemType)) break;
+    // The number 0 alone is an absent object: it holds no point, and the
+    // points after it are still read.
+    if (itemType == 0) continue;
+    if (itemType != TDayPoint::kStreamType) {
+      stream.SetStatus(itemType == kCollectionStreamType ? kStreamError : kStreamGetError);
+      break;
+    }
+    TDayPoint point = TDayPoint::Load(stream);
+    if (stream.Status() != kStreamOk) break;  // cut inside the point: it is dropped
+    collection->Insert(std::make_shared<TDayPoint>(point));
+  }
+  return collection;
+}
+
+void PutDayPointCollection(TOutStream& stream, const TCollection<TDayPoint>& collection) {
+  stream.WriteU16(kCollectionStreamType);
+  stream.WriteI16(static_cast<int16_t>(collection.Count()));
+  stream.WriteI16(collection.Limit());
+  stream.WriteI16(collection.Delta());
+  for (const auto& point : collection) {
+    if (!point) {
+      stream.WriteU16(0);  // an absent object
+      continue;
+    }
+    stream.WriteU16(TDayPoint::kStreamType);
+    point->Store(stream);
+  }
+}

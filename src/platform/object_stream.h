@@ -85,11 +85,12 @@ class TOutStream {
 // holds a Count below 0 or above the collection maximum. A stream cut short
 // inside its points, or holding an object of another type among them, keeps
 // the complete points before the cut and drops the rest (status negative),
-// so that what is written back is a valid stream again. The collection's
+// so that what is written back is a valid stream again. An absent object
+// (type number 0 alone) among the points is passed over. The collection's
 // capacity is Limit, raised to Count, at most the maximum; its Delta is the
 // stored one.
 std::unique_ptr<TCollection<TDayPoint>> GetDayPointCollection(TInStream& stream);
 
 // Puts the collection as one object: 50, Count, Limit, Delta, then each point
-// as 150 and its 24 bytes.
+// as 150 and its 24 bytes (an empty pointer as the number 0 alone).
 void PutDayPointCollection(TOutStream& stream, const TCollection<TDayPoint>& collection);

@@ -8,9 +8,10 @@
 // Arithmetic is done in long double (64-bit mantissa); a value is converted
 // to this format when it is stored: the top 40 mantissa bits stay and the
 // first dropped bit is added (halves away from zero), a carry raises the
-// exponent, magnitudes below 2^-128 become 0. Every 32-bit integer is exact.
-// Magnitudes of 2^127 or more (and infinities) saturate to the largest
-// magnitude keeping the sign; a NaN stores as 0.
+// exponent, magnitudes below 2^-128 (tested before rounding) become 0. Every
+// 32-bit integer is exact. Magnitudes of 2^127 or more (and infinities), and
+// values that round up to 2^127, saturate to the largest magnitude (just under
+// 2^127) keeping the sign; a NaN stores as 0.
 #pragma once
 
 #include <array>
@@ -40,5 +41,6 @@ class Real48 {
   std::array<uint8_t, 6> bytes_{};
 };
 
-// Reals are taken to integers by rounding to the nearest, halves to even.
+// Reals are taken to integers by rounding to the nearest, halves to even;
+// values beyond the 32-bit range saturate, a NaN gives 0.
 int32_t RoundToInt32(long double value);
