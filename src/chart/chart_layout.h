@@ -1,0 +1,90 @@
+// The chart display as canvas calls: the band layout, the grid, the scaling
+// of the visible days and the two lines of a chart.
+//
+// Horizontal geometry: day d's cell spans logical x d * DayWidth to
+// (d + 1) * DayWidth, and the view's left edge is at logical x
+// position * unit. Every x handed to the canvas is relative to that edge
+// (client x), so a view far to the right of a long series (logical x beyond
+// 32767) still draws; what lands outside the window is clipped by the canvas.
+// Vertical positions are client y, derived from the band height; every
+// coordinate is cut to its low 16 bits when it reaches the canvas.
+#pragma once
+
+#include <cstdint>
+
+#include "chart/chart_frame.h"
+#include "platform/canvas.h"
+#include "platform/collection.h"
+#include "store/day_point.h"
+
+using TSeries = TCollection<TDayPoint>;
+
+// What a paint reads of the main window's horizontal state.
+struct TChartView {
+  int16_t DayWidth = 10;  // pixels per day cell, at least 1
+  int32_t Position = 0;   // scroll position: the first visible day
+  int16_t Unit = 10;      // scroller pixels per position step
+
+  int32_t OriginX() const { return Position * Unit; }
+};
+
+inline int16_t Low16(int64_t value) {
+  return static_cast<int16_t>(value);
+}
+
+// Baselines (client y of a line's zero height) and the readout strip's place.
+inline int16_t CompanyBaseline(const TChartFrame& frame) {
+  return Low16(2 * frame.Band - 5);
+}
+inline int16_t MarketBaseline(const TChartFrame& frame) {
+  return Low16(4 * frame.Band + frame.Band / 4 + 10);
+}
+struct TReadoutPlace {
+  int32_t X = 0, Y = 0;
+};
+inline TReadoutPlace ReadoutPlace(const TChartFrame& frame) {
+  return {1, frame.Band * 5 / 2 - 49};
+}
+
+// The grey grid: horizontal lines every 2/5 band (none when the band is too
+// small to give a step), vertical lines on every cell boundary, or every
+// fifth when 60 or more cells fit across.
+void DrawGrid(ICanvas& canvas, const TChartFrame& frame, const TChartView& view, const TPen& pen);
+
+// The extremes of one scaling step; a zero extreme counts as not yet set.
+struct TExtremes {
+  Real48 ValueMin, ValueMax, VolumeMin, VolumeMax;
+};
+void TakeExtremes(TExtremes& extremes, const TDayPoint& point);
+
+// Minimum and scale of both lines over the day before the view and the days
+// whose cells start inside it.
+void ScaleChart(TChartFrame& frame, const TChartView& view, const TSeries& series);
+
+// One line being drawn.
+struct TPlotLine {
+  int32_t X = 0;  // logical x of the current day's cell
+  int32_t Y = 0;  // running height above the baseline
+  bool First = true;
+  int16_t Baseline = 0;
+  int16_t DayWidth = 10;
+  int32_t OriginX = 0;  // logical x of the view's left edge
+};
+
+// The per-day step: the vertex at the right end of the day's cell; a zero
+// figure moves there at the previous height without drawing. A zero scale
+// is replaced by 1 in the frame.
+void PlotValuePoint(ICanvas& canvas, TChartFrame& frame, TPlotLine& line, const TDayPoint& point);
+void PlotVolumePoint(ICanvas& canvas, TChartFrame& frame, TPlotLine& line, const TDayPoint& point);
+
+// The value line (second real) and the volume line (third real) over the
+// visible days, from the day before the view.
+void DrawValueLine(ICanvas& canvas, TChartFrame& frame, const TChartView& view,
+                   const TSeries& series, const TPen& pen, int16_t baseline);
+void DrawVolumeLine(ICanvas& canvas, TChartFrame& frame, const TChartView& view,
+                    const TSeries& series, const TPen& pen, int16_t baseline);
+
+// Scales the series, then draws the volume line (only with the flag) and the
+// value line over it.
+void DrawChart(ICanvas& canvas, TChartFrame& frame, const TChartView& view, const TSeries& series,
+               const TPen& valuePen, const TPen* volumePen, int16_t baseline, bool volume);

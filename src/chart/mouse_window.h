@@ -1,0 +1,54 @@
+// TMouseWindow: the readout strip between the two charts. Its first row is
+// painted (labels, the company code); its second row is seven static texts
+// that the main window's UpdateReadout fills for the day under the pointer.
+// It is a child of the main window's client area, with a thin border and no
+// caption, hidden until the main window's first paint places it.
+#pragma once
+
+#include <QFrame>
+#include <string>
+
+class QLabel;
+
+class TMouseWindow : public QFrame {
+  Q_OBJECT
+ public:
+  static constexpr int kWidth = 635;
+  static constexpr int kHeight = 32;
+
+  static constexpr int kMarketId = 240;
+  static constexpr int kOpenId = 241;
+  static constexpr int kCloseId = 242;
+  static constexpr int kChangeId = 243;
+  static constexpr int kVolumeId = 244;
+  static constexpr int kDateId = 245;
+  static constexpr int kDayId = 246;
+
+  TMouseWindow(QWidget* parent, const QString& title);
+
+  // Shows the strip and moves it to (x, y) of the parent at its full size.
+  void ShowAt(int x, int y);
+  // The static text with this id, or nullptr.
+  QLabel* Static(int id) const;
+
+  QLabel* MarketStatic = nullptr;
+  QLabel* OpenStatic = nullptr;
+  QLabel* CloseStatic = nullptr;
+  QLabel* ChangeStatic = nullptr;  // never gets a text
+  QLabel* VolumeStatic = nullptr;  // never gets a text
+  QLabel* DateStatic = nullptr;
+  QLabel* DayStatic = nullptr;
+  // The company code painted in the first row; the New command sets it.
+  std::string CodeText = "   ";
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  // The strip is a window of its own: clicks and moves over it reach
+  // neither the zoom nor the pointer tracking of the chart below.
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  QLabel* AddStatic(int id, const char* text, int x, int y, int width, int height);
+};

@@ -1,0 +1,51 @@
+#include "chart/qt_canvas.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace {
+QColor ToQColor(const TColor& c) {
+  return QColor(c.Red, c.Green, c.Blue);
+}
+}  // namespace
+
+TQtCanvas::TQtCanvas(QPainter& painter) : painter_(painter), pen_(painter.pen()) {}
+
+TQtCanvas::~TQtCanvas() {
+  Flush();
+}
+
+void TQtCanvas::SelectPen(const TPen& pen) {
+  Flush();
+  pen_ = QPen(ToQColor(pen.Color), pen.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+void TQtCanvas::MoveTo(int16_t x, int16_t y) {
+  Flush();
+  current_ = QPoint(x, y);
+}
+
+void TQtCanvas::LineTo(int16_t x, int16_t y) {
+  if (path_.isEmpty()) path_ << current_;
+  current_ = QPoint(x, y);
+  path_ << current_;
+}
+
+void TQtCanvas::SetTextColor(const TColor& color) {
+  textColor_ = ToQColor(color);
+}
+
+void TQtCanvas::TextOut(int16_t x, int16_t y, std::string_view text) {
+  Flush();
+  painter_.setPen(textColor_);
+  const QString string = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+  painter_.drawText(x, y + painter_.fontMetrics().ascent(), string);
+}
+
+void TQtCanvas::Flush() {
+  if (path_.size() >= 2) {
+    painter_.setPen(pen_);
+    painter_.drawPolyline(path_);
+  }
+  path_.clear();
+}

@@ -1,0 +1,39 @@
+// The readout strip's texts for the day under the pointer, and its painted
+// first row of labels.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/canvas.h"
+#include "platform/collection.h"
+#include "store/day_point.h"
+
+// The market's mean change r of a day as "+ 2.4 %" or "- 0.0 %"; number is
+// |r * 10| rounded, the tenths the text is made of.
+std::string MarketText(long double r, int32_t& number);
+// Thousandths of a dollar as dollars: 1234 gives "1.234", 50 gives "0.050".
+std::string DollarText(long double thousandths);
+// A yyyymmdd date as "5 / 3 / 97".
+std::string DateText(int32_t date);
+
+// What one readout update puts into the strip. A text left empty (nullopt)
+// keeps the strip's earlier text.
+struct TReadout {
+  std::optional<std::string> Market, Open, Close, Day, Date;
+  int32_t ReadoutDate = 0;               // the date shown, 0 when none
+  std::optional<int32_t> ReadoutNumber;  // set when the market text was composed
+};
+
+// The texts for day `mouseDay`: the market part only while the market series
+// is shown, the company part whenever the company series has the day; the
+// date from the company point, else the market point. Days outside a series
+// (also negative ones) leave its texts alone.
+TReadout ComposeReadout(int32_t mouseDay, bool marketShown, const TCollection<TDayPoint>& market,
+                        const TCollection<TDayPoint>& company);
+
+// The strip's first row: labels and the company code (its first three
+// characters), in three text colours.
+void PaintReadoutLabels(ICanvas& canvas, std::string_view codeText);
