@@ -1,0 +1,1 @@
+quorvel_add_bench(record_reader_bench ${CMAKE_CURRENT_LIST_DIR}/record_reader_bench.cpp)
