@@ -1,6 +1,7 @@
 #include "platform/dialog.h"
 
 #include <QEvent>
+#include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +9,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -23,6 +27,56 @@ QString Latin1(const std::string& text) {
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+QString FileNameText(const std::string& name) {
+  return QFile::decodeName(QByteArray(name.data(), static_cast<qsizetype>(name.size())));
+}
+
+bool IsStatic(TControlKind kind) {
+  return kind == TControlKind::Static || kind == TControlKind::CenteredStatic;
+}
+
+// A static text's "&x" underlines x and "&&" is a literal ampersand.
+bool HasMnemonic(const std::string& text) {
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] != '&') return true;
+    ++i;
+  }
+  return false;
+}
+
+QString ShownText(const std::string& text) {
+  QString shown;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && i + 1 < text.size()) ++i;
+    shown += QChar(static_cast<unsigned char>(text[i]));
+  }
+  return shown;
+}
+
+// Pixels per horizontal dialog unit. The unit is a quarter of the font's
+// average character width, taken over the letters as the old platform did,
+// or over the digits when those are wider (our edits mostly show dates).
+// The templates were drawn for a narrower face than ours, so the unit then
+// grows until every static text and button caption fits its control; the
+// whole dialog keeps its proportions.
+double HorizontalUnit(const TDialogTemplate& t, const QFontMetricsF& metrics) {
+  const double letters =
+      metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 52.0;
+  const double digits = metrics.horizontalAdvance("0123456789") / 10.0;
+  double unit = std::round(std::max(letters, digits)) / 4.0;
+  for (const TControlTemplate& c : t.Controls) {
+    if (c.Width <= 0 || c.Text.empty()) continue;
+    double needed = 0;
+    if (IsStatic(c.Kind))
+      needed = metrics.horizontalAdvance(ShownText(c.Text));
+    else if (c.Kind == TControlKind::PushButton || c.Kind == TControlKind::DefaultPushButton)
+      needed = metrics.horizontalAdvance(ShownText(c.Text)) + 2 * metrics.averageCharWidth();
+    unit = std::max(unit, std::ceil(needed) / c.Width);
+  }
+  return unit;
+}
+
 }  // namespace
 
 TDialog::TDialog(QWidget* parent, const TDialogTemplate& dialogTemplate) : QDialog(parent) {
@@ -32,25 +86,28 @@ TDialog::TDialog(QWidget* parent, const TDialogTemplate& dialogTemplate) : QDial
 void TDialog::Build(const TDialogTemplate& t) {
   setWindowTitle(Latin1(t.Caption));
   setFont(TemplateFont(t));
-  QFontMetrics metrics(font());
-  // Dialog units: a quarter of the average character width, an eighth of
-  // the character height.
-  const double unitX = metrics.averageCharWidth() / 4.0;
+  QFontMetricsF metrics(font());
+  // A vertical unit is an eighth of the character height.
+  const double unitX = HorizontalUnit(t, metrics);
   const double unitY = metrics.height() / 8.0;
   auto px = [&](int units, double unit) { return static_cast<int>(units * unit + 0.5); };
   setFixedSize(px(t.Width, unitX), px(t.Height, unitY));
   if (parent()) move(parentWidget()->mapToGlobal(QPoint(px(t.X, unitX), px(t.Y, unitY))));
 
+  std::vector<QWidget*> widgets;
   for (const TControlTemplate& c : t.Controls) {
     QWidget* widget = nullptr;
     const QString text = Latin1(c.Text);
     switch (c.Kind) {
       case TControlKind::Static:
       case TControlKind::CenteredStatic: {
-        auto* label = new QLabel(text, this);
-        label->setAlignment((c.Kind == TControlKind::CenteredStatic ? Qt::AlignHCenter : Qt::AlignLeft) |
-                            Qt::AlignTop);
+        auto* label = new QLabel(this);
+        label->setAlignment(
+            (c.Kind == TControlKind::CenteredStatic ? Qt::AlignHCenter : Qt::AlignLeft) |
+            Qt::AlignTop);
         label->setTextFormat(Qt::PlainText);
+        // Without a buddy a label shows its ampersand; the buddy is set below.
+        label->setText(HasMnemonic(c.Text) ? text : ShownText(c.Text));
         widget = label;
         break;
       }
@@ -78,8 +135,10 @@ void TDialog::Build(const TDialogTemplate& t) {
         button->setDefault(c.Kind == TControlKind::DefaultPushButton);
         const int id = c.Id;
         connect(button, &QPushButton::clicked, this, [this, id] {
-          if (id == kIdOk) Ok();
-          else if (id == kIdCancel) Cancel();
+          if (id == kIdOk)
+            Ok();
+          else if (id == kIdCancel)
+            Cancel();
         });
         widget = button;
         break;
@@ -89,6 +148,20 @@ void TDialog::Build(const TDialogTemplate& t) {
     widget->setGeometry(px(c.X, unitX), px(c.Y, unitY), px(c.Width, unitX), px(c.Height, unitY));
     if (c.Style & kStyleDisabled) widget->setEnabled(false);
     if (c.Id != -1) controls_.emplace(c.Id, widget);
+    widgets.push_back(widget);
+  }
+
+  // As on the old platform, a static text's mnemonic moves the focus to the
+  // next control after it that is not a static text.
+  for (std::size_t i = 0; i < t.Controls.size(); ++i) {
+    if (!IsStatic(t.Controls[i].Kind) || !HasMnemonic(t.Controls[i].Text)) continue;
+    auto* label = static_cast<QLabel*>(widgets[i]);
+    for (std::size_t j = i + 1; j < t.Controls.size(); ++j) {
+      if (IsStatic(t.Controls[j].Kind)) continue;
+      label->setBuddy(widgets[j]);
+      break;
+    }
+    if (!label->buddy()) label->setText(ShownText(t.Controls[i].Text));
   }
 }
 
@@ -110,21 +183,45 @@ QWidget* TDialog::Control(int id) const {
 
 void TDialog::SetItemText(int id, const std::string& text) {
   QWidget* widget = Control(id);
-  if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(Latin1(text));
-  else if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->setText(Latin1(text));
-  else if (auto* button = qobject_cast<QPushButton*>(widget)) button->setText(Latin1(text));
+  if (auto* label = qobject_cast<QLabel*>(widget))
+    label->setText(Latin1(text));
+  else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+    edit->setText(Latin1(text));
+  else if (auto* button = qobject_cast<QPushButton*>(widget))
+    button->setText(Latin1(text));
 }
 
 std::string TDialog::ItemText(int id) const {
   QWidget* widget = Control(id);
   QString text;
-  if (auto* label = qobject_cast<QLabel*>(widget)) text = label->text();
-  else if (auto* edit = qobject_cast<QLineEdit*>(widget)) text = edit->text();
+  if (auto* label = qobject_cast<QLabel*>(widget))
+    text = label->text();
+  else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+    text = edit->text();
   QByteArray bytes = text.toLatin1();
   return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-QListWidget* TDialog::ListBox(int id) const { return qobject_cast<QListWidget*>(Control(id)); }
+void TDialog::SetItemFileName(int id, const std::string& name) {
+  if (auto* edit = qobject_cast<QLineEdit*>(Control(id)))
+    edit->setText(FileNameText(name));
+  else if (auto* label = qobject_cast<QLabel*>(Control(id)))
+    label->setText(FileNameText(name));
+}
+
+std::string TDialog::ItemFileName(int id) const {
+  QString text;
+  if (auto* edit = qobject_cast<QLineEdit*>(Control(id)))
+    text = edit->text();
+  else if (auto* label = qobject_cast<QLabel*>(Control(id)))
+    text = label->text();
+  const QByteArray bytes = QFile::encodeName(text);
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+QListWidget* TDialog::ListBox(int id) const {
+  return qobject_cast<QListWidget*>(Control(id));
+}
 
 void TDialog::EndDialog(int result) {
   done(result);
@@ -139,7 +236,9 @@ void TDialog::showEvent(QShowEvent* event) {
   }
 }
 
-void TDialog::reject() { Cancel(); }
+void TDialog::reject() {
+  Cancel();
+}
 
 bool TDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
@@ -149,7 +248,20 @@ bool TDialog::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void ShowMessage(QWidget* owner, const std::string& text, const std::string& caption) {
-  QMessageBox box(QMessageBox::NoIcon, Latin1(caption), Latin1(text), QMessageBox::Ok, owner);
+namespace {
+
+void ShowMessageBox(QWidget* owner, const QString& text, const QString& caption) {
+  QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, owner);
+  box.setTextFormat(Qt::PlainText);
   box.exec();
+}
+
+}  // namespace
+
+void ShowMessage(QWidget* owner, const std::string& text, const std::string& caption) {
+  ShowMessageBox(owner, Latin1(text), Latin1(caption));
+}
+
+void ShowFileNameMessage(QWidget* owner, const std::string& name, const std::string& caption) {
+  ShowMessageBox(owner, FileNameText(name), Latin1(caption));
 }

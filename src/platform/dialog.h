@@ -31,6 +31,11 @@ class TDialog : public QDialog {
   void SetItemText(int id, const std::string& text);
   std::string ItemText(int id) const;
   QListWidget* ListBox(int id) const;
+  // The same for a text that names a file or directory: kept in the file
+  // system's encoding (UTF-8 on Linux), so that a typed name with non-ASCII
+  // characters finds its directory and a stored one shows as it should.
+  void SetItemFileName(int id, const std::string& name);
+  std::string ItemFileName(int id) const;
 
   // Ends a modal run (or closes a modeless dialog) with this result.
   void EndDialog(int result);
@@ -57,3 +62,5 @@ class TDialog : public QDialog {
 // A message box with a caption, a text, one OK button and no icon, owned by
 // the given window; returns when it is closed.
 void ShowMessage(QWidget* owner, const std::string& text, const std::string& caption);
+// The same, for a text that names a file or directory (see ItemFileName).
+void ShowFileNameMessage(QWidget* owner, const std::string& name, const std::string& caption);
