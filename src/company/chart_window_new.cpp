@@ -1,4 +1,71 @@
-// Placeholder until the New command lands.
+// The New command: pick a company, load its series with a progress dialog,
+// then start the Market command when no market series is shown or running.
 #include "app/chart_window.h"
+#include "chart/mouse_window.h"
+#include "company/code_dialog.h"
+#include "company/company_loader.h"
+#include "company/load_dialog.h"
+#include "platform/trace.h"
 
-void TChartWindow::CmNew() {}
+namespace {
+
+// Clears a busy flag however the command ends.
+class TBusyGuard {
+ public:
+  explicit TBusyGuard(bool& flag) : flag_(flag) { flag_ = true; }
+  ~TBusyGuard() { flag_ = false; }
+  TBusyGuard(const TBusyGuard&) = delete;
+  TBusyGuard& operator=(const TBusyGuard&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+}  // namespace
+
+void TChartWindow::CmNew() {
+  // Trace lines dispatch events, so a second New can arrive while the
+  // selection dialog is open or a load runs; two loads would fill one series.
+  if (NewBusy) return;
+  TGlobals& g = globals_;
+  bool startMarket = false;
+  {
+    TBusyGuard busy(NewBusy);
+    g.SelectedCode.clear();
+    CompanyShown = false;
+    if (g.NewestDate == 0) {
+      ShowFileNameMessage(this, g.DataDir + "/*." + g.DataExt, "Files Not Found");
+    } else {
+      int result = 0;
+      {
+        TCodeDialog dialog(this, g);
+        result = dialog.Execute();
+      }
+      Trace("Company Code=" + g.SelectedCode);
+      Trace("Return Value=" + std::to_string(result));
+      if (result == kIdOk && !g.SelectedCode.empty()) {
+        QPointer<TLoadDialog> dialog = new TLoadDialog(this);
+        dialog->ShowModeless();
+        TLoadDialogProgress progress(dialog);
+        g.CompanySeries.RemoveAll();
+        LoadCompanySeries(g, progress);
+        if (progress.Loading()) {
+          delete dialog.data();
+          DayWidth = DayWidthForDays(g.CompanySeries.Count(), DayWidth);
+          CompanyShown = true;
+          if (Readout) {
+            Readout->CodeText = g.SelectedCode;
+            Readout->update();
+          }
+          startMarket = !MarketShown && !MarketBusy;
+        } else {
+          g.CompanySeries.RemoveAll();
+          CompanyShown = false;
+        }
+      }
+    }
+  }
+  // The load is over: a New chosen while the market runs may load again.
+  if (startMarket) CmMarket();
+  InvalidateCharts();
+}

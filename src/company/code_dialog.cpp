@@ -1,0 +1,53 @@
+#include "company/code_dialog.h"
+
+#include <QListWidget>
+#include <QStringList>
+
+#include "app/globals.h"
+#include "company/code_list.h"
+#include "platform/text_util.h"
+#include "resources/code_dialog_template.h"
+
+namespace {
+
+constexpr std::size_t kEntryMax = 70;
+constexpr std::size_t kListCodeMax = 11;
+
+std::string Latin1Text(const QString& text) {
+  QByteArray bytes = text.toLatin1();
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+}  // namespace
+
+TCodeDialog::TCodeDialog(QWidget* parent, TGlobals& globals)
+    : TDialog(parent, kCodeDialogTemplate), globals_(globals) {}
+
+void TCodeDialog::FillCodeList() {
+  setFocus(Qt::OtherFocusReason);
+  TCodeListResult list = BuildCodeList(globals_);
+  QStringList entries;
+  entries.reserve(static_cast<qsizetype>(list.Entries.size()));
+  for (const std::string& entry : list.Entries)
+    entries.append(QString::fromLatin1(entry.data(), static_cast<qsizetype>(entry.size())));
+  ListBox(kCodeDialogList)->addItems(entries);
+}
+
+void TCodeDialog::ListNotify(int id) {
+  if (id == kCodeDialogList) CopyListCode();
+}
+
+void TCodeDialog::CopyListCode() {
+  QListWidget* list = ListBox(kCodeDialogList);
+  QListWidgetItem* selected = list->currentItem();
+  if (!selected || !selected->isSelected()) return;
+  const std::string entry = Cut(Latin1Text(selected->text()), kEntryMax);
+  ListCode = Cut(entry.substr(0, entry.find(' ')), kListCodeMax);
+  SetItemText(kCodeDialogCodeEdit, ListCode);
+}
+
+void TCodeDialog::Ok() {
+  globals_.SelectedCode = Cut(ItemText(kCodeDialogCodeEdit), TGlobals::kSelectedCodeMax);
+  for (char& c : globals_.SelectedCode) c = UpperAscii(c);
+  EndDialog(kIdOk);
+}

@@ -1,0 +1,104 @@
+#include "company/company_loader.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "app/globals.h"
+#include "platform/dir_services.h"
+#include "platform/text_file.h"
+#include "platform/text_util.h"
+#include "platform/trace.h"
+#include "resources/load_dialog_template.h"
+#include "store/data_dir.h"
+#include "store/dates.h"
+#include "store/day_point.h"
+#include "store/record_reader.h"
+
+namespace {
+
+constexpr std::size_t kCodeMax = 10;
+
+std::string TraceLine(const std::string& code, const TCompanyRecord& v, int32_t date) {
+  return ">>>   " + code + " " + std::to_string(v.Open) + "  " + std::to_string(v.Close) + "  " +
+         std::to_string(v.Volume) + "    " + std::to_string(date) + "  ";
+}
+
+}  // namespace
+
+int32_t CountLoadDays(int32_t periodFrom, int32_t periodTo) {
+  int32_t count = 0;
+  int32_t date = periodFrom;
+  while (date <= periodTo) {
+    bool weekday = false;
+    do {
+      weekday = IsWeekday(date);
+      date = NextDateNumber(date);
+    } while (!weekday);
+    ++count;
+  }
+  return count;
+}
+
+int16_t DayWidthForDays(int dayCount, int16_t dayWidth) {
+  if (dayCount <= 0) return dayWidth;
+  auto width = static_cast<int16_t>(800 / static_cast<int16_t>(dayCount));
+  return std::clamp<int16_t>(width, 1, 200);
+}
+
+void ShowLoadProgress(TLoaderState& state, const TGlobals& globals, ILoadProgress& progress) {
+  if (!state.CodeShown) {
+    progress.SetItemText(kLoadDialogCode, "Searching...");
+    if (state.FoundCode == state.Code) {
+      progress.SetItemText(kLoadDialogCode, globals.SelectedCode);
+      state.CodeShown = true;
+    }
+  }
+  ++state.DaysDone;
+  int32_t percent = state.WeekdayCount > 0 ? state.DaysDone * 100 / state.WeekdayCount : 100;
+  progress.SetItemText(kLoadDialogPercent, std::to_string(std::min(percent, 100)));
+  progress.SetItemText(kLoadDialogFileName, state.FileName);
+}
+
+void LoadCompanySeries(TGlobals& globals, ILoadProgress& progress) {
+  TLoaderState state;
+  state.Code = Cut(globals.SelectedCode, kCodeMax);
+
+  // Kept whole: a directory cut short could not be made current again.
+  const std::string saved = CurrentDir();
+  const bool inDataDir = ChangeDir(globals.DataDir) == kDirOk;
+  std::unique_ptr<TDirIndex> index;
+  if (inDataDir) index = std::make_unique<TDirIndex>();
+
+  state.WeekdayCount = CountLoadDays(globals.PeriodFrom, globals.PeriodTo);
+  TTextFile file;
+  int32_t date = globals.PeriodFrom;
+  while (date <= globals.PeriodTo) {
+    if (!progress.Loading()) break;
+    ShowLoadProgress(state, globals, progress);
+
+    TCompanyRecord values;
+    int16_t result = TTextFile::kPathNotFound;
+    if (inDataDir) {
+      OpenDayFile(date, globals.DataExt, file, state.FileName, result, index.get());
+    } else {
+      // Day files from another directory would be the wrong ones.
+      state.FileName = DayFileNames(date, globals.DataExt)[1];
+    }
+    if (result == 0) {
+      TRecordReader reader(file);
+      if (FindCompanyRecord(reader, state.Code)) {
+        ParseCompanyRecord(reader, date, values);
+      } else {
+        Trace("Not Found !!");
+      }
+      state.FoundCode = reader.FoundCode;
+      result = file.Close();
+    }
+    if (result != 0) values = TCompanyRecord();
+    Trace(TraceLine(state.Code, values, date));
+    globals.CompanySeries.Insert(
+        std::make_shared<TDayPoint>(values.Open, values.Close, values.Volume, date));
+    NextWeekday(date, globals.PeriodTo);
+  }
+  ChangeDir(saved);
+}

@@ -1,0 +1,50 @@
+// The company series: one day point for the first day of the chart period
+// and for every later weekday up to its last day, holding the company's
+// opening price, closing price (thousandths of a dollar) and volume as read
+// from that day's file, and the date. A day without a file, without the
+// company's line, or with a read failure gets zeros and its date.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct TGlobals;
+
+// What the loader needs of its progress dialog: texts for its controls by
+// id (those of dialog 269), and the flag that turns false when the user
+// closes it.
+class ILoadProgress {
+ public:
+  virtual ~ILoadProgress() = default;
+  virtual void SetItemText(int id, const std::string& text) = 0;
+  virtual bool Loading() const = 0;
+};
+
+// The loader's state for one call of LoadCompanySeries.
+struct TLoaderState {
+  std::string Code;  // SelectedCode cut to 10 characters
+  int32_t WeekdayCount = 0;
+  int32_t DaysDone = 0;
+  bool CodeShown = false;
+  std::string FoundCode;  // of the latest search
+  std::string FileName;   // the name the latest day file was sought by
+};
+
+// Appends the period's points to CompanySeries (expected empty), showing
+// progress and tracing each day. Stops before the next day once the
+// progress's Loading is false. Works inside DataDir and makes the directory
+// it started in current again; when DataDir cannot be entered no day file is
+// opened and every day gets zeros.
+void LoadCompanySeries(TGlobals& globals, ILoadProgress& progress);
+
+// One progress update: the code (once found), the percentage done and the
+// file name of the previous day.
+void ShowLoadProgress(TLoaderState& state, const TGlobals& globals, ILoadProgress& progress);
+
+// The number of days counted for the percentage: the weekdays of the
+// period, plus one when PeriodTo itself is no weekday.
+int32_t CountLoadDays(int32_t periodFrom, int32_t periodTo);
+
+// The day width for a series of dayCount points: 800 div dayCount, limited
+// to 1..200. An empty series leaves the width as it was.
+int16_t DayWidthForDays(int dayCount, int16_t dayWidth);

@@ -1,0 +1,174 @@
+#include "company/company_loader.h"
+
+#include <gtest/gtest.h>
+
+#include "app/globals.h"
+#include "platform/dir_services.h"
+#include "platform/trace.h"
+#include "resources/load_dialog_template.h"
+#include "store/day_point.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// A progress dialog that records what it was told and can be closed after
+// a given number of days.
+class TRecordingProgress : public ILoadProgress {
+ public:
+  void SetItemText(int id, const std::string& text) override {
+    Texts.push_back(std::to_string(id) + "=" + text);
+    if (id == kLoadDialogPercent && ++days_ == CloseAfterDays) loading_ = false;
+  }
+  bool Loading() const override { return loading_; }
+
+  std::vector<std::string> Texts;
+  int CloseAfterDays = -1;
+
+ private:
+  bool loading_ = true;
+  int days_ = 0;
+};
+
+struct TPointValues {
+  long double Open, Close, Volume, Date;
+  bool operator==(const TPointValues&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const TPointValues& p) {
+  return out << "{" << static_cast<double>(p.Open) << "," << static_cast<double>(p.Close) << ","
+             << static_cast<double>(p.Volume) << "," << static_cast<double>(p.Date) << "}";
+}
+
+class LoaderTest : public testing::Test {
+ protected:
+  LoaderTest() {
+    g.DataDir = data.Path();
+    g.DataExt = "TXT";
+    g.SelectedCode = "ABC";
+  }
+
+  // A day file holding ABC (prices rising by a cent a day) among others.
+  void WriteDay(int32_t date, bool withCompany = true) {
+    const std::string d = std::to_string(date);
+    const int day = date % 100;
+    std::string text = "AAA," + d + ",0.500,0.6,0.4,0.550,100\r\n";
+    if (withCompany)
+      text += "ABC," + d + ",1.2" + std::to_string(day) + "0,1.300,1.200,1.285," +
+              std::to_string(4560 + day) + "\r\n";
+    text += "ZZZ," + d + ",2,2,2,2,2\r\n";
+    data.Write(d + ".TXT", text);
+  }
+
+  std::vector<TPointValues> Load(int32_t from, int32_t to) {
+    g.PeriodFrom = from;
+    g.PeriodTo = to;
+    LoadCompanySeries(g, progress);
+    std::vector<TPointValues> points;
+    for (const auto& p : g.CompanySeries) points.push_back({p->R1, p->R2, p->R3, p->R4});
+    return points;
+  }
+
+  TTempDir start;
+  TTempDir data;
+  TCurrentDirGuard inside{start.Path()};
+  TGlobals g;
+  TRecordingProgress progress;
+  TRecordingTrace trace;
+};
+
+TEST_F(LoaderTest, LoadsEveryWeekdayOfAMondayToFridayWeek) {
+  for (int32_t d = 19970303; d <= 19970307; ++d) WriteDay(d);
+  EXPECT_EQ(Load(19970303, 19970307), (std::vector<TPointValues>{{1230, 1285, 4563, 19970303},
+                                                                 {1240, 1285, 4564, 19970304},
+                                                                 {1250, 1285, 4565, 19970305},
+                                                                 {1260, 1285, 4566, 19970306},
+                                                                 {1270, 1285, 4567, 19970307}}));
+  EXPECT_EQ(trace.Lines.front(), ">>>   ABC 1230  1285  4563    19970303  ");
+  EXPECT_EQ(trace.Lines.size(), 5u);
+  EXPECT_EQ(DayWidthForDays(g.CompanySeries.Count(), 10), 160);
+  EXPECT_EQ(CurrentDir(), start.Path());
+  // The code replaces "Searching..." one day after the company was first found;
+  // the file name shown is the previous day's.
+  EXPECT_EQ(progress.Texts, (std::vector<std::string>{
+                                "274=Searching...", "270=20", "271=", "274=Searching...", "274=ABC",
+                                "270=40", "271=19970303.TXT", "270=60", "271=19970304.TXT",  //
+                                "270=80", "271=19970305.TXT",                                //
+                                "270=100", "271=19970306.TXT"}));
+}
+
+TEST_F(LoaderTest, ASaturdayStartAMissingFileAndAMissingCompanyGiveZeros) {
+  WriteDay(19970303);
+  WriteDay(19970304, false);
+  WriteDay(19970306);
+  WriteDay(19970307);
+  EXPECT_EQ(Load(19970301, 19970307), (std::vector<TPointValues>{{0, 0, 0, 19970301},
+                                                                 {1230, 1285, 4563, 19970303},
+                                                                 {0, 0, 0, 19970304},
+                                                                 {0, 0, 0, 19970305},
+                                                                 {1260, 1285, 4566, 19970306},
+                                                                 {1270, 1285, 4567, 19970307}}));
+  EXPECT_EQ(trace.Lines, (std::vector<std::string>{
+                             ">>>   ABC 0  0  0    19970301  ",
+                             ">>>   ABC 1230  1285  4563    19970303  ",
+                             "Not Found !!",
+                             ">>>   ABC 0  0  0    19970304  ",
+                             ">>>   ABC 0  0  0    19970305  ",
+                             ">>>   ABC 1260  1285  4566    19970306  ",
+                             ">>>   ABC 1270  1285  4567    19970307  ",
+                         }));
+  // Five days counted for six points: the percentage stops at 100; a missing
+  // file shows the last name tried, the short one.
+  EXPECT_EQ(std::vector<std::string>(progress.Texts.end() - 4, progress.Texts.end()),
+            (std::vector<std::string>{"270=100", "271=970305.TXT", "270=100", "271=19970306.TXT"}));
+}
+
+TEST_F(LoaderTest, CountsTheDaysAndSetsTheDayWidthFromThem) {
+  struct TCase {
+    int32_t From, To;
+    int Points;
+    int32_t Counted;
+    int16_t Width;
+  };
+  const TCase cases[] = {
+      {19970303, 19970328, 20, 20, 40},   // four weeks
+      {19970303, 19970305, 3, 3, 200},    // 800 div 3 is limited to 200
+      {19970303, 19980911, 400, 400, 2},  //
+      {19970101, 20000630, 913, 913, 1},  // more than 800 days
+      {19970303, 19970308, 5, 6, 160},    // a Saturday as the last day is counted
+      {19970308, 19970309, 1, 1, 200},    // a weekend: the Saturday alone
+      {19970310, 19970309, 0, 0, 10},     // an empty period keeps the width
+  };
+  for (const TCase& c : cases) {
+    g.CompanySeries.RemoveAll();
+    EXPECT_EQ(Load(c.From, c.To).size(), static_cast<std::size_t>(c.Points)) << c.From;
+    EXPECT_EQ(CountLoadDays(c.From, c.To), c.Counted) << c.From;
+    EXPECT_EQ(DayWidthForDays(g.CompanySeries.Count(), 10), c.Width) << c.From;
+  }
+}
+
+TEST_F(LoaderTest, StopsBeforeTheNextDayOnceTheDialogIsClosed) {
+  for (int32_t d = 19970303; d <= 19970307; ++d) WriteDay(d);
+  progress.CloseAfterDays = 2;
+  EXPECT_EQ(Load(19970303, 19970307).size(), 2u);
+  EXPECT_EQ(trace.Lines.size(), 2u);
+  EXPECT_EQ(CurrentDir(), start.Path());
+}
+
+TEST_F(LoaderTest, ADataDirectoryThatCannotBeEnteredGivesZerosOnly) {
+  start.Write("19970303.TXT", "ABC,19970303,1,1,1,1,1\r\n");
+  g.DataDir = data.File("gone");
+  EXPECT_EQ(Load(19970303, 19970303), (std::vector<TPointValues>{{0, 0, 0, 19970303}}));
+  EXPECT_EQ(CurrentDir(), start.Path());
+}
+
+TEST_F(LoaderTest, SearchesTheCodeCutToTenCharacters) {
+  data.Write("19970303.TXT", "ABCDEFGHIJ,19970303,1.5,1,1,2.5,77\r\n");
+  g.SelectedCode = "ABCDEFGHIJKLM";
+  EXPECT_EQ(Load(19970303, 19970304),
+            (std::vector<TPointValues>{{1500, 2500, 77, 19970303}, {0, 0, 0, 19970304}}));
+  EXPECT_EQ(trace.Lines.front(), ">>>   ABCDEFGHIJ 1500  2500  77    19970303  ");
+  // The dialog shows the code as selected.
+  EXPECT_EQ(progress.Texts[4], "274=ABCDEFGHIJKLM");
+}
+
+}  // namespace
