@@ -4,7 +4,8 @@
 
 namespace {
 void StoreReal(TOutStream& stream, const Real48& real) {
-  stream.WriteBytes(real.Bytes().data(), real.Bytes().size());
+  const auto bytes = real.Bytes();
+  stream.WriteBytes(bytes.data(), bytes.size());
 }
 
 Real48 LoadReal(TInStream& stream) {

@@ -27,7 +27,8 @@ class Real48 {
     r.bytes_ = bytes;
     return r;
   }
-  const std::array<uint8_t, 6>& Bytes() const { return bytes_; }
+  // By value: six bytes, and no reference into a temporary real.
+  std::array<uint8_t, 6> Bytes() const { return bytes_; }
 
   long double Value() const { return Decode(bytes_); }
   operator long double() const { return Value(); }  // NOLINT: arithmetic happens in long double

@@ -37,7 +37,7 @@ TBytes Header(int16_t count, int16_t limit, int16_t delta, uint16_t type = 50) {
 TBytes PointBytes(long double r1, long double r3, int32_t date) {
   TBytes b = U16(150);
   for (long double v : {r1, r1, r3, static_cast<long double>(date)}) {
-    const auto& r = Real48(v).Bytes();
+    const auto r = Real48(v).Bytes();
     b.insert(b.end(), r.begin(), r.end());
   }
   return b;

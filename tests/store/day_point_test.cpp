@@ -14,7 +14,7 @@ TEST(DayPointTest, StoresFourRealsInOrderAndLoadsThemBack) {
 
   std::vector<uint8_t> expected = {0x8B, 0x00, 0x00, 0x00, 0x40, 0x1C};
   for (long double v : {1285.0L, 4567.0L, 19970102.0L}) {
-    const auto& b = Real48(v).Bytes();
+    const auto b = Real48(v).Bytes();
     expected.insert(expected.end(), b.begin(), b.end());
   }
   ASSERT_EQ(out.Bytes(), expected);
