@@ -1,0 +1,74 @@
+// The program as a whole, started in a child process as a user would start
+// it: from a working directory with qv.dat, standard output redirected to a
+// file, the window closed by the "user" once it is up.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+#include "app/chart_app.h"
+#include "app/chart_window.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+TChartWindow* MainWindow() {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* window = qobject_cast<TChartWindow*>(widget)) return window;
+  return nullptr;
+}
+
+// Runs the program in a child process inside dir with its standard output
+// going to dir/stdout.txt; user() runs in the child once the main window is
+// shown. Returns the child's exit status (-1 when it did not exit normally).
+int RunProgram(const std::string& dir, const std::function<void()>& user) {
+  std::fflush(nullptr);
+  pid_t child = ::fork();
+  if (child == 0) {
+    if (::chdir(dir.c_str()) != 0) ::_exit(90);
+    if (!std::freopen("stdout.txt", "w", stdout)) ::_exit(91);
+    // A watchdog: a program that does not close fails the test instead of hanging it.
+    ::alarm(60);
+    static char name[] = "quorvel";
+    static char* argv[] = {name, nullptr};
+    // The user acts once the main window is on the screen.
+    int code = RunQuorvel(1, argv, [&] {
+      auto* poll = new QTimer(qApp);
+      QObject::connect(poll, &QTimer::timeout, [poll, &user] {
+        TChartWindow* window = MainWindow();
+        if (!window || !window->isVisible()) return;
+        poll->stop();
+        user();
+      });
+      poll->start(10);
+    });
+    std::fflush(stdout);
+    ::_exit(code);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(StartUp, ShowsTheWindowTracesAndWritesTheSettingsOnClose) {
+  TTempDir start;
+  start.Write("data/19960102.TXT", "");
+  start.Write("data/19970630.TXT", "");
+  start.Write("qv.dat", "0\r\n0\r\n0\r\n0\r\nTXT\r\ndata\r\n\r\nEnd\r\n");
+  int status = RunProgram(start.Path(), [] {
+    TChartWindow* window = MainWindow();
+    if (!window || !window->isVisible() || window->windowTitle() != "Quorvel 1.0") ::_exit(92);
+    window->close();
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(start.Read("stdout.txt").substr(0, 7), "QV 1.0\n");
+  EXPECT_EQ(start.Read("qv.dat"),
+            "19960102\r\n19970630\r\n19970630\r\n19960102\r\nTXT\r\ndata\r\n\r\nEnd\r\n");
+}
+
+}  // namespace
