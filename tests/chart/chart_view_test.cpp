@@ -1,0 +1,311 @@
+// The chart display on the real main window, offscreen.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QScrollBar>
+#include <QtTest/QTest>
+#include <cmath>
+#include <memory>
+
+#include "app/chart_window.h"
+#include "chart/mouse_window.h"
+#include "platform/trace.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+void Fill(TCollection<TDayPoint>& series, int days, long double (*r1)(int), long double (*r2)(int),
+          long double (*r3)(int)) {
+  int32_t date = 19970303;
+  for (int i = 0; i < days; ++i) {
+    series.Insert(std::make_shared<TDayPoint>(r1(i), r2(i), r3(i), date));
+    date = date % 100 >= 28 ? (date / 100 + 1) * 100 + 1 : date + 1;  // dates only need to exist
+  }
+}
+
+class ChartViewTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    window = std::make_unique<TChartWindow>(globals);
+    window->CreateReadout();
+  }
+  void TearDown() override { window.reset(); }
+
+  // 200 days: a company close between 1 and 2 dollars, a market index about
+  // 2000 and a mean volume swinging between 50000 and 150000.
+  void LoadSeries() {
+    Fill(
+        globals.CompanySeries, 200, [](int i) -> long double { return 1500 + i; },
+        [](int i) -> long double { return 1500 + 500 * std::sin(i / 15.0); },
+        [](int) -> long double { return 1000; });
+    Fill(
+        window->MarketSeries, 200, [](int i) -> long double { return std::sin(i / 7.0); },
+        [](int i) -> long double { return 2000 + 100 * std::cos(i / 20.0); },
+        [](int i) -> long double { return 100000 + 50000 * std::sin(i / 5.0); });
+    window->CompanyShown = window->MarketShown = true;
+    window->DayWidth = 4;
+  }
+
+  TTempDir dir;
+  TCurrentDirGuard inside{dir.Path()};
+  TGlobals globals;
+  std::unique_ptr<TChartWindow> window;
+};
+
+// Gives the window this outer size, frame included.
+void SetOuterSize(QWidget& window, int width, int height) {
+  window.setGeometry(0, 0, width, height);
+  const QSize frame = window.frameGeometry().size() - window.geometry().size();
+  window.resize(width - frame.width(), height - frame.height());
+}
+
+// Pixels of exactly this colour in rows [top, bottom) of the image.
+int CountColour(const QImage& image, QRgb colour, int top, int bottom) {
+  int count = 0;
+  for (int y = std::max(top, 0); y < std::min(bottom, image.height()); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) ++count;
+  return count;
+}
+
+TEST_F(ChartViewTest, PaintShowsEachLineInItsBandWithTheGridAndTheStrip) {
+  LoadSeries();
+  window->show();
+  QApplication::processEvents();
+  const QImage image = window->Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const int band = window->WindowRect().height() / 5;
+  const int companyBaseline = 2 * band - 5;
+  const int marketBaseline = 4 * band + band / 4 + 10;
+  const int stripBottom = band * 5 / 2 - 49 + TMouseWindow::kHeight;
+  ASSERT_GT(image.height(), marketBaseline);
+
+  const QRgb darkRed = qRgb(128, 0, 0), black = qRgb(0, 0, 0), purple = qRgb(128, 0, 128);
+  const QRgb grey = qRgb(70, 70, 70);
+  // The company close: only in the upper chart (the strip's red labels lie below it).
+  EXPECT_GT(CountColour(image, darkRed, companyBaseline - 2 * band, companyBaseline + 2), 300);
+  EXPECT_EQ(CountColour(image, darkRed, stripBottom, image.height()), 0);
+  // The market index over the mean volume: only in the lower chart.
+  EXPECT_GT(CountColour(image, black, stripBottom + 1, marketBaseline + 2), 300);
+  EXPECT_GT(CountColour(image, purple, stripBottom + 1, marketBaseline + 2), 150);
+  EXPECT_EQ(CountColour(image, purple, 0, marketBaseline - 2 * band - 1), 0);
+  EXPECT_EQ(CountColour(image, black, 0, companyBaseline + 2), 0);
+  // The grid over the whole client area.
+  EXPECT_GT(CountColour(image, grey, 0, companyBaseline), 1000);
+  EXPECT_GT(CountColour(image, grey, marketBaseline, image.height()), 100);
+
+  EXPECT_TRUE(window->Readout->isVisible());
+  EXPECT_EQ(window->Readout->geometry(),
+            QRect(1, band * 5 / 2 - 49, TMouseWindow::kWidth, TMouseWindow::kHeight));
+  // The paint brought the scroll bar up to date.
+  EXPECT_EQ(window->HorzScrollBar()->maximum(), 800);
+}
+
+TEST_F(ChartViewTest, DrawChartsDrawsGridCompanyThenMarketFromTheOuterRectangle) {
+  LoadSeries();
+  SetOuterSize(*window, 648, 488);
+  ASSERT_EQ(window->WindowRect().size(), QSize(648, 488));
+  TRecordingCanvas canvas;
+  window->DrawCharts(canvas);
+  std::vector<std::size_t> pens;
+  for (std::size_t i = 0; i < canvas.Calls.size(); ++i)
+    if (canvas.Calls[i].rfind("pen ", 0) == 0) pens.push_back(i);
+  ASSERT_EQ(pens.size(), 4u);
+  EXPECT_EQ(canvas.Calls[pens[0]], "pen 1 70,70,70");
+  EXPECT_EQ(canvas.Calls[pens[1]], "pen 2 128,0,0");
+  EXPECT_EQ(canvas.Calls[pens[2]], "pen 1 128,0,128");
+  EXPECT_EQ(canvas.Calls[pens[3]], "pen 2 0,0,0");
+  EXPECT_EQ(canvas.Calls[1], "move 0,0");
+  EXPECT_EQ(canvas.Calls[2], "line 648,0");
+  // Each line starts at day 0 and stays within its band (company baseline
+  // 189, market 422, each 194 pixels high).
+  EXPECT_EQ(canvas.Calls[pens[1] + 1].substr(0, 7), "move 0,");
+  for (std::size_t i = pens[1] + 1; i < canvas.Calls.size(); ++i) {
+    if (i == pens[2] || i == pens[3]) continue;
+    int x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(canvas.Calls[i].c_str() + 5, "%d,%d", &x, &y), 2) << canvas.Calls[i];
+    const int baseline = i < pens[2] ? 189 : 422;
+    EXPECT_TRUE(y <= baseline && y >= baseline - 194) << canvas.Calls[i];
+  }
+  EXPECT_FALSE(window->Readout->isHidden());
+  EXPECT_EQ(window->Readout->geometry(), QRect(1, 193, 635, 32));
+
+  // Not shown means not drawn, whatever the series hold.
+  window->CompanyShown = false;
+  TRecordingCanvas marketOnly;
+  window->DrawCharts(marketOnly);
+  EXPECT_EQ(std::count(marketOnly.Calls.begin(), marketOnly.Calls.end(), "pen 2 128,0,0"), 0);
+}
+
+TEST_F(ChartViewTest, TheStripIsHiddenUntilPlacedAndHoldsItsSevenStatics) {
+  TMouseWindow* strip = window->Readout;
+  ASSERT_NE(strip, nullptr);
+  EXPECT_EQ(strip->parentWidget(), window->Client());
+  EXPECT_EQ(strip->objectName(), "MouseWindow");
+  EXPECT_EQ(strip->windowTitle(), "klgju");
+  EXPECT_TRUE(strip->isHidden());
+  EXPECT_EQ(strip->CodeText, "   ");
+  struct Static {
+    int id;
+    QLabel* field;
+    const char* text;
+    QRect rect;
+  };
+  const Static statics[] = {
+      {240, strip->MarketStatic, "", {545, 15, 50, 15}},
+      {246, strip->DayStatic, "", {0, 0, 70, 15}},
+      {245, strip->DateStatic, "Date:", {0, 15, 80, 15}},
+      {241, strip->OpenStatic, "", {150, 15, 60, 15}},
+      {242, strip->CloseStatic, "", {230, 15, 60, 15}},
+      {243, strip->ChangeStatic, "", {330, 15, 20, 15}},
+      {244, strip->VolumeStatic, "", {410, 15, 70, 15}},
+  };
+  const QPoint inside = strip->contentsRect().topLeft();
+  for (const Static& s : statics) {
+    SCOPED_TRACE(s.id);
+    ASSERT_EQ(strip->Static(s.id), s.field);
+    EXPECT_EQ(s.field->text(), s.text);
+    EXPECT_EQ(s.field->geometry(), s.rect.translated(inside));
+  }
+
+  strip->ShowAt(1, 50);
+  EXPECT_FALSE(strip->isHidden());
+  EXPECT_EQ(strip->geometry(), QRect(1, 50, 635, 32));
+  const QImage image = strip->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  // The painted first row: "Close:" dark red, "Volume (100s):" grey, "Open:" black.
+  auto has = [&](QRgb colour, int left, int right) {
+    for (int y = 1; y < 16; ++y)
+      for (int x = left; x < right; ++x)
+        if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) return true;
+    return false;
+  };
+  EXPECT_TRUE(has(qRgb(128, 0, 0), 231, 290));
+  EXPECT_TRUE(has(qRgb(128, 128, 128), 411, 500));
+  EXPECT_TRUE(has(qRgb(0, 0, 0), 151, 200));
+  EXPECT_FALSE(has(qRgb(0, 0, 0), 231, 290));
+}
+
+TEST_F(ChartViewTest, ThePointerFillsTheStripOncePerCell) {
+  LoadSeries();
+  window->DayWidth = 10;
+  window->Scroller.XPos = 2;
+  window->TrackMouse(15);  // day 3
+  EXPECT_EQ(window->MouseDay, 3);
+  TMouseWindow* strip = window->Readout;
+  EXPECT_EQ(strip->DayStatic->text(), "Thursday");
+  EXPECT_EQ(strip->DateStatic->text(), "6 / 3 / 97");
+  EXPECT_EQ(strip->OpenStatic->text(), "1.503");
+  EXPECT_EQ(window->ReadoutDate, 19970306);
+  EXPECT_EQ(strip->MarketStatic->text(), "+ 0.4 %");  // sin(3/7) = 0.415
+  EXPECT_EQ(window->ReadoutNumber, 4);
+
+  // Within the same cell nothing is composed again.
+  strip->OpenStatic->setText("kept");
+  window->TrackMouse(19);
+  EXPECT_EQ(strip->OpenStatic->text(), "kept");
+  window->TrackMouse(20);
+  EXPECT_EQ(window->MouseDay, 4);
+  EXPECT_EQ(strip->OpenStatic->text(), "1.504");
+  // ChangeStatic and VolumeStatic never get a text.
+  EXPECT_EQ(strip->ChangeStatic->text(), "");
+  EXPECT_EQ(strip->VolumeStatic->text(), "");
+
+  // Beyond both series the texts stay.
+  window->TrackMouse(5000);
+  EXPECT_EQ(strip->OpenStatic->text(), "1.504");
+  EXPECT_EQ(window->ReadoutDate, 0);
+}
+
+// Calls the zoom handlers again from inside the trace line, as the console's
+// event dispatch can.
+class TReenteringTrace : public ITraceSink {
+ public:
+  explicit TReenteringTrace(TChartWindow& window)
+      : window_(window), previous_(SetTraceSink(this)) {}
+  ~TReenteringTrace() override { SetTraceSink(previous_); }
+  void WriteLine(std::string_view line) override {
+    Lines.emplace_back(line);
+    window_.ZoomIn(100);
+    window_.ZoomOut();
+  }
+  std::vector<std::string> Lines;
+
+ private:
+  TChartWindow& window_;
+  ITraceSink* previous_;
+};
+
+TEST_F(ChartViewTest, ZoomRequestsDuringAZoomAreIgnored) {
+  LoadSeries();
+  SetOuterSize(*window, 648, 488);
+  window->DayWidth = 10;
+  TReenteringTrace trace(*window);
+  window->ZoomIn(300);
+  EXPECT_EQ(trace.Lines, (std::vector<std::string>{"32"}));
+  EXPECT_EQ(window->DayWidth, 20);
+  EXPECT_EQ(window->Scroller.XPos, 14);
+  EXPECT_FALSE(window->ZoomBusy);
+
+  window->ZoomOut();
+  EXPECT_EQ(window->DayWidth, 10);
+  EXPECT_EQ(window->Scroller.XPos, 0);  // 14 - 31, limited
+
+  // With no series a right click changes nothing.
+  globals.CompanySeries.RemoveAll();
+  window->MarketSeries.RemoveAll();
+  window->ZoomOut();
+  EXPECT_EQ(window->DayWidth, 10);
+}
+
+TEST_F(ChartViewTest, MouseButtonsOnTheChartZoomButNotOnTheStrip) {
+  LoadSeries();
+  SetOuterSize(*window, 648, 488);
+  window->show();
+  QApplication::processEvents();
+  TRecordingTrace trace;
+  window->DayWidth = 10;
+  const int width = window->WindowRect().width();
+  QTest::mouseClick(window->Client(), Qt::LeftButton, {}, QPoint(0, 400));
+  EXPECT_EQ(window->DayWidth, width / 4.0 > 20 ? 20 : width / 4);
+  QTest::mouseClick(window->Client(), Qt::RightButton, {}, QPoint(0, 400));
+  EXPECT_EQ(window->DayWidth, 10);
+  ASSERT_TRUE(window->Readout->isVisible());
+  QTest::mouseClick(window->Readout, Qt::LeftButton, {}, QPoint(300, 10));
+  EXPECT_EQ(window->DayWidth, 10);
+  EXPECT_EQ(trace.Lines.size(), 1u);
+}
+
+TEST_F(ChartViewTest, TheScrollBarMovesTheScrollerByDays) {
+  LoadSeries();
+  SetOuterSize(*window, 648, 488);
+  window->SyncScrollBar();
+  QScrollBar* bar = window->HorzScrollBar();
+  EXPECT_EQ(bar->maximum(), 800);
+
+  bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  EXPECT_EQ(window->Scroller.XPos, 1);  // page step 1 before any zoom
+  bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(window->Scroller.XPos, 2);
+
+  TRecordingTrace trace;
+  window->ZoomIn(0);  // at the left edge: scroll -1
+  EXPECT_EQ(window->Scroller.XPos, 1);
+  window->SyncScrollBar();
+  EXPECT_EQ(bar->maximum(), 200);
+  bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  EXPECT_EQ(window->Scroller.XPos, 6);
+  EXPECT_EQ(bar->value(), 6);
+  bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+  bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  EXPECT_EQ(window->Scroller.XPos, 0);
+  bar->triggerAction(QAbstractSlider::SliderToMaximum);  // not a scroller request
+  EXPECT_EQ(window->Scroller.XPos, 0);
+  EXPECT_EQ(bar->value(), 0);
+  bar->setSliderPosition(150);  // dragging the thumb
+  EXPECT_EQ(window->Scroller.XPos, 150);
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+#include "chart/zoom.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/trace.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(Zoom, WorkedExamplesOfA648PixelWindow) {
+  struct Case {
+    bool in;
+    int16_t x;
+    int32_t days;
+    int16_t before, after;
+    Lines trace;
+    int32_t start, scroll;  // a start from which the scroll stays in 0 .. N
+  };
+  const Case cases[] = {
+      {true, 300, 1000, 10, 20, {"32"}, 100, 14}, {true, 300, 1000, 80, 160, {"4"}, 100, 1},
+      {true, 300, 1000, 160, 162, {"4"}, 100, 1}, {true, 0, 1000, 10, 20, {"32"}, 100, -1},
+      {false, 0, 250, 10, 5, {}, 100, -64},       {false, 0, 50, 10, 11, {}, 100, -64},
+      {false, 0, 2000, 1, 1, {}, 1000, -647},     {false, 0, 2000, 3, 1, {}, 1000, -215},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.in ? "in" : "out") + " from " + std::to_string(c.before) +
+                 " with N " + std::to_string(c.days));
+    TRecordingTrace trace;
+    TScroller scroller;
+    scroller.XPos = c.start;
+    int16_t dayWidth = c.before;
+    if (c.in) {
+      ZoomInAt(dayWidth, scroller, 648, c.x, c.days);
+    } else {
+      EXPECT_TRUE(ZoomOutOf(dayWidth, scroller, 648, c.days));
+    }
+    EXPECT_EQ(dayWidth, c.after);
+    EXPECT_EQ(trace.Lines, c.trace);
+    EXPECT_EQ(scroller.XUnit, c.after);
+    EXPECT_EQ(scroller.XRange, c.days);
+    EXPECT_EQ(scroller.XPage, 5);
+    EXPECT_EQ(scroller.XPos, c.start + c.scroll);
+  }
+}
+
+TEST(Zoom, RepeatedZoomInEndsAtFourDaysAcross) {
+  TRecordingTrace trace;
+  TScroller scroller;
+  int16_t dayWidth = 10;
+  std::vector<int> widths;
+  for (int i = 0; i < 6; ++i) {
+    ZoomInAt(dayWidth, scroller, 648, 300, 500);
+    widths.push_back(dayWidth);
+  }
+  EXPECT_EQ(widths, (std::vector<int>{20, 40, 80, 160, 162, 162}));
+  EXPECT_EQ(trace.Lines, (Lines{"32", "16", "8", "4", "4", "4"}));
+}
+
+TEST(Zoom, TheScrollIsLimitedToTheNewRange) {
+  TRecordingTrace trace;
+  TScroller scroller;
+  scroller.XPos = 700;
+  int16_t dayWidth = 10;
+  ZoomOutOf(dayWidth, scroller, 648, 50);  // -64 from 700, but the range is now 50
+  EXPECT_EQ(scroller.XPos, 50);
+  ZoomOutOf(dayWidth, scroller, 648, 50);
+  EXPECT_EQ(scroller.XPos, 0);
+
+  // With no series a zoom in still changes the width; range 0 puts the view at 0.
+  scroller.XPos = 30;
+  ZoomInAt(dayWidth, scroller, 648, 600, 0);
+  EXPECT_EQ(scroller.XRange, 0);
+  EXPECT_EQ(scroller.XPos, 0);
+}
+
+TEST(Zoom, ZoomOutWithoutDaysChangesNothing) {
+  TScroller scroller;
+  int16_t dayWidth = 10;
+  EXPECT_FALSE(ZoomOutOf(dayWidth, scroller, 648, 0));
+  EXPECT_EQ(dayWidth, 10);
+  EXPECT_EQ(scroller.XUnit, 10);
+  EXPECT_EQ(scroller.XRange, 800);
+  EXPECT_EQ(scroller.XPage, 1);
+}
+
+TEST(Zoom, DayCountIsTheCompanysElseTheMarkets) {
+  EXPECT_EQ(ZoomDayCount(120, 300), 120);
+  EXPECT_EQ(ZoomDayCount(0, 300), 300);
+  EXPECT_EQ(ZoomDayCount(0, 0), 0);
+}
+
+TEST(Zoom, DayUnderThePointer) {
+  struct Case {
+    int16_t x, dayWidth;
+    int32_t position, day;
+  };
+  const Case cases[] = {
+      {0, 10, 0, 0},    {9, 10, 0, 0},           {10, 10, 0, 1},
+      {647, 10, 0, 64}, {25, 10, 5, 7},          {-5, 10, 3, 3},  // division truncates toward zero
+      {-25, 10, 0, -2}, {500, 1, 32700, -32336},                  // held in 16 bits
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + " at " + std::to_string(c.position));
+    EXPECT_EQ(DayUnderPointer(c.x, c.dayWidth, c.position), c.day);
+  }
+}
+
+TEST(Scroller, ScrollBarRequestsMoveByStepsWithinTheRange) {
+  struct Case {
+    TScrollRequest request;
+    int32_t page, start, thumb, after;
+    bool changed;
+  };
+  const Case cases[] = {
+      {TScrollRequest::LineRight, 1, 10, 0, 11, true},
+      {TScrollRequest::LineLeft, 1, 10, 0, 9, true},
+      {TScrollRequest::PageRight, 1, 10, 0, 11, true},
+      {TScrollRequest::PageRight, 5, 10, 0, 15, true},
+      {TScrollRequest::PageLeft, 5, 10, 0, 5, true},
+      {TScrollRequest::PageLeft, 5, 3, 0, 0, true},
+      {TScrollRequest::LineLeft, 1, 0, 0, 0, false},
+      {TScrollRequest::PageRight, 5, 98, 0, 100, true},
+      {TScrollRequest::LineRight, 1, 100, 0, 100, false},
+      {TScrollRequest::Thumb, 1, 10, 42, 42, true},
+      {TScrollRequest::Thumb, 1, 10, 400, 100, true},
+      {TScrollRequest::Other, 1, 10, 42, 10, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.request)) + " from " + std::to_string(c.start));
+    TScroller scroller;
+    scroller.XRange = 100;
+    scroller.XPage = c.page;
+    scroller.XPos = c.start;
+    EXPECT_EQ(scroller.HandleScrollRequest(c.request, c.thumb), c.changed);
+    EXPECT_EQ(scroller.XPos, c.after);
+  }
+}
+
+}  // namespace
