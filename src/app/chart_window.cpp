@@ -16,6 +16,8 @@
 TChartClient::TChartClient(TChartWindow* window) : QWidget(window), window_(window) {
   setMouseTracking(true);
   setCursor(Qt::CrossCursor);
+  // The charts are drawn on the window colour (white), not the grey of controls.
+  setBackgroundRole(QPalette::Base);
   setAutoFillBackground(true);
   setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
