@@ -46,19 +46,7 @@ void Report(benchmark::State& state, uint64_t scanned) {
       static_cast<double>(scanned), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_FindLastCompanyInMemory(benchmark::State& state) {
-  const std::string text = DayFileText();
-  uint64_t scanned = 0;
-  TTextFile file;
-  for (auto _ : state) {
-    file.OpenText(text);
-    Scan(state, file, scanned);
-  }
-  Report(state, scanned);
-}
-BENCHMARK(BM_FindLastCompanyInMemory);
-
-// The same from a file on disk: open, buffered reads, close.
+// Open, buffered reads, close: what the company loader does for each day.
 void BM_FindLastCompanyInFile(benchmark::State& state) {
   const std::filesystem::path path =
       std::filesystem::temp_directory_path() /
