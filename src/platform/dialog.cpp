@@ -233,6 +233,20 @@ void TDialog::showEvent(QShowEvent* event) {
   if (!setUp_) {
     setUp_ = true;
     SetupWindow();
+    ShowWholeRows();
+  }
+}
+
+void TDialog::ShowWholeRows() {
+  // As on the old platform, a list box shows whole entries only: it is made
+  // as much shorter as the part of a row that would be cut off at its foot.
+  for (const auto& [id, widget] : controls_) {
+    auto* list = qobject_cast<QListWidget*>(widget);
+    if (!list || list->count() == 0) continue;
+    const int row = list->sizeHintForRow(0);
+    const int frame = 2 * list->frameWidth();
+    const int rows = (list->height() - frame) / std::max(1, row);
+    if (rows > 0) list->resize(list->width(), rows * row + frame);
   }
 }
 
@@ -253,6 +267,8 @@ namespace {
 void ShowMessageBox(QWidget* owner, const QString& text, const QString& caption) {
   QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, owner);
   box.setTextFormat(Qt::PlainText);
+  // A plain OK, without the theme's button icon.
+  box.button(QMessageBox::Ok)->setIcon(QIcon());
   box.exec();
 }
 

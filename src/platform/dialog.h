@@ -54,6 +54,7 @@ class TDialog : public QDialog {
 
  private:
   void Build(const TDialogTemplate& dialogTemplate);
+  void ShowWholeRows();
 
   std::map<int, QWidget*> controls_;
   bool setUp_ = false;

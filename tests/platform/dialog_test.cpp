@@ -96,7 +96,10 @@ TEST(Dialog, ModelessDialogIsSetUpOnceAndDeletedWhenClosed) {
   ASSERT_TRUE(dialog->isVisible());
   EXPECT_FALSE(dialog->isModal());
   EXPECT_EQ(dialog->SetupCount, 1);
-  EXPECT_EQ(dialog->ListBox(kList)->count(), 3);
+  // The list box shows whole rows only.
+  QListWidget* list = dialog->ListBox(kList);
+  EXPECT_EQ(list->count(), 3);
+  EXPECT_EQ((list->height() - 2 * list->frameWidth()) % list->sizeHintForRow(0), 0);
   // Escape cancels a modeless dialog too.
   QTest::keyClick(dialog.data(), Qt::Key_Escape);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -179,7 +182,8 @@ TEST(Dialog, MessageBoxHasCaptionTextOneOkButtonAndNoIcon) {
     EXPECT_EQ(box->textFormat(), Qt::PlainText);
     EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
     EXPECT_EQ(box->buttons().size(), 1);
-    EXPECT_NE(box->button(QMessageBox::Ok), nullptr);
+    ASSERT_NE(box->button(QMessageBox::Ok), nullptr);
+    EXPECT_TRUE(box->button(QMessageBox::Ok)->icon().isNull());
   };
   ShowMessage(&owner, "<b>not bold</b>", "Caption");
   EXPECT_EQ(driver.Messages, std::vector<std::string>{"Caption|<b>not bold</b>"});
