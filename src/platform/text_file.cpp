@@ -45,6 +45,7 @@ int16_t TTextFile::Open(const std::string& path) {
     return result_;
   }
   fd_ = fd;
+  atEnd_ = false;
   buffer_.resize(kBufferSize);
   pos_ = len_ = 0;
   consumed_ = 0;
@@ -78,7 +79,7 @@ int16_t TTextFile::Close() {
 }
 
 bool TTextFile::Fill() {
-  if (fd_ < 0 || failed_) return false;
+  if (fd_ < 0 || failed_ || atEnd_) return false;
   consumed_ += len_;
   pos_ = len_ = 0;
   for (;;) {
@@ -87,7 +88,10 @@ bool TTextFile::Fill() {
       len_ = static_cast<std::size_t>(got);
       return true;
     }
-    if (got == 0) return false;
+    if (got == 0) {
+      atEnd_ = true;
+      return false;
+    }
     if (errno == EINTR) continue;
     failed_ = true;
     result_ = kReadFault;
@@ -95,33 +99,22 @@ bool TTextFile::Fill() {
   }
 }
 
-bool TTextFile::Eof() {
-  if (!IsOpen() || failed_) return true;
-  if (AtPhysicalEnd()) return true;
-  return buffer_[pos_] == kEndOfText;
-}
-
-char TTextFile::ReadChar() {
-  if (!IsOpen()) {
-    result_ = kNotOpen;
-    return kEndOfText;
-  }
-  if (failed_) return kEndOfText;
-  result_ = 0;
-  if (AtPhysicalEnd()) return kEndOfText;
-  char c = buffer_[pos_];
-  if (c != kEndOfText) ++pos_;
-  return c;
-}
-
 void TTextFile::SkipLine() {
-  while (!Eof()) {
-    char c = ReadChar();
-    if (c == '\n') return;
-    if (c == '\r') {
-      if (!Eof() && buffer_[pos_] == '\n') ++pos_;
-      return;
-    }
+  if (!IsOpen() || failed_) return;
+  result_ = 0;
+  // Scans the buffer directly: this is the inner loop of every day-file reader.
+  for (;;) {
+    if (AtPhysicalEnd()) return;
+    const char* begin = buffer_.data() + pos_;
+    const char* end = buffer_.data() + len_;
+    const char* p = begin;
+    while (p < end && *p != '\r' && *p != '\n' && *p != kEndOfText) ++p;
+    pos_ += static_cast<std::size_t>(p - begin);
+    if (p == end) continue;
+    if (*p == kEndOfText) return;
+    ++pos_;
+    if (*p == '\r' && !Eof() && buffer_[pos_] == '\n') ++pos_;
+    return;
   }
 }
 

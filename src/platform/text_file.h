@@ -45,9 +45,25 @@ class TTextFile {
   bool IsOpen() const { return fd_ >= 0 || memory_; }
 
   // True at the physical end and when the next character is Ctrl-Z.
-  bool Eof();
+  // Inline: these are called once per character by every reader.
+  bool Eof() {
+    if (!IsOpen() || failed_) return true;
+    if (AtPhysicalEnd()) return true;
+    return buffer_[pos_] == kEndOfText;
+  }
   // Returns the next byte (CR and LF included), or 26 at the end.
-  char ReadChar();
+  char ReadChar() {
+    if (!IsOpen()) {
+      result_ = kNotOpen;
+      return kEndOfText;
+    }
+    if (failed_) return kEndOfText;
+    result_ = 0;
+    if (AtPhysicalEnd()) return kEndOfText;
+    char c = buffer_[pos_];
+    if (c != kEndOfText) ++pos_;
+    return c;
+  }
   // Consumes characters up to and including the next line end.
   void SkipLine();
 
@@ -70,6 +86,7 @@ class TTextFile {
   int fd_ = -1;
   bool memory_ = false;
   bool failed_ = false;
+  bool atEnd_ = false;  // the last read() found the physical end
   int16_t result_ = 0;
   std::vector<char> buffer_;
   std::size_t pos_ = 0;
