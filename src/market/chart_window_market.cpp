@@ -1,4 +1,52 @@
-// Placeholder until the Market command lands.
-#include "app/chart_window.h"
+// The Market command: the update runs in the core; this file lends it the
+// main window's menu item, repaint and market window.
+#include <memory>
 
-void TChartWindow::CmMarket() {}
+#include "app/chart_window.h"
+#include "market/market_update.h"
+#include "market/market_window.h"
+
+namespace {
+
+class TChartMarketHost final : public IMarketHost {
+ public:
+  explicit TChartMarketHost(TChartWindow& window) : window_(window) {}
+  ~TChartMarketHost() override { ReleaseMarketWindow(); }
+  TChartMarketHost(const TChartMarketHost&) = delete;
+  TChartMarketHost& operator=(const TChartMarketHost&) = delete;
+
+  void EnableMarketCommand(bool enabled) override {
+    window_.EnableCommand(TChartWindow::kCmMarket, enabled);
+  }
+  void InvalidateCharts() override { window_.InvalidateCharts(); }
+
+  IMarketProgress* CreateMarketWindow(const std::string& caption) override {
+    auto marketWin = std::make_unique<TMarketWindow>(window_.Client(), caption);
+    if (!marketWin->Create()) return nullptr;
+    marketWin_ = std::move(marketWin);
+    window_.MarketWin = marketWin_.get();
+    return marketWin_.get();
+  }
+  void DestroyMarketWindow() override {
+    if (marketWin_) marketWin_->Destroy();
+  }
+  void ReleaseMarketWindow() override {
+    window_.MarketWin = nullptr;
+    marketWin_.reset();
+  }
+
+ private:
+  TChartWindow& window_;
+  std::unique_ptr<TMarketWindow> marketWin_;
+};
+
+}  // namespace
+
+void TChartWindow::CmMarket() {
+  // The menu item is gray while an update runs; this keeps any other caller
+  // from starting a second one inside it.
+  if (MarketBusy) return;
+  TChartMarketHost host(*this);
+  TMarketUpdate update(Globals(), {MarketSeries, MarketShown, MarketBusy}, host);
+  update.Run();
+}

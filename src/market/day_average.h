@@ -1,0 +1,61 @@
+// The market figure of one day: AverageDay reads every line of an open day
+// file, keeps the companies whose values pass the filters, and stores the
+// mean open-to-close change (R2, per cent) and the mean volume (R3) of the
+// companies kept into the day's point when more than 300 were kept.
+//
+// Line scanning (fields as in the day-file layout): fields 1 to 6 end only at
+// a comma, so a line end inside them is read like any other character;
+// field 7 ends at CR (with one LF after it), at a bare LF, or at the end of
+// the text. Decisions of ours:
+//  - a line that the end of the text cuts inside fields 3 to 6 is not
+//    counted (and not traced);
+//  - the day file's read position afterwards is just past the last line
+//    scanned when the file lends its buffer, and otherwise up to one block
+//    further on; the caller only closes the file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class TDayPoint;
+class TTextFile;
+
+// What the day average and the market update need of the market window.
+class IMarketProgress {
+ public:
+  virtual ~IMarketProgress() = default;
+  // False once the user has stopped the update (its window is then gone).
+  virtual bool Running() const = 0;
+  // Shows the text in the window's status control (nothing once it is gone).
+  virtual void SetStatus(const std::string& text) = 0;
+};
+
+// A day file's bytes handed out in blocks, for a scan in one pass. A Ctrl-Z
+// among them ends the text (the scan looks for it).
+class IDayText {
+ public:
+  virtual ~IDayText() = default;
+  // The next bytes; empty at the end of the file or after a failed read, and
+  // from then on. Handing out a block counts the previous one as read.
+  virtual std::string_view NextBlock() = 0;
+  // The scan has stopped with the last `unread` bytes of the latest block
+  // not read.
+  virtual void Finish(std::size_t /*unread*/) {}
+  // The result code of the latest read: 0, or the failure code.
+  virtual int16_t Result() const = 0;
+};
+
+// Scans the open day file of date from its current position. result: 0 when
+// the figures were stored into point, 1 when not (300 companies or fewer).
+// Stops before the next line once progress is no longer running. Trace
+// lines: "<date>  <code>" for every line with non-zero open, close and
+// volume; the count (CountText); "Done!".
+void AverageDay(TTextFile& file, int32_t date, TDayPoint& point, int16_t& result,
+                const IMarketProgress& progress);
+void AverageDay(IDayText& text, int32_t date, TDayPoint& point, int16_t& result,
+                const IMarketProgress& progress);
+
+// A count as the trace shows it: 23 characters, a blank, one digit, a point,
+// 14 digits, E, the exponent's sign and four digits (" 3.45000000000000E+0002").
+std::string CountText(long double count);

@@ -1,0 +1,163 @@
+#include "market/market_update.h"
+
+#include <unistd.h>
+
+#include "app/globals.h"
+#include "platform/dir_services.h"
+#include "platform/object_stream.h"
+#include "platform/safe_file.h"
+#include "platform/trace.h"
+#include "store/data_dir.h"
+#include "store/dates.h"
+
+namespace {
+
+// Stands in for a market window that could not be created.
+class TNoWindow final : public IMarketProgress {
+ public:
+  bool Running() const override { return true; }
+  void SetStatus(const std::string&) override {}
+};
+
+TNoWindow gNoWindow;
+
+std::string InDir(const std::string& dir, const std::string& name) {
+  if (dir.empty() || (!name.empty() && name.front() == '/')) return name;
+  return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+}  // namespace
+
+TMarketUpdate::TMarketUpdate(TGlobals& globals, TMarketFields fields, IMarketHost& host)
+    : globals_(globals), fields_(fields), host_(host) {}
+
+TMarketUpdate::~TMarketUpdate() = default;
+
+void TMarketUpdate::Run() {
+  fields_.MarketShown = false;
+  fields_.MarketBusy = true;
+  fields_.MarketSeries.RemoveAll();
+  host_.EnableMarketCommand(false);
+
+  // Tests and tools may leave StartDir unset: the directory we start in
+  // stands for it then.
+  startDir_ = globals_.StartDir.empty() ? CurrentDir() : globals_.StartDir;
+  ReadCache();
+
+  progress_ = host_.CreateMarketWindow(kWindowCaption);
+  if (!progress_) progress_ = &gNoWindow;
+  progress_->SetStatus("Updateing averages");
+
+  // PeriodTo is read afresh at every test: a period changed while the
+  // update dispatches events bounds the rest of the walk.
+  int32_t date = globals_.PeriodFrom;
+  while (date <= globals_.PeriodTo && progress_->Running()) {
+    Trace("g");
+    if (!FindCachedDay(date)) ComputeDay(date);
+    current_->R1 = current_->R2;
+    fields_.MarketSeries.Insert(current_);
+    NextWeekday(date, globals_.PeriodTo);
+  }
+  if (progress_ != &gNoWindow && progress_->Running()) host_.DestroyMarketWindow();
+
+  WriteCache();
+  ChainIndex();
+
+  fields_.MarketShown = true;
+  host_.InvalidateCharts();
+  host_.EnableMarketCommand(true);
+  fields_.MarketBusy = false;
+
+  current_.reset();
+  cache_.reset();
+  firstOfDate_.clear();
+  progress_ = nullptr;
+  host_.ReleaseMarketWindow();
+}
+
+void TMarketUpdate::ReadCache() {
+  ChangeDir(startDir_);
+  std::string name = kCacheFileName;
+  if (::access(name.c_str(), F_OK) != 0) name = TDirIndex().Resolve(name);
+  cachePath_ = InDir(startDir_, name);
+
+  // The file is opened for reading and writing: one that cannot be written
+  // counts as not opened, and every day is then computed.
+  if (::access(cachePath_.c_str(), R_OK | W_OK) == 0) {
+    TInStream stream = TInStream::FromFile(cachePath_);
+    if (stream.Status() == kStreamOk) {
+      cache_ = GetDayPointCollection(stream);
+      host_.InvalidateCharts();
+    }
+  }
+  if (!cache_) cache_ = std::make_unique<TCollection<TDayPoint>>(200, 20);
+
+  firstOfDate_.clear();
+  for (int i = 0; i < cache_->Count(); ++i) {
+    if (const TDayPointPtr& point = cache_->PtrAt(i))
+      firstOfDate_.emplace(RoundToInt32(point->R4.Value()), i);
+  }
+}
+
+bool TMarketUpdate::FindCachedDay(int32_t date) {
+  auto found = firstOfDate_.find(date);
+  if (found == firstOfDate_.end()) return false;
+  const TDayPointPtr& point = cache_->PtrAt(found->second);
+  if (point->R3.IsZero()) return false;
+  current_ = point;
+  return true;
+}
+
+void TMarketUpdate::ComputeDay(int32_t date) {
+  current_ = std::make_shared<TDayPoint>(0, 0, 0, 0);
+  current_->R4 = date;
+  EnterDataDir();
+  std::string fileName;
+  int16_t result = 0;
+  OpenDayFile(date, globals_.DataExt, dayFile_, fileName, result, dataIndex_.get());
+  if (result != 0) return;
+  progress_->SetStatus(fileName);
+  AverageDay(dayFile_, date, *current_, result, *progress_);
+  dayFile_.Close();
+  if (!current_->R3.IsZero() && cache_->Insert(current_))
+    firstOfDate_.emplace(date, cache_->Count() - 1);
+}
+
+void TMarketUpdate::EnterDataDir() {
+  const std::string& dataDir = globals_.DataDir;
+  std::string path = dataDir.empty() ? startDir_ : InDir(startDir_, dataDir);
+  if (ChangeDir(path) != kDirOk) {
+    // Left where we are, as a failed change of directory leaves it; the
+    // names are then looked up without an index.
+    dataIndex_.reset();
+    dataIndexPath_.clear();
+    return;
+  }
+  if (!dataIndex_ || dataIndexPath_ != path) {
+    dataIndex_ = std::make_unique<TDirIndex>();
+    dataIndexPath_ = path;
+  }
+}
+
+void TMarketUpdate::WriteCache() {
+  ChangeDir(startDir_);
+  TSafeFile file(cachePath_);
+  Trace("Creating Averages.QV, Result=" +
+        std::to_string(file.Created() ? kStreamOk : kStreamInitError));
+  if (file.Created()) {
+    TOutStream stream;
+    stream.CreateInMemory();
+    PutDayPointCollection(stream, *cache_);
+    // A failed write or rename leaves the old file as it was.
+    if (file.Write(stream.Bytes().data(), stream.Bytes().size())) file.Commit();
+  }
+  cache_->RemoveAll();
+}
+
+void TMarketUpdate::ChainIndex() {
+  Real48 index = 2000;
+  for (const TDayPointPtr& point : fields_.MarketSeries) {
+    index = index.Value() / 100 * (point->R2.Value() + 100);
+    point->R2 = index;
+  }
+}

@@ -1,0 +1,100 @@
+// The market series update behind the Market command: one point for the
+// first date of the chart period and for every later weekday up to its last
+// date, each day's figures taken from the averages cache "Averages.QV" or
+// computed from the day file, the cache written back, and the daily mean
+// changes chained into a market index that starts from 2000.
+//
+// The averages cache file (in the start-up directory) is an object stream:
+// the collection (type 50, Count, Limit, Delta) and Count day points (type
+// 150, R1..R4), 8 + 26 * Count bytes. In it R1 and R2 hold the day's mean
+// change, R3 its mean volume and R4 the date; only points whose R3 is not 0
+// are added to it. In the market series R2 becomes the index after the day.
+//
+// Decisions of ours:
+//  - a cache file that opens but yields no collection is taken as an empty
+//    cache, and replaced by the new one at the end;
+//  - the cache is written to a temporary file renamed over the old one only
+//    when complete, so that a failure never loses what was cached; the trace
+//    still reports 0 (the file could be created) or -2 (it could not);
+//  - a cache already holding the collection's maximum of points takes no
+//    more: further days are computed but not added;
+//  - when the market window cannot be created the update runs without it;
+//  - the data directory is listed once per update (again only when DataDir
+//    changes meanwhile).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "market/day_average.h"
+#include "platform/collection.h"
+#include "platform/text_file.h"
+#include "store/day_point.h"
+
+struct TGlobals;
+class TDirIndex;
+
+// What the update needs of the main window beyond its fields.
+class IMarketHost {
+ public:
+  virtual ~IMarketHost() = default;
+  // Grays (false) or enables (true) the Market menu item.
+  virtual void EnableMarketCommand(bool enabled) = 0;
+  // Repaints the whole window, background erased.
+  virtual void InvalidateCharts() = 0;
+  // Creates the market window with the caption and makes its window (which
+  // sets it running); nullptr when that fails.
+  virtual IMarketProgress* CreateMarketWindow(const std::string& caption) = 0;
+  // Destroys the market window's window; the object lives on.
+  virtual void DestroyMarketWindow() = 0;
+  // Releases the market window object after the update.
+  virtual void ReleaseMarketWindow() = 0;
+};
+
+// The main window's fields that the update fills.
+struct TMarketFields {
+  TCollection<TDayPoint>& MarketSeries;
+  bool& MarketShown;
+  bool& MarketBusy;
+};
+
+class TMarketUpdate {
+ public:
+  static constexpr const char* kCacheFileName = "Averages.QV";
+  static constexpr const char* kWindowCaption = "Update Averages.QV";
+
+  TMarketUpdate(TGlobals& globals, TMarketFields fields, IMarketHost& host);
+  ~TMarketUpdate();
+  TMarketUpdate(const TMarketUpdate&) = delete;
+  TMarketUpdate& operator=(const TMarketUpdate&) = delete;
+
+  // The whole update, from graying the menu item to showing the series.
+  void Run();
+
+ private:
+  void ReadCache();
+  // Looks the date up in the cache; true (and the point current) when a
+  // point of that date is found first and has a volume.
+  bool FindCachedDay(int32_t date);
+  // Makes a new current point for the date and fills it from the day file.
+  void ComputeDay(int32_t date);
+  void WriteCache();
+  void ChainIndex();
+  void EnterDataDir();
+
+  TGlobals& globals_;
+  TMarketFields fields_;
+  IMarketHost& host_;
+  IMarketProgress* progress_ = nullptr;
+  std::string startDir_;
+  std::string cachePath_;
+  std::unique_ptr<TCollection<TDayPoint>> cache_;
+  // The first cache position of each date, as the cache walk finds it.
+  std::unordered_map<int32_t, int> firstOfDate_;
+  TDayPointPtr current_;
+  TTextFile dayFile_;
+  std::unique_ptr<TDirIndex> dataIndex_;
+  std::string dataIndexPath_;
+};

@@ -1,0 +1,267 @@
+#include "market/day_average.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "market/market_fixture.h"
+#include "platform/text_file.h"
+#include "platform/trace.h"
+#include "store/day_point.h"
+
+namespace {
+
+constexpr int32_t kDate = 19970102;
+
+struct TDayRun {
+  TDayPoint Point{7, 7, 7, 7};
+  int16_t Result = -9;
+  std::vector<std::string> Trace;
+};
+
+TDayRun Average(const std::string& text, int32_t date = kDate) {
+  TTextFile file;
+  file.OpenText(text);
+  TRecordingTrace trace;
+  TFakeProgress progress;
+  TDayRun run;
+  AverageDay(file, date, run.Point, run.Result, progress);
+  run.Trace = trace.Lines;
+  return run;
+}
+
+// Hands a text out in blocks of a fixed size; optionally the reads fail
+// once the text is used up.
+class TChunkedText : public IDayText {
+ public:
+  TChunkedText(std::string text, std::size_t chunk, int16_t failure = 0)
+      : text_(std::move(text)), chunk_(chunk), failure_(failure) {}
+  std::string_view NextBlock() override {
+    if (pos_ >= text_.size()) {
+      result_ = failure_;
+      return {};
+    }
+    std::size_t count = std::min(chunk_, text_.size() - pos_);
+    std::string_view block = std::string_view(text_).substr(pos_, count);
+    pos_ += count;
+    return block;
+  }
+  int16_t Result() const override { return result_; }
+
+ private:
+  std::string text_;
+  std::size_t chunk_;
+  int16_t failure_;
+  std::size_t pos_ = 0;
+  int16_t result_ = 0;
+};
+
+TDayRun AverageBlocks(IDayText& text) {
+  TRecordingTrace trace;
+  TFakeProgress progress;
+  TDayRun run;
+  AverageDay(text, kDate, run.Point, run.Result, progress);
+  run.Trace = trace.Lines;
+  return run;
+}
+
+std::vector<uint8_t> PointBytes(const TDayPoint& p) {
+  std::vector<uint8_t> bytes;
+  for (const Real48* r : {&p.R1, &p.R2, &p.R3, &p.R4})
+    bytes.insert(bytes.end(), r->Bytes().begin(), r->Bytes().end());
+  return bytes;
+}
+
+TEST(AverageDay, GivesFiguresOnlyForMoreThan300Companies) {
+  TDayRun few = Average(DayFile(kDate, 300, "2", "3.000", 1000, 1));
+  EXPECT_EQ(few.Result, 1);
+  EXPECT_EQ(PointBytes(few.Point), PointBytes(TDayPoint(7, 7, 7, 7)));
+  ASSERT_EQ(few.Trace.size(), 302u);
+  EXPECT_EQ(few.Trace[0], "19970102  C0000");
+  EXPECT_EQ(few.Trace[300], " 3.00000000000000E+0002");
+  EXPECT_EQ(few.Trace[301], "Done!");
+
+  // Volumes 1000..1300: a mean of 1150; every change is +50 per cent.
+  TDayRun enough = Average(DayFile(kDate, 301, "2", "3.000", 1000, 1));
+  EXPECT_EQ(enough.Result, 0);
+  EXPECT_EQ(PointBytes(enough.Point), PointBytes(TDayPoint(7, 50, 1150, 7)));
+  EXPECT_EQ(enough.Trace[301], " 3.01000000000000E+0002");
+}
+
+TEST(AverageDay, FiltersTheLinesItTracesAndCounts) {
+  struct TCase {
+    const char* name;
+    std::string line;
+    bool traced;
+    bool counted;
+  };
+  const TCase cases[] = {
+      {"close twice the open: +100", CompanyLine("ABC", "19970102", "2", "4", "10"), true, true},
+      {"close half the open: -50", CompanyLine("ABC", "19970102", "2", "1", "10"), true, true},
+      {"+150 per cent", CompanyLine("ABC", "19970102", "2", "5", "10"), true, false},
+      {"just over +100", CompanyLine("ABC", "19970102", "1", "2.001", "10"), true, false},
+      {"volume 99999999", CompanyLine("ABC", "19970102", "2", "3", "99999999"), true, true},
+      {"volume 1", CompanyLine("ABC", "19970102", "2", "3", "1"), true, true},
+      {"volume 1e8", CompanyLine("ABC", "19970102", "2", "3", "100000000"), true, false},
+      {"open 0", CompanyLine("ABC", "19970102", "0", "3", "10"), false, false},
+      {"close 0", CompanyLine("ABC", "19970102", "2", "0.000", "10"), false, false},
+      {"no volume", CompanyLine("ABC", "19970102", "2", "3", ""), false, false},
+      {"six-digit date", CompanyLine("ABC", "970102", "2", "3", "10"), true, true},
+      {"date with separators", CompanyLine("ABC", "97/01/02", "2", "3", "10"), true, true},
+      {"another day", CompanyLine("ABC", "19970103", "2", "3", "10"), false, false},
+      // Numbers far beyond any price are held as 6-byte reals all the way:
+      // a huge volume is not counted, a huge open gives a change of -100.
+      {"volume of 30 digits",
+       CompanyLine("ABC", "19970102", "2", "3", "123456789012345678901234567890"), true, false},
+      {"open of 30 digits",
+       CompanyLine("ABC", "19970102", "123456789012345678901234567890", "3", "10"), true, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TDayRun run = Average(c.line);
+    std::vector<std::string> expected;
+    if (c.traced) expected.push_back("19970102  ABC");
+    expected.push_back(CountText(c.counted ? 1 : 0));
+    expected.push_back("Done!");
+    EXPECT_EQ(run.Trace, expected);
+    EXPECT_EQ(run.Result, 1);
+  }
+}
+
+TEST(AverageDay, PricesAreThousandthsCutAfterTheThirdDecimal) {
+  // Each pair is a change of exactly +100 per cent only when both prices are
+  // read as the documented thousandths.
+  const std::pair<const char*, const char*> prices[] = {
+      {"17", "34"},      {"17.5", "35"},      {"17.50", "35.0"},      {"17.500", "35"},
+      {"17.5004", "35"}, {"17.505", "35.01"}, {"17.5059", "35.0109"},
+  };
+  for (const auto& [open, close] : prices) {
+    SCOPED_TRACE(std::string(open) + " / " + close);
+    TDayRun run = Average(DayFile(kDate, 301, open, close));
+    EXPECT_EQ(run.Result, 0);
+    EXPECT_EQ(PointBytes(run.Point), PointBytes(TDayPoint(7, 100, 1000, 7)));
+  }
+}
+
+TEST(AverageDay, TakesEveryDigitOfTheVolumeFieldUpToTheLineEnd) {
+  std::string text;
+  for (int i = 0; i < 301; ++i)
+    text += CompanyLine("C" + std::to_string(i), "19970102", "2", "3", "4567.5");
+  EXPECT_EQ(PointBytes(Average(text).Point), PointBytes(TDayPoint(7, 50, 45675, 7)));
+}
+
+TEST(AverageDay, ScansLinesByTheirCommasAndEndsAtTheEndOfTheText) {
+  struct TCase {
+    const char* name;
+    std::string text;
+    std::vector<std::string> codes;  // traced, in order
+    int counted;
+  };
+  const std::string a = CompanyLine("A", "19970102", "2", "3", "10");
+  const TCase cases[] = {
+      {"CR LF, bare LF, CR and no line end",
+       a + CompanyLine("B", "19970102", "2", "3", "10", "\n") +
+           CompanyLine("C", "19970102", "2", "3", "10", "\r") +
+           CompanyLine("D", "19970102", "2", "3", "10", ""),
+       {"A", "B", "C", "D"},
+       4},
+      // Without its last fields the line runs on into the next one: the
+      // close becomes the next line's date, far beyond +100 per cent.
+      {"missing commas",
+       "A,19970102,2,2,2\r\n" + CompanyLine("B", "19970102", "2", "3", "10"),
+       {"A"},
+       0},
+      {"a blank line is read into the next code", a + "\r\n" + a, {"A", "\r\nA"}, 2},
+      {"code cut to 10",
+       CompanyLine("ABCDEFGHIJKL", "19970102", "2", "3", "10"),
+       {"ABCDEFGHIJ"},
+       1},
+      {"Ctrl-Z ends the text", a + "\x1a" + a, {"A"}, 1},
+      {"cut inside field 4", a + "B,19970102,2,2", {"A"}, 1},
+      {"cut after the date", a + "B,19970102,", {"A"}, 1},
+      {"cut inside field 6", a + "B,19970102,2,2,2,3", {"A"}, 1},
+      {"empty", "", {}, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TDayRun run = Average(c.text);
+    std::vector<std::string> expected;
+    for (const std::string& code : c.codes) expected.push_back("19970102  " + code);
+    expected.push_back(CountText(c.counted));
+    expected.push_back("Done!");
+    EXPECT_EQ(run.Trace, expected);
+    EXPECT_EQ(run.Result, 1);
+    EXPECT_EQ(PointBytes(run.Point), PointBytes(TDayPoint(7, 7, 7, 7)));
+  }
+}
+
+TEST(AverageDay, GivesTheSameFiguresWhateverTheBlocksTheTextComesIn) {
+  std::string text = DayFile(kDate, 280, "12.345", "12.9", 500, 7) +
+                     CompanyLine("SIX", "970102", "1.5", "1.6", "12", "\n") + "\r\n" +
+                     CompanyLine("WIDE", "19970102", "3", "9", "5") +
+                     DayFile(kDate, 30, "0.5", "0.499", 77, 3) +
+                     CompanyLine("LAST", "19970102", "2", "3", "10", "") + "\x1a" +
+                     CompanyLine("AFTER", "19970102", "2", "3", "10");
+  TDayRun whole = Average(text);
+  ASSERT_EQ(whole.Result, 0);
+  for (std::size_t chunk : {1, 2, 3, 5, 64, 100000}) {
+    SCOPED_TRACE(chunk);
+    TChunkedText blocks(text, chunk);
+    TDayRun run = AverageBlocks(blocks);
+    EXPECT_EQ(run.Result, whole.Result);
+    EXPECT_EQ(PointBytes(run.Point), PointBytes(whole.Point));
+    EXPECT_EQ(run.Trace, whole.Trace);
+  }
+}
+
+TEST(AverageDay, AFailedReadEndsTheScanWithTheCompaniesKeptSoFar) {
+  std::string text = DayFile(kDate, 302, "2", "3") + "X,19970102,2,2";
+  TChunkedText failing(text, 4096, TTextFile::kReadFault);
+  TDayRun run = AverageBlocks(failing);
+  EXPECT_EQ(run.Result, 0);
+  EXPECT_EQ(run.Trace[run.Trace.size() - 2], " 3.02000000000000E+0002");
+  EXPECT_EQ(PointBytes(run.Point), PointBytes(TDayPoint(7, 50, 1000, 7)));
+}
+
+TEST(AverageDay, StopEndsTheScanBeforeTheNextLine) {
+  for (int stopAt : {350, 10}) {
+    SCOPED_TRACE(stopAt);
+    TTextFile file;
+    file.OpenText(DayFile(kDate, 400, "2", "3", 1000, 1));
+    TFakeProgress progress;
+    int codeLines = 0;
+    TActingTrace trace([&](const std::string& line) {
+      if (line.rfind("19970102  ", 0) == 0 && ++codeLines == stopAt) progress.IsRunning = false;
+    });
+    TDayPoint point(7, 7, 7, 7);
+    int16_t result = -9;
+    AverageDay(file, kDate, point, result, progress);
+
+    ASSERT_EQ(trace.Lines.size(), static_cast<std::size_t>(stopAt) + 2);
+    EXPECT_EQ(trace.Lines[stopAt], CountText(stopAt));
+    EXPECT_EQ(trace.Lines[stopAt + 1], "Done!");
+    if (stopAt > 300) {
+      // Volumes 1000..1349 of the lines read so far.
+      EXPECT_EQ(result, 0);
+      EXPECT_EQ(PointBytes(point), PointBytes(TDayPoint(7, 50, 1174.5L, 7)));
+    } else {
+      EXPECT_EQ(result, 1);
+      EXPECT_EQ(PointBytes(point), PointBytes(TDayPoint(7, 7, 7, 7)));
+    }
+  }
+}
+
+TEST(CountText, IsTheTwentyThreeCharacterExponentNotation) {
+  const std::pair<long double, const char*> cases[] = {
+      {0, " 0.00000000000000E+0000"},
+      {1, " 1.00000000000000E+0000"},
+      {345, " 3.45000000000000E+0002"},
+      {16380, " 1.63800000000000E+0004"},
+  };
+  for (const auto& [count, text] : cases) {
+    EXPECT_EQ(CountText(count), text);
+    EXPECT_EQ(CountText(count).size(), 23u);
+  }
+}
+
+}  // namespace

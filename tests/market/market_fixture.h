@@ -1,0 +1,97 @@
+// Day files and averages cache bytes made in code for the market tests.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "market/day_average.h"
+#include "platform/trace.h"
+#include "store/real48.h"
+
+// One company line: code,date,open,high,low,close,volume CR LF.
+inline std::string CompanyLine(const std::string& code, const std::string& date,
+                               const std::string& open, const std::string& close,
+                               const std::string& volume, const std::string& end = "\r\n") {
+  return code + "," + date + "," + open + "," + open + "," + open + "," + close + "," + volume +
+         end;
+}
+
+// A day file of `companies` lines with the same prices; the volumes are
+// firstVolume, firstVolume + 1, ...
+inline std::string DayFile(int32_t date, int companies, const std::string& open,
+                           const std::string& close, int firstVolume = 1000, int volumeStep = 0) {
+  std::string text;
+  for (int i = 0; i < companies; ++i) {
+    char code[16];
+    std::snprintf(code, sizeof code, "C%04d", i);
+    text += CompanyLine(code, std::to_string(date), open, close,
+                        std::to_string(firstVolume + i * volumeStep));
+  }
+  return text;
+}
+
+inline void PutU16(std::string& bytes, int value) {
+  bytes.push_back(static_cast<char>(value & 0xff));
+  bytes.push_back(static_cast<char>((value >> 8) & 0xff));
+}
+
+inline void PutReal(std::string& bytes, long double value) {
+  for (uint8_t b : Real48(value).Bytes()) bytes.push_back(static_cast<char>(b));
+}
+
+struct TCachedDay {
+  long double R1, R2, R3, R4;
+};
+
+// The averages cache file as the documented layout gives it.
+inline std::string CacheBytes(const std::vector<TCachedDay>& points, int limit = 200,
+                              int delta = 20) {
+  std::string bytes;
+  PutU16(bytes, 50);
+  PutU16(bytes, static_cast<int>(points.size()));
+  PutU16(bytes, limit);
+  PutU16(bytes, delta);
+  for (const TCachedDay& p : points) {
+    PutU16(bytes, 150);
+    PutReal(bytes, p.R1);
+    PutReal(bytes, p.R2);
+    PutReal(bytes, p.R3);
+    PutReal(bytes, p.R4);
+  }
+  return bytes;
+}
+
+// A market window stand-in: running until told otherwise; keeps the status
+// texts it was given.
+class TFakeProgress : public IMarketProgress {
+ public:
+  bool Running() const override { return IsRunning; }
+  void SetStatus(const std::string& text) override { Statuses.push_back(text); }
+
+  bool IsRunning = true;
+  std::vector<std::string> Statuses;
+};
+
+// Keeps every trace line and lets a test act when one is written, as a user
+// would while the console dispatches events.
+class TActingTrace : public ITraceSink {
+ public:
+  explicit TActingTrace(std::function<void(const std::string&)> onLine = {})
+      : onLine_(std::move(onLine)), previous_(SetTraceSink(this)) {}
+  ~TActingTrace() override { SetTraceSink(previous_); }
+  TActingTrace(const TActingTrace&) = delete;
+  TActingTrace& operator=(const TActingTrace&) = delete;
+
+  void WriteLine(std::string_view line) override {
+    Lines.emplace_back(line);
+    if (onLine_) onLine_(Lines.back());
+  }
+  std::vector<std::string> Lines;
+
+ private:
+  std::function<void(const std::string&)> onLine_;
+  ITraceSink* previous_;
+};

@@ -1,0 +1,309 @@
+#include "market/market_update.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "app/globals.h"
+#include "market/market_fixture.h"
+#include "platform/dir_services.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+class TFakeHost : public IMarketHost {
+ public:
+  void EnableMarketCommand(bool enabled) override { Events.push_back(enabled ? "enable" : "gray"); }
+  void InvalidateCharts() override { Events.push_back("invalidate"); }
+  IMarketProgress* CreateMarketWindow(const std::string& caption) override {
+    Events.push_back("create " + caption);
+    return CanCreate ? &Window : nullptr;
+  }
+  void DestroyMarketWindow() override {
+    Events.push_back("destroy");
+    Window.IsRunning = false;
+  }
+  void ReleaseMarketWindow() override { Events.push_back("release"); }
+
+  std::vector<std::string> Events;
+  TFakeProgress Window;
+  bool CanCreate = true;
+};
+
+using TPoints = std::vector<std::vector<long double>>;
+
+TPoints Points(const TCollection<TDayPoint>& series) {
+  TPoints points;
+  for (const TDayPointPtr& p : series)
+    points.push_back({p->R1.Value(), p->R2.Value(), p->R3.Value(), p->R4.Value()});
+  return points;
+}
+
+// Makes a directory unwritable for the scope. Root writes anywhere, so as
+// root the scope runs as the unprivileged user nobody.
+class TUnwritableDir {
+ public:
+  TUnwritableDir(const std::string& dir, const std::string& cacheFile) : dir_(dir) {
+    if (::geteuid() == 0) {
+      ::chmod(dir.c_str(), 0755);
+      ::chmod(cacheFile.c_str(), 0666);
+      asNobody_ = ::seteuid(65534) == 0;
+    } else {
+      ::chmod(dir.c_str(), 0555);
+    }
+  }
+  ~TUnwritableDir() {
+    if (asNobody_) (void)::seteuid(0);
+    ::chmod(dir_.c_str(), 0700);
+  }
+  TUnwritableDir(const TUnwritableDir&) = delete;
+  TUnwritableDir& operator=(const TUnwritableDir&) = delete;
+
+ private:
+  std::string dir_;
+  bool asNobody_ = false;
+};
+
+class MarketUpdate : public testing::Test {
+ protected:
+  void SetUp() override {
+    globals.StartDir = start.Path();
+    globals.DataDir = "data";
+    globals.DataExt = "TXT";
+    std::filesystem::create_directories(start.File("data"));
+  }
+
+  void WriteDay(int32_t date, const std::string& text) {
+    start.Write("data/" + std::to_string(date) + ".TXT", text);
+  }
+
+  // Runs the update from another directory, as the program might be left in.
+  std::vector<std::string> Run(int32_t from, int32_t to,
+                               std::function<void(const std::string&)> onLine = {}) {
+    globals.PeriodFrom = from;
+    globals.PeriodTo = to;
+    host.Events.clear();
+    host.Window = TFakeProgress();
+    TActingTrace trace(std::move(onLine));
+    TCurrentDirGuard elsewhere(start.File("data"));
+    TMarketUpdate(globals, {series, shown, busy}, host).Run();
+    EXPECT_EQ(CurrentDir(), start.Path());
+    return trace.Lines;
+  }
+
+  std::string Cache() const { return start.Read("Averages.QV"); }
+
+  TTempDir start;
+  TGlobals globals;
+  TCollection<TDayPoint> series{200, 20};
+  bool shown = false;
+  bool busy = false;
+  TFakeHost host;
+};
+
+int Count(const std::vector<std::string>& lines, const std::string& line) {
+  return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+}
+
+TEST_F(MarketUpdate, WritesANewCacheAndReadsEveryDayFromItNextTime) {
+  WriteDay(19970103, DayFile(19970103, 301, "2", "3", 1000));  // +50 %
+  WriteDay(19970107, DayFile(19970107, 301, "2", "1", 2000));  // -50 %
+  WriteDay(19970108, DayFile(19970108, 300, "2", "3", 1000));  // too few companies
+  // 19970106 has no day file.
+  std::vector<std::string> trace = Run(19970103, 19970108);
+
+  const std::string written = Cache();
+  EXPECT_EQ(written, CacheBytes({{50, 50, 1000, 19970103}, {-50, -50, 2000, 19970107}}));
+  EXPECT_EQ(written.substr(0, 8), std::string("\x32\x00\x02\x00\xc8\x00\x14\x00", 8));
+  EXPECT_EQ(Points(series), (TPoints{{50, 3000, 1000, 19970103},
+                                     {0, 3000, 0, 19970106},
+                                     {-50, 1500, 2000, 19970107},
+                                     {0, 1500, 0, 19970108}}));
+  EXPECT_EQ(Count(trace, "g"), 4);
+  EXPECT_EQ(trace.back(), "Creating Averages.QV, Result=0");
+  EXPECT_EQ(host.Events, (std::vector<std::string>{"gray", "create Update Averages.QV", "destroy",
+                                                   "invalidate", "enable", "release"}));
+  EXPECT_EQ(host.Window.Statuses, (std::vector<std::string>{"Updateing averages", "19970103.TXT",
+                                                            "19970107.TXT", "19970108.TXT"}));
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(busy);
+
+  // Without the day files the second run can only take the cache.
+  std::filesystem::remove_all(start.File("data"));
+  std::filesystem::create_directories(start.File("data"));
+  trace = Run(19970103, 19970108);
+  EXPECT_EQ(Cache(), written);
+  EXPECT_EQ(Points(series), (TPoints{{50, 3000, 1000, 19970103},
+                                     {0, 3000, 0, 19970106},
+                                     {-50, 1500, 2000, 19970107},
+                                     {0, 1500, 0, 19970108}}));
+  EXPECT_EQ(host.Window.Statuses, std::vector<std::string>{"Updateing averages"});
+  EXPECT_EQ(host.Events.at(1), "invalidate");  // the cache file was read
+}
+
+TEST_F(MarketUpdate, RecomputesACachedDayWithoutVolumeAndAppendsItAgain) {
+  start.Write("Averages.QV", CacheBytes({{5, 5, 0, 19970103}}));
+  WriteDay(19970103, DayFile(19970103, 301, "2", "3", 1000));
+  Run(19970103, 19970103);
+  EXPECT_EQ(Cache(), CacheBytes({{5, 5, 0, 19970103}, {50, 50, 1000, 19970103}}));
+  EXPECT_EQ(Points(series), (TPoints{{50, 3000, 1000, 19970103}}));
+  // The point without volume is still found first, so the day is computed
+  // and appended once more.
+  Run(19970103, 19970103);
+  EXPECT_EQ(Cache(),
+            CacheBytes({{5, 5, 0, 19970103}, {50, 50, 1000, 19970103}, {50, 50, 1000, 19970103}}));
+}
+
+TEST_F(MarketUpdate, WalksTheFirstDateAndEveryLaterWeekdayOfThePeriod) {
+  struct TCase {
+    const char* name;
+    int32_t from, to;
+    std::vector<int32_t> dates;
+  };
+  const TCase cases[] = {
+      {"over a month end", 19970228, 19970303, {19970228, 19970303}},
+      {"over a year end", 19971231, 19980102, {19971231, 19980101, 19980102}},
+      {"from a Saturday", 19970104, 19970107, {19970104, 19970106, 19970107}},
+      {"from after to", 19970110, 19970101, {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(start.File("Averages.QV"));
+    std::vector<std::string> trace = Run(c.from, c.to);
+    TPoints expected;
+    for (int32_t date : c.dates) expected.push_back({0, 2000, 0, static_cast<long double>(date)});
+    EXPECT_EQ(Points(series), expected);
+    EXPECT_EQ(Count(trace, "g"), static_cast<int>(c.dates.size()));
+    EXPECT_EQ(Cache(), CacheBytes({}));
+    EXPECT_EQ(Cache().size(), 8u);
+    EXPECT_TRUE(shown);
+  }
+}
+
+TEST_F(MarketUpdate, AnEmptyPeriodRewritesTheCacheUnchanged) {
+  const std::string cache =
+      CacheBytes({{1, 1, 10, 19970103}, {2, 2, 20, 19970106}}, /*limit=*/300, /*delta=*/30);
+  start.Write("Averages.QV", cache);
+  std::vector<std::string> trace = Run(19970110, 19970101);
+  EXPECT_EQ(Cache(), cache);
+  EXPECT_TRUE(series.Count() == 0 && shown && !busy);
+  EXPECT_EQ(trace, std::vector<std::string>{"Creating Averages.QV, Result=0"});
+}
+
+TEST_F(MarketUpdate, ChainsTheIndexFrom2000) {
+  WriteDay(19970106, DayFile(19970106, 301, "1", "1.01"));
+  WriteDay(19970107, DayFile(19970107, 301, "1", "0.99"));
+  Run(19970106, 19970107);
+  EXPECT_EQ(Cache(), CacheBytes({{1, 1, 1000, 19970106}, {-1, -1, 1000, 19970107}}));
+  ASSERT_EQ(series.Count(), 2);
+  EXPECT_EQ(series.At(0).R2.Value(), 2020);
+  EXPECT_NEAR(static_cast<double>(series.At(1).R2.Value()), 1999.8, 1e-9);
+}
+
+TEST_F(MarketUpdate, TakesABrokenCacheFileForWhatItCanStillGive) {
+  const TCachedDay kept{1, 1, 10, 19960102};
+  const TCachedDay lost{2, 2, 20, 19960103};
+  const TCachedDay computed{50, 50, 1000, 19970103};
+  const std::string two = CacheBytes({kept, lost}, 300, 30);
+  std::string wrongType = CacheBytes({kept});
+  wrongType[0] = static_cast<char>(150);
+  std::string tooMany = CacheBytes({kept});
+  tooMany[2] = static_cast<char>(16381 & 0xff);
+  tooMany[3] = static_cast<char>(16381 >> 8);
+  struct TCase {
+    const char* name;
+    std::string bytes;
+    std::string expected;
+  };
+  const TCase cases[] = {
+      {"empty", "", CacheBytes({computed})},
+      {"garbage", "not a cache at all", CacheBytes({computed})},
+      {"cut inside the header", two.substr(0, 5), CacheBytes({computed})},
+      {"another type", wrongType, CacheBytes({computed})},
+      {"a count above the maximum", tooMany, CacheBytes({computed})},
+      {"cut inside a point", two.substr(0, 8 + 26 + 13), CacheBytes({kept, computed}, 300, 30)},
+  };
+  WriteDay(19970103, DayFile(19970103, 301, "2", "3", 1000));
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    start.Write("Averages.QV", c.bytes);
+    Run(19970103, 19970103);
+    EXPECT_EQ(Cache(), c.expected);
+    EXPECT_EQ(Points(series), (TPoints{{50, 3000, 1000, 19970103}}));
+  }
+}
+
+TEST_F(MarketUpdate, AnUnwritableStartDirectoryKeepsTheOldCacheAndStillShowsTheSeries) {
+  WriteDay(19970103, DayFile(19970103, 301, "2", "3", 1000));
+  Run(19970103, 19970103);
+  const std::string old = Cache();
+  WriteDay(19970106, DayFile(19970106, 301, "2", "1", 1000));
+  std::vector<std::string> trace;
+  {
+    TUnwritableDir locked(start.Path(), start.File("Averages.QV"));
+    trace = Run(19970103, 19970106);
+  }
+  EXPECT_EQ(trace.back(), "Creating Averages.QV, Result=-2");
+  EXPECT_EQ(Cache(), old);
+  EXPECT_EQ(Points(series), (TPoints{{50, 3000, 1000, 19970103}, {-50, 1500, 1000, 19970106}}));
+  EXPECT_TRUE(shown && !busy);
+  int entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(start.Path())) {
+    (void)entry;
+    ++entries;
+  }
+  EXPECT_EQ(entries, 2);  // data/ and the cache: no temporary file left behind
+}
+
+TEST_F(MarketUpdate, StopInTheMiddleOfADayEndsTheUpdateWithTheDaysDone) {
+  for (int32_t date : {19970103, 19970106, 19970107})
+    WriteDay(date, DayFile(date, 400, "2", "3", 1000, 1));
+  int linesOfSecondDay = 0;
+  std::vector<std::string> trace = Run(19970103, 19970107, [&](const std::string& line) {
+    if (line.rfind("19970106  ", 0) == 0 && ++linesOfSecondDay == 350)
+      host.Window.IsRunning = false;
+  });
+  // The interrupted day keeps the figures of its first 350 lines.
+  EXPECT_EQ(Points(series),
+            (TPoints{{50, 3000, 1199.5L, 19970103}, {50, 4500, 1174.5L, 19970106}}));
+  EXPECT_EQ(Cache(), CacheBytes({{50, 50, 1199.5L, 19970103}, {50, 50, 1174.5L, 19970106}}));
+  EXPECT_EQ(Count(trace, "g"), 2);
+  EXPECT_EQ(Count(trace, "Done!"), 2);
+  EXPECT_EQ(host.Events, (std::vector<std::string>{"gray", "create Update Averages.QV",
+                                                   "invalidate", "enable", "release"}));
+  EXPECT_TRUE(shown && !busy);
+}
+
+TEST_F(MarketUpdate, ReadsPeriodToAfreshAtEveryDay) {
+  Run(19970103, 19970110, [&](const std::string& line) {
+    if (line == "g") globals.PeriodTo = 19970106;
+  });
+  EXPECT_EQ(Points(series), (TPoints{{0, 2000, 0, 19970103}, {0, 2000, 0, 19970106}}));
+}
+
+TEST_F(MarketUpdate, RunsWithoutAMarketWindowWhenNoneCanBeCreated) {
+  host.CanCreate = false;
+  WriteDay(19970103, DayFile(19970103, 301, "2", "3", 1000));
+  Run(19970103, 19970106);
+  EXPECT_EQ(Points(series), (TPoints{{50, 3000, 1000, 19970103}, {0, 3000, 0, 19970106}}));
+  EXPECT_EQ(host.Events, (std::vector<std::string>{"gray", "create Update Averages.QV",
+                                                   "invalidate", "enable", "release"}));
+}
+
+TEST_F(MarketUpdate, AFullCacheTakesNoMorePointsAndStaysValid) {
+  std::vector<TCachedDay> full;
+  for (int i = 0; i < 16380; ++i)
+    full.push_back({1, 1, 10, static_cast<long double>(18000000 + i)});
+  const std::string bytes = CacheBytes(full, 16380, 20);
+  start.Write("Averages.QV", bytes);
+  WriteDay(19970103, DayFile(19970103, 301, "2", "3", 1000));
+  Run(19970103, 19970103);
+  EXPECT_EQ(Cache(), bytes);
+  EXPECT_EQ(Points(series), (TPoints{{50, 3000, 1000, 19970103}}));
+}
+
+}  // namespace
