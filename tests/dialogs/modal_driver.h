@@ -14,12 +14,16 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
+
+#include "platform/dialog.h"
 
 class TModalDriver : public QObject {
  public:
@@ -73,3 +77,50 @@ class TModalDriver : public QObject {
   QPointer<QWidget> pending_;
   QTimer timer_;
 };
+
+// What a step does to the dialog under test, as a user would.
+inline TDialog* AsDialog(QWidget* modal) {
+  auto* dialog = qobject_cast<TDialog*>(modal);
+  EXPECT_NE(dialog, nullptr) << "the active modal widget is no template dialog";
+  return dialog;
+}
+inline QLineEdit* Edit(TDialog* dialog, int id) {
+  return qobject_cast<QLineEdit*>(dialog->Control(id));
+}
+// Types a text (UTF-8) into an edit control, replacing what it held.
+inline void Type(TDialog* dialog, int id, const std::string& text) {
+  Edit(dialog, id)->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+inline std::string Shown(TDialog* dialog, int id) {
+  return Edit(dialog, id)->text().toStdString();
+}
+inline void Press(TDialog* dialog, int id) {
+  qobject_cast<QAbstractButton*>(dialog->Control(id))->click();
+}
+
+struct TEntryRun {
+  int Result = 0;
+  std::vector<std::string> Messages;  // as TModalDriver records them
+  // What the typed fields show once the messages are closed, if the dialog
+  // stayed open.
+  std::map<int, std::string> ShownAfter;
+};
+
+// Runs the dialog modally, types the fields and presses OK; if the dialog
+// stays open, notes what the fields show and cancels it.
+inline TEntryRun TypeAndPressOk(TDialog& dialog,
+                                const std::vector<std::pair<int, std::string>>& fields) {
+  TEntryRun run;
+  TModalDriver driver({[&](QWidget* modal) {
+                         for (const auto& [id, text] : fields) Type(AsDialog(modal), id, text);
+                         Press(AsDialog(modal), kIdOk);
+                       },
+                       [&](QWidget* modal) {
+                         for (const auto& field : fields)
+                           run.ShownAfter[field.first] = Shown(AsDialog(modal), field.first);
+                         Press(AsDialog(modal), kIdCancel);
+                       }});
+  run.Result = dialog.Execute();
+  run.Messages = driver.Messages;
+  return run;
+}

@@ -1,0 +1,25 @@
+#include "dialogs/period_dialog.h"
+
+#include "app/globals.h"
+#include "dialogs/period_rules.h"
+#include "resources/period_dialog_template.h"
+
+TPeriodDialog::TPeriodDialog(QWidget* parent, TGlobals& globals)
+    : TDialog(parent, kPeriodDialogTemplate), globals_(globals) {}
+
+void TPeriodDialog::SetupWindow() {
+  SetItemText(kPeriodFromEdit, std::to_string(globals_.PeriodFrom));
+  SetItemText(kPeriodToEdit, std::to_string(globals_.PeriodTo));
+  SetItemText(kPeriodOldestEdit, std::to_string(globals_.OldestDate));
+  SetItemText(kPeriodNewestEdit, std::to_string(globals_.NewestDate));
+}
+
+void TPeriodDialog::Ok() {
+  const TPeriodCheck check = CheckPeriod(ItemText(kPeriodFromEdit), ItemText(kPeriodToEdit),
+                                         globals_.OldestDate, globals_.NewestDate);
+  for (const std::string& message : check.Messages) ShowMessage(this, message, kPeriodErrorCaption);
+  if (!check.Accepted) return;
+  globals_.PeriodFrom = check.From;
+  globals_.PeriodTo = check.To;
+  EndDialog(kIdOk);
+}

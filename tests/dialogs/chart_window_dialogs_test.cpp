@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QListWidget>
+
+#include "app/chart_window.h"
+#include "app/globals.h"
+#include "app/settings.h"
+#include "dialogs/help_dialog.h"
+#include "dialogs/modal_driver.h"
+#include "dialogs/period_dialog.h"
+#include "dialogs/setup_dialog.h"
+#include "resources/help_dialog_template.h"
+#include "resources/period_dialog_template.h"
+#include "resources/setup_dialog_template.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// A start-up directory with settings and a data directory of three day files.
+class ChartWindowDialogsTest : public testing::Test {
+ protected:
+  ChartWindowDialogsTest() : inside_(start_.Path()) {
+    start_.Write("data/19960102.TXT", "");
+    start_.Write("data/19970103.TXT", "");
+    start_.Write("data/19970630.TXT", "");
+    start_.Write("qv.dat", "19970103\r\n0\r\n0\r\n0\r\nTXT\r\ndata\r\n\r\nEnd\r\n");
+    ReadSettings(g_);
+  }
+
+  void Run(int command) { window_->CommandAction(command)->trigger(); }
+
+  TTempDir start_;
+  TCurrentDirGuard inside_;
+  TGlobals g_;
+  std::unique_ptr<TChartWindow> window_ = std::make_unique<TChartWindow>(g_);
+};
+
+TEST_F(ChartWindowDialogsTest, PeriodClearsBothChartsAfterOkOnly) {
+  window_->CompanyShown = window_->MarketShown = true;
+  {
+    TModalDriver cancel({[](QWidget* modal) {
+      EXPECT_NE(qobject_cast<TPeriodDialog*>(modal), nullptr);
+      Type(AsDialog(modal), kPeriodFromEdit, "19970106");
+      Press(AsDialog(modal), kIdCancel);
+    }});
+    Run(TChartWindow::kCmPeriod);
+  }
+  EXPECT_TRUE(window_->CompanyShown && window_->MarketShown);
+  EXPECT_EQ(g_.PeriodFrom, 19970103);
+
+  {
+    TModalDriver ok({[](QWidget* modal) {
+      Type(AsDialog(modal), kPeriodFromEdit, "19970106");
+      Press(AsDialog(modal), kIdOk);
+    }});
+    Run(TChartWindow::kCmPeriod);
+  }
+  EXPECT_FALSE(window_->CompanyShown || window_->MarketShown);
+  EXPECT_EQ(g_.PeriodFrom, 19970106);
+  EXPECT_EQ(g_.PeriodTo, 19970630);
+}
+
+TEST_F(ChartWindowDialogsTest, DataFilesLeavesTheChartsAsTheyAre) {
+  start_.Write("other/19970303.TXT", "");
+  window_->CompanyShown = window_->MarketShown = true;
+  TModalDriver driver({[](QWidget* modal) {
+    EXPECT_NE(qobject_cast<TSetupDialog*>(modal), nullptr);
+    Type(AsDialog(modal), kSetupDirEdit, "other");
+    Press(AsDialog(modal), kIdOk);
+  }});
+  Run(TChartWindow::kCmDataFiles);
+  EXPECT_EQ(driver.StepsRun(), 1u);
+  EXPECT_EQ(g_.DataDir, "other");
+  EXPECT_EQ(g_.PeriodFrom, 19970303);
+  EXPECT_TRUE(window_->CompanyShown && window_->MarketShown);
+  EXPECT_EQ(start_.Read("qv.dat"),
+            "19970303\r\n19970303\r\n19970303\r\n19970303\r\nTXT\r\nother\r\n\r\nEnd\r\n");
+}
+
+TEST_F(ChartWindowDialogsTest, HelpShowsTheHelpDialog) {
+  int entries = 0;
+  TModalDriver driver({[&](QWidget* modal) {
+    EXPECT_NE(qobject_cast<THelpDialog*>(modal), nullptr);
+    entries = AsDialog(modal)->ListBox(kHelpList)->count();
+    Press(AsDialog(modal), kIdCancel);
+  }});
+  Run(TChartWindow::kCmHelp);
+  EXPECT_EQ(entries, 72);
+}
+
+TEST(FirstStart, TheSetupDialogOpensBeforeTheWindowIsShownAndItsDefaultsAreSaved) {
+  TTempDir start;
+  TCurrentDirGuard inside(start.Path());
+  TGlobals g;
+  ReadSettings(g);  // no settings file
+  {
+    TChartWindow window(g);
+    bool windowVisible = true;
+    TModalDriver driver({[&](QWidget* modal) {
+      EXPECT_NE(qobject_cast<TSetupDialog*>(modal), nullptr);
+      windowVisible = window.isVisible();
+      Press(AsDialog(modal), kIdCancel);
+    }});
+    window.SetupWindow();
+    EXPECT_EQ(driver.StepsRun(), 1u);
+    EXPECT_FALSE(windowVisible);
+    EXPECT_EQ(g.DataExt, "txt");
+  }
+  // The defaults the dialog filled in reach the settings file at shutdown.
+  EXPECT_EQ(start.Read("qv.dat"),
+            "99999999\r\n0\r\n0\r\n99999999\r\ntxt\r\n" + start.Path() + "\r\n\r\nEnd\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#include "dialogs/period_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include "app/globals.h"
+#include "dialogs/modal_driver.h"
+#include "resources/period_dialog_template.h"
+
+namespace {
+
+const std::string kFromExceeds = "Period Error|\"From\" Date Exceeds Database";
+const std::string kFromInvalid = "Period Error|\"From\" Date Invalid";
+const std::string kToExceeds = "Period Error|\"To\" Date Exceeds Database";
+const std::string kToInvalid = "Period Error|\"To\" Date Invalid";
+
+TGlobals DatabaseOf(int32_t oldest, int32_t newest) {
+  TGlobals g;
+  g.OldestDate = oldest;
+  g.NewestDate = newest;
+  g.PeriodFrom = 19970103;
+  g.PeriodTo = 19970627;
+  return g;
+}
+
+TEntryRun EnterPeriod(TGlobals& g, const std::string& from, const std::string& to) {
+  TPeriodDialog dialog(nullptr, g);
+  return TypeAndPressOk(dialog, {{kPeriodFromEdit, from}, {kPeriodToEdit, to}});
+}
+
+TEST(PeriodDialog, ShowsThePeriodAndTheDatabaseBounds) {
+  TGlobals g = DatabaseOf(19960102, 19970630);
+  g.PeriodFrom = 101;  // no leading zeros
+  TPeriodDialog dialog(nullptr, g);
+  std::vector<std::string> shown;
+  bool oldestEnabled = true;
+  TModalDriver driver({[&](QWidget* modal) {
+    TDialog* d = AsDialog(modal);
+    for (int id : {kPeriodFromEdit, kPeriodToEdit, kPeriodOldestEdit, kPeriodNewestEdit})
+      shown.push_back(Shown(d, id));
+    oldestEnabled = d->Control(kPeriodOldestEdit)->isEnabled();
+    EXPECT_EQ(d->windowTitle().toStdString(), "Period");
+    Press(d, kIdCancel);
+  }});
+  EXPECT_EQ(dialog.Execute(), kIdCancel);
+  EXPECT_EQ(shown, (std::vector<std::string>{"101", "19970627", "19960102", "19970630"}));
+  EXPECT_FALSE(oldestEnabled);
+  EXPECT_EQ(g.PeriodFrom, 101);
+}
+
+TEST(PeriodDialog, EntriesAreCheckedAndStoredOnlyWhenBothPass) {
+  struct TCase {
+    const char* from;
+    const char* to;
+    std::vector<std::string> messages;  // none: accepted
+    int32_t storedFrom = 0, storedTo = 0;
+  } cases[] = {
+      {"19970106", "19970630", {}, 19970106, 19970630},
+      // Weekends are stepped over by plain +1, past a month's end too.
+      {"19970104", "19970630", {}, 19970106, 19970630},
+      {"19970531", "19970628", {}, 19970532, 19970630},
+      // From after To is no error.
+      {"19970601", "19970103", {}, 19970602, 19970103},
+      // Only the first nine characters count.
+      {"019970106 and more", "19970630", {}, 19970106, 19970630},
+      {"19951231", "19970630", {kFromExceeds}},
+      {"19970631", "19970630", {kFromExceeds}},
+      {"19970230", "19970630", {kFromInvalid}},
+      {"19960230", "19970630", {kFromInvalid}},
+      {"", "19970630", {kFromExceeds}},
+      {"-19970106", "19970630", {kFromExceeds}},
+      {"1997O106", "19970630", {kFromExceeds}},
+      {"9999999999", "19970630", {kFromExceeds}},
+      {"19970106", "19970701", {kToExceeds}},
+      {"19970106", "19970229", {kToInvalid}},
+      {"19970106", "abc", {kToExceeds}},
+      // Both wrong: the From box first, then the To box.
+      {"19951231", "19970230", {kFromExceeds, kToInvalid}},
+      {"", "", {kFromExceeds, kToExceeds}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string("From \"") + c.from + "\", To \"" + c.to + "\"");
+    TGlobals g = DatabaseOf(19960102, 19970630);
+    const TEntryRun run = EnterPeriod(g, c.from, c.to);
+    EXPECT_EQ(run.Messages, c.messages);
+    if (c.messages.empty()) {
+      EXPECT_EQ(run.Result, kIdOk);
+      EXPECT_EQ(g.PeriodFrom, c.storedFrom);
+      EXPECT_EQ(g.PeriodTo, c.storedTo);
+    } else {
+      // The dialog stayed open with the entries as typed; nothing was stored.
+      EXPECT_EQ(run.Result, kIdCancel);
+      EXPECT_EQ(run.ShownAfter.at(kPeriodFromEdit), c.from);
+      EXPECT_EQ(run.ShownAfter.at(kPeriodToEdit), c.to);
+      EXPECT_EQ(g.PeriodFrom, 19970103);
+      EXPECT_EQ(g.PeriodTo, 19970627);
+    }
+  }
+}
+
+TEST(PeriodDialog, WithoutDayFilesEveryEntryExceedsTheDatabase) {
+  TGlobals g = DatabaseOf(TGlobals::kNoOldestDate, 0);
+  const TEntryRun run = EnterPeriod(g, "19970106", "0");
+  EXPECT_EQ(run.Messages, (std::vector<std::string>{kFromExceeds, kToExceeds}));
+  EXPECT_EQ(run.Result, kIdCancel);
+  EXPECT_EQ(g.PeriodFrom, 19970103);
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+#include "dialogs/setup_dialog.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/globals.h"
+#include "dialogs/modal_driver.h"
+#include "platform/dir_services.h"
+#include "resources/setup_dialog_template.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// A start-up directory holding the data directory "stocks" with two day
+// files, and settings that name another directory, extension and names list.
+class SetupDialogTest : public testing::Test {
+ protected:
+  SetupDialogTest() : inside_(start_.Path()) {
+    start_.Write("stocks/19970102.TXT", "");
+    start_.Write("stocks/19970630.TXT", "");
+    start_.Write("stocks/NAMES.TXT", "");
+    g_.StartDir = start_.Path();
+    g_.DataDir = "old";
+    g_.DataExt = "ASX";
+    g_.NamesFile = "NAMES.TXT";
+    g_.PeriodFrom = 19960105;
+    g_.PeriodTo = 19960630;
+    g_.OldestDate = 19960102;
+    g_.NewestDate = 19960630;
+  }
+
+  TEntryRun EnterSetup(const std::string& dir, const std::string& ext) {
+    TSetupDialog dialog(nullptr, g_);
+    return TypeAndPressOk(dialog, {{kSetupDirEdit, dir}, {kSetupExtEdit, ext}});
+  }
+
+  void ExpectRefused(const TEntryRun& run, const std::string& typed, const std::string& tested) {
+    EXPECT_EQ(run.Messages, std::vector<std::string>{"Directory Not Found|" + tested});
+    EXPECT_EQ(run.ShownAfter.at(kSetupDirEdit), typed);
+    EXPECT_EQ(run.Result, kIdCancel);
+    EXPECT_EQ(g_.DataDir, "old");
+    EXPECT_EQ(g_.DataExt, "ASX");
+    EXPECT_EQ(g_.NamesFile, "") << "forgotten even when the check fails";
+    EXPECT_EQ(g_.PeriodFrom, 19960105);
+    EXPECT_EQ(g_.OldestDate, 19960102);
+    EXPECT_NE(g_.LastIOResult, 0);
+    EXPECT_FALSE(start_.Exists("qv.dat"));
+  }
+
+  TTempDir start_;
+  TCurrentDirGuard inside_;
+  TGlobals g_;
+};
+
+TEST_F(SetupDialogTest, OkWithAGoodDirectoryStoresRescansResetsThePeriodAndWritesSettings) {
+  const std::string stocks = start_.File("stocks");
+  const TEntryRun run = EnterSetup(stocks, "TXT");
+  EXPECT_TRUE(run.Messages.empty());
+  EXPECT_EQ(run.Result, kIdOk);
+  EXPECT_EQ(g_.DataDir, stocks);
+  EXPECT_EQ(g_.DataExt, "TXT");
+  EXPECT_EQ(g_.NamesFile, "");
+  EXPECT_EQ(g_.PeriodFrom, 19970102);
+  EXPECT_EQ(g_.PeriodTo, 19970630);
+  EXPECT_EQ(start_.Read("qv.dat"),
+            "19970102\r\n19970630\r\n19970630\r\n19970102\r\nTXT\r\n" + stocks + "\r\n\r\nEnd\r\n");
+  EXPECT_EQ(CurrentDir(), start_.Path());
+}
+
+TEST_F(SetupDialogTest, OkWithAnEmptyDirectoryTakesTheCurrentOne) {
+  const TEntryRun run = EnterSetup("", "TXT");
+  EXPECT_EQ(run.Result, kIdOk);
+  EXPECT_TRUE(run.Messages.empty());
+  EXPECT_EQ(g_.DataDir, "");
+  // The start-up directory holds no day files: the period becomes 99999999 to 0.
+  EXPECT_EQ(g_.PeriodFrom, TGlobals::kNoOldestDate);
+  EXPECT_EQ(g_.PeriodTo, 0);
+  EXPECT_EQ(start_.Read("qv.dat"), "99999999\r\n0\r\n0\r\n99999999\r\nTXT\r\n\r\n\r\nEnd\r\n");
+}
+
+TEST_F(SetupDialogTest, DirectoriesThatCannotBeEnteredAreRefusedWithTheTypedText) {
+  start_.Write("a file", "");
+  for (const std::string& typed : {start_.File("missing"), std::string("missing"),
+                                   start_.File("a file"), start_.File("stocks/19970102.TXT")}) {
+    SCOPED_TRACE(typed);
+    const TEntryRun run = EnterSetup(typed, "TXT");
+    ExpectRefused(run, typed, typed);
+  }
+}
+
+TEST_F(SetupDialogTest, DirectoriesWithBlanksOrNonAsciiNamesAreAccepted) {
+  for (const std::string name : {"my stocks",
+                                 "Kurs\xC3\xBC"
+                                 "bersicht"}) {
+    SCOPED_TRACE(name);
+    start_.Write(name + "/19970301.TXT", "");
+    const TEntryRun run = EnterSetup(start_.File(name), "txt");
+    EXPECT_EQ(run.Result, kIdOk);
+    EXPECT_EQ(g_.DataDir, start_.File(name));
+    EXPECT_EQ(g_.PeriodFrom, 19970301);
+    EXPECT_NE(start_.Read("qv.dat").find(start_.File(name) + "\r\n"), std::string::npos);
+  }
+}
+
+TEST_F(SetupDialogTest, ATypedDirectoryIsTestedAndStoredAsItsFirst49Characters) {
+  // An existing directory whose path is exactly 49 characters long.
+  const std::string base = start_.File("");
+  ASSERT_LT(base.size(), 45u);
+  const std::string dir49 = base + std::string(49 - base.size(), 'd');
+  start_.Write(dir49.substr(base.size()) + "/19970401.TXT", "");
+  const std::string typed60 = dir49 + std::string(11, 'x');
+  ASSERT_EQ(typed60.size(), 60u);
+
+  TEntryRun run = EnterSetup(typed60, "TXT");
+  EXPECT_EQ(run.Result, kIdOk);
+  EXPECT_EQ(g_.DataDir, dir49);
+  EXPECT_EQ(g_.PeriodFrom, 19970401);
+
+  // A 60-character path whose first 49 characters name nothing: the box
+  // shows what was tested.
+  g_.DataDir = "old";
+  g_.DataExt = "ASX";
+  g_.PeriodFrom = 19960105;
+  g_.OldestDate = 19960102;
+  std::filesystem::remove(start_.File("qv.dat"));
+  const std::string other60 = base + std::string(60 - base.size(), 'e');
+  run = EnterSetup(other60, "TXT");
+  ExpectRefused(run, other60, other60.substr(0, 49));
+}
+
+TEST_F(SetupDialogTest, TheExtensionIsStoredUncheckedAsItsFirstThreeCharacters) {
+  start_.Write("stocks/19970201", "");  // found by the empty extension
+  struct TCase {
+    const char* typed;
+    const char* stored;
+    int32_t oldest;
+  } cases[] = {
+      {"", "", 19970201},
+      {"T", "T", TGlobals::kNoOldestDate},
+      {"TX", "TX", TGlobals::kNoOldestDate},
+      {"txt", "txt", 19970102},
+      {"TXTX", "TXT", 19970102},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const TEntryRun run = EnterSetup(start_.File("stocks"), c.typed);
+    EXPECT_EQ(run.Result, kIdOk);
+    EXPECT_EQ(g_.DataExt, c.stored);
+    EXPECT_EQ(g_.OldestDate, c.oldest);
+    EXPECT_EQ(g_.PeriodFrom, c.oldest);
+  }
+}
+
+TEST_F(SetupDialogTest, AnUnreadableDirectoryIsJudgedByWhetherItCanBeEntered) {
+  const std::string locked = start_.File("locked");
+  start_.Write("locked/19970501.TXT", "");
+  std::filesystem::permissions(locked, std::filesystem::perms::none);
+  // Whoever may still enter it (the superuser) gets it accepted; the scan
+  // then finds what it can list.
+  const bool enterable = ::access(locked.c_str(), X_OK) == 0;
+  const TEntryRun run = EnterSetup(locked, "TXT");
+  if (enterable) {
+    EXPECT_EQ(run.Result, kIdOk);
+    EXPECT_EQ(g_.DataDir, locked);
+  } else {
+    ExpectRefused(run, locked, locked);
+  }
+}
+
+TEST_F(SetupDialogTest, OpeningFillsInTheCurrentDirectoryAndTxtWhichStayOnCancel) {
+  g_.DataDir.clear();
+  g_.DataExt.clear();
+  TSetupDialog dialog(nullptr, g_);
+  std::string dirShown, extShown;
+  TModalDriver driver({[&](QWidget* modal) {
+    TDialog* d = AsDialog(modal);
+    dirShown = Shown(d, kSetupDirEdit);
+    extShown = Shown(d, kSetupExtEdit);
+    EXPECT_EQ(d->windowTitle().toStdString(), "QV 1.0  -   Data Files Setup:");
+    Press(d, kIdCancel);
+  }});
+  EXPECT_EQ(dialog.Execute(), kIdCancel);
+  EXPECT_EQ(dirShown, start_.Path());
+  EXPECT_EQ(extShown, "txt");
+  EXPECT_EQ(g_.DataDir, start_.Path());
+  EXPECT_EQ(g_.DataExt, "txt");
+  // Cancel changes nothing else.
+  EXPECT_EQ(g_.NamesFile, "NAMES.TXT");
+  EXPECT_EQ(g_.PeriodFrom, 19960105);
+  EXPECT_FALSE(start_.Exists("qv.dat"));
+}
+
+TEST_F(SetupDialogTest, TheCurrentDirectoryIsCutToFiftyCharactersAndSetValuesAreKept) {
+  const std::string deep = start_.File(std::string(40, 'a') + "/" + std::string(40, 'b'));
+  std::filesystem::create_directories(deep);
+  TCurrentDirGuard there(deep);
+  for (bool empty : {true, false}) {
+    g_.DataDir = empty ? "" : "/srv/quotes";
+    g_.DataExt = empty ? "" : "ASX";
+    TSetupDialog dialog(nullptr, g_);
+    std::string dirShown;
+    TModalDriver driver({[&](QWidget* modal) {
+      dirShown = Shown(AsDialog(modal), kSetupDirEdit);
+      Press(AsDialog(modal), kIdCancel);
+    }});
+    dialog.Execute();
+    EXPECT_EQ(g_.DataDir, empty ? deep.substr(0, 50) : "/srv/quotes");
+    EXPECT_EQ(dirShown, g_.DataDir);
+    EXPECT_EQ(g_.DataExt, empty ? "txt" : "ASX");
+  }
+}
+
+}  // namespace
