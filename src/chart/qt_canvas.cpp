@@ -17,18 +17,17 @@ TQtCanvas::~TQtCanvas() {
 
 void TQtCanvas::SelectPen(const TPen& pen) {
   Flush();
-  pen_ = QPen(ToQColor(pen.Color), pen.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  pen_ = QPen(ToQColor(pen.Color), pen.Width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
 }
 
 void TQtCanvas::MoveTo(int16_t x, int16_t y) {
-  Flush();
   current_ = QPoint(x, y);
 }
 
 void TQtCanvas::LineTo(int16_t x, int16_t y) {
-  if (path_.isEmpty()) path_ << current_;
-  current_ = QPoint(x, y);
-  path_ << current_;
+  const QPoint to(x, y);
+  segments_.append(QLine(current_, to));
+  current_ = to;
 }
 
 void TQtCanvas::SetTextColor(const TColor& color) {
@@ -43,9 +42,8 @@ void TQtCanvas::TextOut(int16_t x, int16_t y, std::string_view text) {
 }
 
 void TQtCanvas::Flush() {
-  if (path_.size() >= 2) {
-    painter_.setPen(pen_);
-    painter_.drawPolyline(path_);
-  }
-  path_.clear();
+  if (segments_.isEmpty()) return;
+  painter_.setPen(pen_);
+  painter_.drawLines(segments_);
+  segments_.clear();
 }

@@ -1,12 +1,15 @@
-// ICanvas on a QPainter. Consecutive line-tos are gathered into one polyline
-// (drawn when the pen moves, changes or text is drawn, and at the end), so a
-// wide pen gets proper joins and a long line costs one draw call.
+// ICanvas on a QPainter. Line segments are gathered and drawn in one call when
+// the pen changes, text is drawn, or the canvas ends: a chart line of a
+// thousand days then costs one draw call. They are drawn as separate
+// segments with square ends, not as one polyline: Qt strokes a wide polyline
+// several times slower, and at two pixels the ends look the same.
 #pragma once
 
 #include <QColor>
+#include <QLine>
 #include <QPen>
 #include <QPoint>
-#include <QPolygon>
+#include <QVector>
 
 #include "platform/canvas.h"
 
@@ -33,5 +36,5 @@ class TQtCanvas : public ICanvas {
   QPen pen_;
   QColor textColor_{Qt::black};
   QPoint current_;
-  QPolygon path_;
+  QVector<QLine> segments_;
 };
