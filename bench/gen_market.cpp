@@ -366,9 +366,12 @@ bool ValidStart(int32_t date) {
   return ymd.ok() && date >= 19300101;
 }
 
-// The program reads long names of dates below 20300100 only.
+// The program reads long names of dates below 20300100 only; the day the
+// market ends on is not generated.
 bool EndsInRange(const TOptions& options) {
-  return options.start / 10000 + options.years <= 2030;
+  const int64_t end =
+      int64_t(options.start / 10000 + options.years) * 10000 + options.start % 10000;
+  return end <= 20300101;
 }
 
 bool ValidExt(const std::string& ext) {
@@ -429,7 +432,7 @@ int ParseOptions(int argc, char** argv, TOptions& options) {
     }
   }
   if (!EndsInRange(options)) {
-    std::fprintf(stderr, "quorvel_genmarket: the market must end before the year 2030\n");
+    std::fprintf(stderr, "quorvel_genmarket: the market must end in 2029 at the latest\n");
     return 2;
   }
   return 0;

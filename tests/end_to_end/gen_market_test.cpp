@@ -339,9 +339,9 @@ TEST(GenMarketDefaults, MoreThanThreeHundredCompaniesPassEachDay) {
 TEST(GenMarketOptions, BadValuesAreRefused) {
   TTempDir dir;
   const std::string out = " --out '" + dir.File("market") + "'";
-  for (const char* options :
-       {"--companies 0", "--companies x", "--years 0", "--start 19970230", "--start 1997010",
-        "--years 40", "--ext TOOL", "--ext T.X", "--ext ''", "--frobnicate 1"}) {
+  for (const char* options : {"--companies 0", "--companies x", "--years 0", "--start 19970230",
+                              "--start 1997010", "--years 40", "--start 20280103 --years 2",
+                              "--ext TOOL", "--ext T.X", "--ext ''", "--frobnicate 1"}) {
     const TRun run = RunGenerator(options + out);
     EXPECT_NE(run.exitCode, 0) << options;
     EXPECT_FALSE(run.output.empty()) << options << " gave no message";
