@@ -163,7 +163,7 @@ class NewCommandTest : public testing::Test {
   std::unique_ptr<TChartWindow> window;
 };
 
-TEST_F(NewCommandTest, LoadsThePickedCompany) {
+TEST_F(NewCommandTest, LoadsThePickedCompanyAndStartsTheMarketOnce) {
   New("ABC");
   EXPECT_EQ(std::vector<std::string>(trace.Lines.begin(), trace.Lines.begin() + 3),
             (std::vector<std::string>{"Company Code=ABC", "Return Value=1",
@@ -177,12 +177,23 @@ TEST_F(NewCommandTest, LoadsThePickedCompany) {
   EXPECT_EQ(window->Readout->CodeText, "ABC");
   EXPECT_EQ(window->findChild<TLoadDialog*>(), nullptr);
   EXPECT_EQ(CurrentDir(), start.Path());
+  EXPECT_TRUE(window->MarketShown);
+  EXPECT_EQ(trace.Count("Creating Averages.QV"), 1);
 
   // With the market shown, New reloads the company only.
   New("DEF");
   EXPECT_EQ(trace.Count("Company Code=DEF"), 1);
   EXPECT_EQ(static_cast<long double>(g.CompanySeries.At(0).R1), 2000);
   EXPECT_EQ(window->Readout->CodeText, "DEF");
+  EXPECT_EQ(trace.Count("Creating Averages.QV"), 1);
+
+  // Nor while the market is being built (a New from inside its run).
+  window->MarketShown = false;
+  window->MarketBusy = true;
+  New("ABC");
+  EXPECT_TRUE(window->CompanyShown);
+  EXPECT_EQ(trace.Count("Creating Averages.QV"), 1);
+  window->MarketBusy = false;
 
   // Cancel in the selection dialog: no load, the company chart goes.
   New("");
