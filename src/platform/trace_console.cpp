@@ -65,9 +65,11 @@ void TTraceConsole::Flush() {
 
 void TTraceConsole::Refresh() {
   if (!dirty_) return;
-  dirty_ = false;
   // Lines reach a redirected standard output within one refresh interval.
   if (copyToStdout_) std::fflush(stdout);
+  // A hidden console is brought up to date when it is shown again.
+  if (!isVisible()) return;
+  dirty_ = false;
   QString text;
   for (const std::string& line : lines_) {
     text += QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
@@ -75,6 +77,11 @@ void TTraceConsole::Refresh() {
   }
   setPlainText(text);
   verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+void TTraceConsole::showEvent(QShowEvent* event) {
+  QPlainTextEdit::showEvent(event);
+  Refresh();
 }
 
 void TTraceConsole::closeEvent(QCloseEvent* event) {

@@ -19,7 +19,7 @@
 
 class TTraceConsole : public QPlainTextEdit, public ITraceSink {
  public:
-  static constexpr std::size_t kKeptLines = 1000;
+  static constexpr std::size_t kKeptLines = 500;
 
   explicit TTraceConsole(QWidget* parent = nullptr);
   ~TTraceConsole() override;
@@ -33,6 +33,7 @@ class TTraceConsole : public QPlainTextEdit, public ITraceSink {
   const std::deque<std::string>& KeptLines() const { return lines_; }
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
