@@ -24,6 +24,9 @@ constexpr int kCountedMin = 301;
 // and consumes nothing.
 class TCursor {
  public:
+  // The end of a read is the end of the text.
+  static constexpr bool kPartial = false;
+
   explicit TCursor(IDayText& text) : text_(text) {}
   ~TCursor() { text_.Finish(static_cast<std::size_t>(blockEnd_ - next_)); }
   TCursor(const TCursor&) = delete;
@@ -41,17 +44,23 @@ class TCursor {
   bool AtEnd() { return next_ == end_ && !Fill(); }
 
   // Passes over the rest of the line and its line end: CR with one LF after
-  // it, or a bare LF.
-  void SkipLine() {
+  // it, or a bare LF. Always true: the end of the text ends the line.
+  bool SkipLine() {
     for (;;) {
       int c = Get();
-      if (c == kEnd || c == '\n') return;
+      if (c == kEnd || c == '\n') return true;
       if (c == '\r') {
         if (Peek() == '\n') ++next_;
-        return;
+        return true;
       }
     }
   }
+
+  // The unread bytes of the current block, for a reader that takes them
+  // directly.
+  const char* Next() const { return next_; }
+  const char* End() const { return end_; }
+  void Advance(const char* to) { next_ = to; }
 
  private:
   bool Fill() {
@@ -77,22 +86,56 @@ class TCursor {
   bool ended_ = false;
 };
 
+// Reads the rest of the current block only. Reaching its end means nothing
+// about the text: the line is then read again through the cursor, which
+// goes on into the next block. Almost every line lies within one block, and
+// this keeps the hot loops free of block handling.
+class TBlockReader {
+ public:
+  static constexpr bool kPartial = true;
+
+  TBlockReader(const char* next, const char* end) : next_(next), end_(end) {}
+
+  int Get() {
+    if (next_ == end_) [[unlikely]]
+      return kEnd;
+    return static_cast<unsigned char>(*next_++);
+  }
+  int Peek() const { return next_ == end_ ? kEnd : static_cast<unsigned char>(*next_); }
+  bool AtEnd() const { return next_ == end_; }
+  // False when the block ends before the line end is certain.
+  bool SkipLine() {
+    while (next_ != end_) {
+      char c = *next_++;
+      if (c == '\n') return true;
+      if (c == '\r') {
+        if (next_ == end_) return false;
+        if (*next_ == '\n') ++next_;
+        return true;
+      }
+    }
+    return false;
+  }
+  const char* Next() const { return next_; }
+
+ private:
+  const char* next_;
+  const char* end_;
+};
+
 // A number built as value * 10 + (character code - 48), held as a 6-byte real
 // after every step. Integers stay exact in the format up to 2^40, so the
 // steps are taken in integers while no rounding can arise.
 class TStoredNumber {
  public:
   void Add(int code) {
-    constexpr int64_t kExactLimit = int64_t{1} << 35;  // * 10 + 207 stays below 2^39
-    if (!rounded_) {
-      if (exact_ < kExactLimit && exact_ > -kExactLimit) {
-        exact_ = exact_ * 10 + (code - 48);
-        return;
-      }
-      rounded_ = true;
-      value_ = static_cast<long double>(exact_);
+    // One unsigned test for -kExactLimit < exact_ < kExactLimit; a rounded
+    // number keeps exact_ outside that range.
+    if (static_cast<uint64_t>(exact_ + kExactLimit - 1) < 2 * kExactLimit - 1) [[likely]] {
+      exact_ = exact_ * 10 + (code - 48);
+      return;
     }
-    value_ = StoredRealValue(value_ * 10 + (code - 48));
+    AddRounded(code);
   }
   // The number times a power of ten, stored again.
   long double Times(int factor) const {
@@ -106,28 +149,40 @@ class TStoredNumber {
   }
 
  private:
+  static constexpr int64_t kExactLimit = int64_t{1} << 35;  // * 10 + 207 stays below 2^39
+
+  void AddRounded(int code) {
+    if (!rounded_) {
+      rounded_ = true;
+      value_ = static_cast<long double>(exact_);
+      exact_ = 4 * kExactLimit;
+    }
+    value_ = StoredRealValue(value_ * 10 + (code - 48));
+  }
+
   int64_t exact_ = 0;
   long double value_ = 0;
   bool rounded_ = false;
 };
 
 // Rule P: a price in thousandths, cut after the third decimal. False when the
-// text ends inside the field.
-bool ScanPrice(TCursor& cursor, long double& price) {
+// read ends inside the field.
+template <class TReader>
+bool ScanPrice(TReader& in, long double& price) {
   TStoredNumber value;
   int divisor = 1000;
-  int c = cursor.Get();
+  int c = in.Get();
   while (c != '.' && c != ',') {
     if (c == kEnd) return false;
     value.Add(c);
-    c = cursor.Get();
+    c = in.Get();
   }
   if (c == '.') {
     int decimals = 0;
     for (;;) {
-      c = cursor.Get();
-      if (c == kEnd) return false;
+      c = in.Get();
       if (c == ',') break;
+      if (c == kEnd) return false;
       if (++decimals <= 3) {
         value.Add(c);
         divisor /= 10;
@@ -139,27 +194,97 @@ bool ScanPrice(TCursor& cursor, long double& price) {
 }
 
 // Rule S: a field passed over up to and including its comma.
-bool SkipField(TCursor& cursor) {
+template <class TReader>
+bool SkipField(TReader& in) {
   for (;;) {
-    int c = cursor.Get();
+    int c = in.Get();
     if (c == ',') return true;
     if (c == kEnd) return false;
   }
 }
 
 // Rule V: the digits of field 7 up to the line end, which is passed over.
-long double ScanVolume(TCursor& cursor) {
+// False when a partial reader cannot tell where the line ends.
+template <class TReader>
+bool ScanVolume(TReader& in, long double& volume) {
   TStoredNumber value;
   for (;;) {
-    int c = cursor.Get();
-    if (c == kEnd || c == '\n') break;
-    if (c == '\r') {
-      if (cursor.Peek() == '\n') cursor.Get();
+    int c = in.Get();
+    if (c == kEnd) {
+      if (TReader::kPartial) return false;
       break;
     }
-    if (c >= '0' && c <= '9') value.Add(c);
+    if (c == '\n') break;
+    if (c == '\r') {
+      int next = in.Peek();
+      if (next == '\n') {
+        in.Get();
+      } else if (next == kEnd && TReader::kPartial) {
+        return false;
+      }
+      break;
+    }
+    if (static_cast<unsigned>(c - '0') < 10) value.Add(c);
   }
-  return value.Times(1);
+  volume = value.Times(1);
+  return true;
+}
+
+struct TLine {
+  std::array<char, kCodeMax> Code;
+  std::size_t CodeLength;
+  long double Open, Close, Volume;
+};
+
+enum class TLineRead {
+  kValues,      // the line's values are read
+  kOtherDate,   // a line of another day, passed over
+  kTextEnded,   // the text ended before the values: the scan stops
+  kBlockEnded,  // a partial reader reached the end of its block
+};
+
+// Reads a field up to and including its comma, handing every other
+// character to take. False when a partial reader's block ends first.
+template <class TReader, class TTake>
+bool ReadField(TReader& in, TTake take) {
+  for (;;) {
+    int c = in.Get();
+    if (c == ',') return true;
+    if (c == kEnd) return !TReader::kPartial;
+    take(c);
+  }
+}
+
+// Rules C, D, P, S and V over one line.
+template <class TReader>
+TLineRead ReadLine(TReader& in, int32_t date, int32_t shortDate, TLine& line) {
+  constexpr TLineRead kCut = TReader::kPartial ? TLineRead::kBlockEnded : TLineRead::kTextEnded;
+  line.CodeLength = 0;
+  if (!ReadField(in, [&line](int c) {
+        if (line.CodeLength < kCodeMax) line.Code[line.CodeLength++] = static_cast<char>(c);
+      })) {
+    return TLineRead::kBlockEnded;
+  }
+  int64_t lineDate = 0;
+  int digits = 0;
+  if (!ReadField(in, [&](int c) {
+        unsigned digit = static_cast<unsigned>(c - '0');
+        if (digit < 10 && digits < kDateDigitsMax) {
+          lineDate = lineDate * 10 + digit;
+          ++digits;
+        }
+      })) {
+    return TLineRead::kBlockEnded;
+  }
+  if (lineDate > INT32_MAX) lineDate = 0;
+  if (lineDate != date && lineDate != shortDate) {
+    return in.SkipLine() ? TLineRead::kOtherDate : TLineRead::kBlockEnded;
+  }
+  if (in.AtEnd()) return kCut;
+  if (!ScanPrice(in, line.Open) || !SkipField(in) || !SkipField(in) || !ScanPrice(in, line.Close)) {
+    return kCut;
+  }
+  return ScanVolume(in, line.Volume) ? TLineRead::kValues : TLineRead::kBlockEnded;
 }
 
 // TTextFile lends its buffer when it offers Buffered/Consume; otherwise its
@@ -216,56 +341,32 @@ void AverageDay(IDayText& text, int32_t date, TDayPoint& point, int16_t& result,
   int32_t count = 0;
   const int32_t shortDate = date % 1000000;
 
-  std::string line = std::to_string(date) + "  ";
-  const std::size_t prefix = line.size();
-  std::string code;
-  code.reserve(kCodeMax);
+  std::string trace = std::to_string(date) + "  ";
+  const std::size_t prefix = trace.size();
+  TLine line;
   {
     TCursor cursor(text);
     while (!cursor.AtEnd() && progress.Running()) {
-      // Rule C: the code, up to the first comma.
-      code.clear();
-      for (;;) {
-        int c = cursor.Get();
-        if (c == kEnd || c == ',') break;
-        if (code.size() < kCodeMax) code.push_back(static_cast<char>(c));
+      TBlockReader block(cursor.Next(), cursor.End());
+      TLineRead read = ReadLine(block, date, shortDate, line);
+      if (read == TLineRead::kBlockEnded) {
+        read = ReadLine(cursor, date, shortDate, line);
+      } else {
+        cursor.Advance(block.Next());
       }
-      // Rule D: the digits of the date field.
-      int64_t lineDate = 0;
-      int digits = 0;
-      for (;;) {
-        int c = cursor.Get();
-        if (c == kEnd || c == ',') break;
-        if (c >= '0' && c <= '9' && digits < kDateDigitsMax) {
-          lineDate = lineDate * 10 + (c - '0');
-          ++digits;
-        }
-      }
-      if (lineDate > INT32_MAX) lineDate = 0;
-      if (lineDate != date && lineDate != shortDate) {
-        cursor.SkipLine();
-        continue;
-      }
-      if (cursor.AtEnd()) break;
+      if (read == TLineRead::kOtherDate) continue;
+      if (read == TLineRead::kTextEnded) break;
 
-      long double open = 0;
-      long double close = 0;
-      if (!ScanPrice(cursor, open) || !SkipField(cursor) || !SkipField(cursor) ||
-          !ScanPrice(cursor, close)) {
-        break;  // cut short by the end of the text
-      }
-      long double volume = ScanVolume(cursor);
-      if (close == 0 || open == 0 || volume == 0) continue;
+      if (line.Close == 0 || line.Open == 0 || line.Volume == 0) continue;
+      trace.resize(prefix);
+      trace.append(line.Code.data(), line.CodeLength);
+      Trace(trace);
 
-      line.resize(prefix);
-      line += code;
-      Trace(line);
-
-      long double change = StoredRealValue(close * (100 / open) - 100);
-      if (change <= 100 && change >= -100 && volume > 0 && volume < 100000000) {
+      long double change = StoredRealValue(line.Close * (100 / line.Open) - 100);
+      if (change <= 100 && change >= -100 && line.Volume > 0 && line.Volume < 100000000) {
         sumOfChanges += change;
         ++count;
-        sumOfVolumes += volume;
+        sumOfVolumes += line.Volume;
       }
     }
   }

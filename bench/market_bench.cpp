@@ -1,0 +1,266 @@
+// The whole market update over a generated market of 2000 companies and ten
+// years (about 2500 day files, 5 million lines, 200 MB): cold (no cache
+// file, every day computed) and warm (every day cached), with a trace sink
+// that discards the lines and with the UI's trace console (offscreen, its
+// standard output copy going to a file); and the floor: merely opening and
+// reading the same files. Ends with the ratios to the floor and the peak
+// memory of the update.
+//
+//   quorvel_market_bench [--market DIR] [benchmark options]
+//
+// The market is generated into DIR (default $TMPDIR/quorvel-market-2000x10)
+// on the first run and reused afterwards. Results go to standard error;
+// standard output is the trace console's copy (DIR/trace.out).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "market/market_update.h"
+#include "platform/dir_services.h"
+#include "platform/trace.h"
+#include "platform/trace_console.h"
+#include "store/data_dir.h"
+#include "store/dates.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TMarket {
+  std::string Dir;
+  TGlobals Globals;
+  std::string CacheFile;
+};
+
+TMarket gMarket;
+
+class TDiscardingSink : public ITraceSink {
+ public:
+  void WriteLine(std::string_view) override {}
+};
+
+class TRunningWindow : public IMarketProgress {
+ public:
+  bool Running() const override { return true; }
+  void SetStatus(const std::string&) override {}
+};
+
+class TBenchHost : public IMarketHost {
+ public:
+  void EnableMarketCommand(bool) override {}
+  void InvalidateCharts() override {}
+  IMarketProgress* CreateMarketWindow(const std::string&) override { return &window_; }
+  void DestroyMarketWindow() override {}
+  void ReleaseMarketWindow() override {}
+
+ private:
+  TRunningWindow window_;
+};
+
+int64_t RunUpdate() {
+  TCollection<TDayPoint> series(200, 20);
+  bool shown = false;
+  bool busy = false;
+  TBenchHost host;
+  TMarketUpdate(gMarket.Globals, {series, shown, busy}, host).Run();
+  return series.Count();
+}
+
+double PeakMiB() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+double gBaselineMiB = 0;
+double gPeakCoreMiB = 0;
+
+void RemoveCache() {
+  std::error_code ignored;
+  fs::remove(gMarket.CacheFile, ignored);
+}
+
+// Opening each day file of the period as the update does and reading its
+// bytes in 64 KiB blocks, with nothing done to them.
+void BM_ReadFloor(benchmark::State& state) {
+  std::vector<char> buffer(64 * 1024);
+  const TGlobals& g = gMarket.Globals;
+  int64_t bytes = 0;
+  for (auto _ : state) {
+    ChangeDir(g.DataDir);
+    TDirIndex index;
+    for (int32_t date = g.PeriodFrom; date <= g.PeriodTo; NextWeekday(date, g.PeriodTo)) {
+      for (const std::string& name : DayFileNames(date, g.DataExt)) {
+        int fd = ::open(index.Resolve(name).c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        for (ssize_t got; (got = ::read(fd, buffer.data(), buffer.size())) > 0;) bytes += got;
+        ::close(fd);
+        break;
+      }
+    }
+    ChangeDir(g.StartDir);
+  }
+  state.SetBytesProcessed(bytes);
+}
+
+void BM_UpdateColdNullSink(benchmark::State& state) {
+  TDiscardingSink sink;
+  ITraceSink* previous = SetTraceSink(&sink);
+  for (auto _ : state) {
+    state.PauseTiming();
+    RemoveCache();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(RunUpdate());
+  }
+  SetTraceSink(previous);
+  gPeakCoreMiB = PeakMiB();
+  state.counters["peak_MiB"] = gPeakCoreMiB;
+}
+
+void BM_UpdateWarmNullSink(benchmark::State& state) {
+  TDiscardingSink sink;
+  ITraceSink* previous = SetTraceSink(&sink);
+  RemoveCache();
+  RunUpdate();
+  for (auto _ : state) benchmark::DoNotOptimize(RunUpdate());
+  SetTraceSink(previous);
+  gPeakCoreMiB = PeakMiB();
+}
+
+QApplication& Application() {
+  static int argc = 1;
+  static char name[] = "quorvel_market_bench";
+  static char* argv[] = {name, nullptr};
+  static QApplication application(argc, argv);
+  return application;
+}
+
+void BM_UpdateColdConsole(benchmark::State& state) {
+  Application();
+  TTraceConsole console;
+  if (!console.CopiesToStdout()) state.SkipWithError("standard output is not a file");
+  for (auto _ : state) {
+    state.PauseTiming();
+    RemoveCache();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(RunUpdate());
+    console.Flush();
+  }
+}
+
+void BM_UpdateWarmConsole(benchmark::State& state) {
+  Application();
+  TTraceConsole console;
+  RemoveCache();
+  RunUpdate();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(RunUpdate());
+    console.Flush();
+  }
+}
+
+BENCHMARK(BM_ReadFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_UpdateColdNullSink)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_UpdateWarmNullSink)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_UpdateColdConsole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_UpdateWarmConsole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+// Prints the runs as usual and keeps their times for the summary.
+class TSummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.iterations > 0)
+        Millis[run.run_name.function_name] = run.real_accumulated_time * 1e3 / run.iterations;
+    }
+  }
+  std::map<std::string, double> Millis;
+};
+
+bool PrepareMarket(const std::string& dir) {
+  const std::string data = dir + "/data";
+  if (!fs::exists(data + "/NAMES.TXT")) {
+    fs::create_directories(dir);
+    std::string command =
+        std::string(QUORVEL_GENMARKET) + " --companies 2000 --years 10 --out '" + data + "' >&2";
+    std::cerr << "generating the market: " << command << "\n";
+    if (std::system(command.c_str()) != 0) return false;
+  }
+  fs::create_directories(dir + "/start");
+  gMarket.Dir = dir;
+  TGlobals& g = gMarket.Globals;
+  g.StartDir = dir + "/start";
+  g.DataDir = data;
+  g.DataExt = "TXT";
+  ScanDataDir(g);
+  g.PeriodFrom = g.OldestDate;
+  g.PeriodTo = g.NewestDate;
+  gMarket.CacheFile = g.StartDir + "/" + TMarketUpdate::kCacheFileName;
+  ChangeDir(g.StartDir);
+  return g.NewestDate != 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/quorvel-market-2000x10";
+  std::vector<char*> rest;
+  for (int i = 0; i < argc; ++i) {
+    if (std::string(argv[i]) == "--market" && i + 1 < argc) {
+      dir = argv[++i];
+    } else {
+      rest.push_back(argv[i]);
+    }
+  }
+  int restCount = static_cast<int>(rest.size());
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  if (!PrepareMarket(fs::absolute(dir).string())) {
+    std::cerr << "no market in " << dir << "\n";
+    return 1;
+  }
+  // The console copies its lines to standard output when that is a file.
+  const std::string traceOut = gMarket.Dir + "/trace.out";
+  int traceFd = ::open(traceOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (traceFd < 0 || ::dup2(traceFd, STDOUT_FILENO) < 0) return 1;
+  ::close(traceFd);
+  gBaselineMiB = PeakMiB();
+
+  benchmark::Initialize(&restCount, rest.data());
+  TSummaryReporter reporter;
+  reporter.SetOutputStream(&std::cerr);
+  reporter.SetErrorStream(&std::cerr);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  auto& ms = reporter.Millis;
+  const double floor = ms["BM_ReadFloor"];
+  auto ratio = [&](const char* name) { return floor > 0 ? ms[name] / floor : 0.0; };
+  std::fprintf(stderr,
+               "\nmarket %s: %d..%d\n"
+               "floor (open and read)     %8.1f ms\n"
+               "cold, null sink           %8.1f ms  %.2fx floor\n"
+               "cold, trace console       %8.1f ms  %.2fx floor\n"
+               "warm, null sink           %8.1f ms\n"
+               "warm, trace console       %8.1f ms\n"
+               "peak memory after the null-sink runs %.1f MiB (%.1f MiB before any update)\n",
+               gMarket.Globals.DataDir.c_str(), gMarket.Globals.PeriodFrom,
+               gMarket.Globals.PeriodTo, floor, ms["BM_UpdateColdNullSink"],
+               ratio("BM_UpdateColdNullSink"), ms["BM_UpdateColdConsole"],
+               ratio("BM_UpdateColdConsole"), ms["BM_UpdateWarmNullSink"],
+               ms["BM_UpdateWarmConsole"], gPeakCoreMiB, gBaselineMiB);
+  return 0;
+}
