@@ -67,8 +67,10 @@ TDayRun AverageBlocks(IDayText& text) {
 
 std::vector<uint8_t> PointBytes(const TDayPoint& p) {
   std::vector<uint8_t> bytes;
-  for (const Real48* r : {&p.R1, &p.R2, &p.R3, &p.R4})
-    bytes.insert(bytes.end(), r->Bytes().begin(), r->Bytes().end());
+  for (const Real48* r : {&p.R1, &p.R2, &p.R3, &p.R4}) {
+    const std::array<uint8_t, 6> real = r->Bytes();
+    bytes.insert(bytes.end(), real.begin(), real.end());
+  }
   return bytes;
 }
 
