@@ -46,6 +46,7 @@ int16_t TTextFile::Open(const std::string& path) {
   }
   fd_ = fd;
   atEnd_ = false;
+  lastWasCr_ = false;
   buffer_.resize(kBufferSize);
   pos_ = len_ = 0;
   consumed_ = 0;
@@ -58,6 +59,7 @@ void TTextFile::OpenText(std::string text) {
   buffer_.assign(text.begin(), text.end());
   memory_ = true;
   failed_ = false;
+  lastWasCr_ = false;
   pos_ = 0;
   len_ = buffer_.size();
   consumed_ = 0;
@@ -102,6 +104,8 @@ bool TTextFile::Fill() {
 void TTextFile::SkipLine() {
   if (!IsOpen() || failed_) return;
   result_ = 0;
+  if (lastWasCr_ && !Eof() && buffer_[pos_] == '\n') ++pos_;
+  lastWasCr_ = false;
   // Scans the buffer directly: this is the inner loop of every day-file reader.
   for (;;) {
     if (AtPhysicalEnd()) return;
@@ -124,6 +128,7 @@ int32_t TTextFile::ReadNumber() {
     return 0;
   }
   if (failed_) return 0;
+  lastWasCr_ = false;
   while (!Eof() && static_cast<unsigned char>(buffer_[pos_]) <= 32) ++pos_;
   result_ = 0;
   if (Eof()) return 0;
@@ -150,6 +155,7 @@ std::string TTextFile::ReadText(std::size_t maxLength) {
   }
   if (failed_) return text;
   result_ = 0;
+  lastWasCr_ = false;
   while (!Eof() && buffer_[pos_] != '\r' && buffer_[pos_] != '\n') {
     if (text.size() < maxLength) text.push_back(buffer_[pos_]);
     ++pos_;

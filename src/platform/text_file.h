@@ -62,6 +62,7 @@ class TTextFile {
     if (AtPhysicalEnd()) return kEndOfText;
     char c = buffer_[pos_];
     if (c != kEndOfText) ++pos_;
+    lastWasCr_ = c == '\r';
     return c;
   }
   // Consumes characters up to and including the next line end.
@@ -87,6 +88,9 @@ class TTextFile {
   bool memory_ = false;
   bool failed_ = false;
   bool atEnd_ = false;  // the last read() found the physical end
+  // The last character handed out was a CR: an LF right after it is part of
+  // that line end, not a line end of its own.
+  bool lastWasCr_ = false;
   int16_t result_ = 0;
   std::vector<char> buffer_;
   std::size_t pos_ = 0;

@@ -82,7 +82,7 @@ TEST(NamesList, ReadsEachLineByItsFieldRules) {
 // Disabled while TTextFile::SkipLine takes the LF of a CR LF whose CR was
 // already read as a bare LF that ends a line; its own reading rules say an LF
 // after a CR is no bare LF.
-TEST(NamesList, DISABLED_ALineEndingAfterTheNamesSeparatorTakesTheNextCrLfLineWithIt) {
+TEST(NamesList, ALineEndingAfterTheNamesSeparatorTakesTheNextCrLfLineWithIt) {
   EXPECT_EQ(Read("\"ABC\",\"\",\"ABC LTD\",\r\n\"DEF\",\"\",\"DEF LTD\",\"x\"\r\n"
                  "\"GHI\",\"\",\"GHI LTD\",\"x\"\r\n"),
             (std::vector<TItemText>{{"ABC", "ABC LTD"}, {"GHI", "GHI LTD"}}));

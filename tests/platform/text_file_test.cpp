@@ -67,6 +67,24 @@ TEST(TextFileTest, SkipLineLineEnds) {
   }
 }
 
+TEST(TextFileTest, AnLfAfterACrJustReadIsNoLineEndOfItsOwn) {
+  // Read a character that is the CR of a CR LF, then skip: the LF belongs to
+  // that CR, so the skip runs on to the end of the next line.
+  TTextFile file;
+  file.OpenText("a,\r\nnext line\r\nlast");
+  while (file.ReadChar() != ',') {
+  }
+  EXPECT_EQ(file.ReadChar(), '\r');
+  file.SkipLine();
+  EXPECT_EQ(Rest(file), "last");
+
+  file.OpenText("a\n\nb");  // an LF after an LF is a line end
+  file.ReadChar();
+  EXPECT_EQ(file.ReadChar(), '\n');
+  file.SkipLine();
+  EXPECT_EQ(Rest(file), "b");
+}
+
 TEST(TextFileTest, ReadNumberRules) {
   struct Case {
     std::string text;
