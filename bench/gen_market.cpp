@@ -299,10 +299,13 @@ void ApplyFault(TQuote& quote, TFault fault, TRandom& random) {
   switch (fault) {
     case TFault::kNone:
       break;
-    case TFault::kBigChange:  // a misprint: more than double in a day
-      quote.close = 2 * quote.open + std::max<int64_t>(quote.open / 2, 1) +
-                    int64_t(random.Below(uint32_t(std::min<int64_t>(quote.open, 100000)) + 1));
+    case TFault::kBigChange:  // a misprinted open: the close more than double it
+      // The close stays on the company's walk, so its chart shows no spike.
+      quote.open = std::max<int64_t>(
+          quote.close * 2 / 5 - int64_t(random.Below(uint32_t(quote.close / 10 + 1))), 1);
+      if (quote.close <= 2 * quote.open) quote.close = 2 * quote.open + 1;
       quote.high = std::max(quote.high, quote.close);
+      quote.low = std::min(quote.low, quote.open);
       break;
     case TFault::kHugeVolume:  // now and then exactly the limit
       quote.volume = random.Below(4) == 0 ? kVolumeLimit : kVolumeLimit + random.Below(900000000);
