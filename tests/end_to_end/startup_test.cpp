@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 
 #include "app/chart_app.h"
 #include "app/chart_window.h"
+#include "platform/dialog.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -69,6 +71,62 @@ TEST(StartUp, ShowsTheWindowTracesAndWritesTheSettingsOnClose) {
   EXPECT_EQ(start.Read("stdout.txt").substr(0, 7), "QV 1.0\n");
   EXPECT_EQ(start.Read("qv.dat"),
             "19960102\r\n19970630\r\n19970630\r\n19960102\r\nTXT\r\ndata\r\n\r\nEnd\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Three weekdays of 310 companies each; ABC is one of them.
+void WriteMarket(const TTempDir& start) {
+  for (int32_t date : {19970303, 19970304, 19970305}) {
+    std::string text;
+    for (int i = 0; i < 310; ++i) {
+      std::string code = i == 0 ? "ABC" : "C" + std::to_string(i);
+      text += code + "," + std::to_string(date) + ",1.000,1.1,0.9," +
+              (date == 19970304 ? "1.010" : "0.990") + "," + std::to_string(100 + i) + "\r\n";
+    }
+    start.Write("data/" + std::to_string(date) + ".TXT", text);
+  }
+}
+
+TDialog* ActiveDialog() {
+  return qobject_cast<TDialog*>(QApplication::activeModalWidget());
+}
+
+void ClickButton(QWidget* dialog, const QString& text) {
+  for (QPushButton* button : dialog->findChildren<QPushButton*>())
+    if (button->text() == text) button->click();
+}
+
+TEST(UserPath, NewChartLoadsTheCompanyBuildsTheMarketAndKeepsItsFiles) {
+  TTempDir start;
+  WriteMarket(start);
+  start.Write("qv.dat", "0\r\n0\r\n0\r\n0\r\nTXT\r\ndata\r\n\r\nEnd\r\n");
+  int status = RunProgram(start.Path(), [] {
+    TChartWindow* window = MainWindow();
+    // The user types ABC into the selection dialog and presses OK.
+    QTimer::singleShot(50, [] {
+      TDialog* dialog = ActiveDialog();
+      if (!dialog) ::_exit(93);
+      dialog->SetItemText(304, "abc");
+      ClickButton(dialog, "OK");
+    });
+    window->CmNew();
+    if (!window->CompanyShown || !window->MarketShown) ::_exit(94);
+    if (window->Globals().CompanySeries.Count() != 3 || window->MarketSeries.Count() != 3)
+      ::_exit(95);
+    window->close();
+  });
+  EXPECT_EQ(status, 0);
+  const std::string trace = start.Read("stdout.txt");
+  for (const char* line :
+       {"Company Code=ABC\n", "Return Value=1\n", ">>>   ABC 1000  990  100    19970303  \n",
+        ">>>   ABC 1000  1010  100    19970304  \n", "Creating Averages.QV, Result=0\n"})
+    EXPECT_NE(trace.find(line), std::string::npos) << line;
+  // Three days with figures: the cache holds three points.
+  EXPECT_EQ(start.Read("Averages.QV").size(), 8u + 26u * 3u);
+  EXPECT_EQ(start.Read("qv.dat").substr(0, 20), "19970303\r\n19970305\r\n");
 }
 
 }  // namespace
