@@ -29,6 +29,7 @@
 #include "app/globals.h"
 #include "market/market_update.h"
 #include "platform/dir_services.h"
+#include "platform/text_file.h"
 #include "platform/trace.h"
 #include "platform/trace_console.h"
 #include "store/data_dir.h"
@@ -115,6 +116,28 @@ void BM_ReadFloor(benchmark::State& state) {
   state.SetBytesProcessed(bytes);
 }
 
+// The same files read through the text reader one character at a time, as
+// every day-file reader takes them.
+void BM_ReadCharFloor(benchmark::State& state) {
+  const TGlobals& g = gMarket.Globals;
+  TTextFile file;
+  int64_t sum = 0;
+  for (auto _ : state) {
+    ChangeDir(g.DataDir);
+    TDirIndex index;
+    for (int32_t date = g.PeriodFrom; date <= g.PeriodTo; NextWeekday(date, g.PeriodTo)) {
+      std::string name;
+      int16_t result = 0;
+      OpenDayFile(date, g.DataExt, file, name, result, &index);
+      if (result != 0) continue;
+      for (char c; (c = file.ReadChar()) != TTextFile::kEndOfText;) sum += c;
+      file.Close();
+    }
+    ChangeDir(g.StartDir);
+  }
+  benchmark::DoNotOptimize(sum);
+}
+
 void BM_UpdateColdNullSink(benchmark::State& state) {
   TDiscardingSink sink;
   ITraceSink* previous = SetTraceSink(&sink);
@@ -172,6 +195,7 @@ void BM_UpdateWarmConsole(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ReadFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ReadCharFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_UpdateColdNullSink)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_UpdateWarmNullSink)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(BM_UpdateColdConsole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -252,15 +276,16 @@ int main(int argc, char** argv) {
   std::fprintf(stderr,
                "\nmarket %s: %d..%d\n"
                "floor (open and read)     %8.1f ms\n"
+               "reading by characters     %8.1f ms  %.2fx floor\n"
                "cold, null sink           %8.1f ms  %.2fx floor\n"
                "cold, trace console       %8.1f ms  %.2fx floor\n"
                "warm, null sink           %8.1f ms\n"
                "warm, trace console       %8.1f ms\n"
                "peak memory after the null-sink runs %.1f MiB (%.1f MiB before any update)\n",
                gMarket.Globals.DataDir.c_str(), gMarket.Globals.PeriodFrom,
-               gMarket.Globals.PeriodTo, floor, ms["BM_UpdateColdNullSink"],
-               ratio("BM_UpdateColdNullSink"), ms["BM_UpdateColdConsole"],
-               ratio("BM_UpdateColdConsole"), ms["BM_UpdateWarmNullSink"],
-               ms["BM_UpdateWarmConsole"], gPeakCoreMiB, gBaselineMiB);
+               gMarket.Globals.PeriodTo, floor, ms["BM_ReadCharFloor"], ratio("BM_ReadCharFloor"),
+               ms["BM_UpdateColdNullSink"], ratio("BM_UpdateColdNullSink"),
+               ms["BM_UpdateColdConsole"], ratio("BM_UpdateColdConsole"),
+               ms["BM_UpdateWarmNullSink"], ms["BM_UpdateWarmConsole"], gPeakCoreMiB, gBaselineMiB);
   return 0;
 }

@@ -1,6 +1,9 @@
 #include "market/day_average.h"
 
+#include <emmintrin.h>
+
 #include <array>
+#include <bit>
 #include <cmath>
 #include <concepts>
 #include <cstdio>
@@ -123,6 +126,18 @@ class TBlockReader {
   const char* end_;
 };
 
+// A number read from a line: an integer below 2^40 in magnitude, as every
+// price and volume of an ordinary line is (and exact as a 6-byte real), or
+// else the value that a 6-byte real held.
+struct TNumber {
+  int64_t Whole = 0;
+  long double Big = 0;
+  bool IsBig = false;
+
+  long double Value() const { return IsBig ? Big : static_cast<long double>(Whole); }
+  bool IsZero() const { return IsBig ? Big == 0 : Whole == 0; }
+};
+
 // A number built as value * 10 + (character code - 48), held as a 6-byte real
 // after every step. Integers stay exact in the format up to 2^40, so the
 // steps are taken in integers while no rounding can arise.
@@ -138,14 +153,14 @@ class TStoredNumber {
     AddRounded(code);
   }
   // The number times a power of ten, stored again.
-  long double Times(int factor) const {
+  TNumber Times(int factor) const {
     if (!rounded_) {
       constexpr int64_t kExact = int64_t{1} << 40;
       int64_t product = exact_ * factor;
-      if (product < kExact && product > -kExact) return static_cast<long double>(product);
-      return StoredRealValue(static_cast<long double>(product));
+      if (product < kExact && product > -kExact) return {product, 0, false};
+      return {0, StoredRealValue(static_cast<long double>(product)), true};
     }
-    return StoredRealValue(value_ * factor);
+    return {0, StoredRealValue(value_ * factor), true};
   }
 
  private:
@@ -168,7 +183,7 @@ class TStoredNumber {
 // Rule P: a price in thousandths, cut after the third decimal. False when the
 // read ends inside the field.
 template <class TReader>
-bool ScanPrice(TReader& in, long double& price) {
+bool ScanPrice(TReader& in, TNumber& price) {
   TStoredNumber value;
   int divisor = 1000;
   int c = in.Get();
@@ -206,7 +221,7 @@ bool SkipField(TReader& in) {
 // Rule V: the digits of field 7 up to the line end, which is passed over.
 // False when a partial reader cannot tell where the line ends.
 template <class TReader>
-bool ScanVolume(TReader& in, long double& volume) {
+bool ScanVolume(TReader& in, TNumber& volume) {
   TStoredNumber value;
   for (;;) {
     int c = in.Get();
@@ -231,9 +246,9 @@ bool ScanVolume(TReader& in, long double& volume) {
 }
 
 struct TLine {
-  std::array<char, kCodeMax> Code;
+  std::array<char, 16> Code;  // the first kCodeMax characters count
   std::size_t CodeLength;
-  long double Open, Close, Volume;
+  TNumber Open, Close, Volume;
 };
 
 enum class TLineRead {
@@ -332,6 +347,124 @@ class TFileText final : public IDayText {
 
 }  // namespace
 
+// The fast way through an ordinary line: the line and its line end lie in
+// the next 64 bytes, its first six delimiters are commas, and its date,
+// prices and volume are plain digits (prices with at most one point). Such a
+// line reads exactly as the rules read it; any other line is left to them.
+// The delimiters come from byte masks of the 64 bytes and the numbers are
+// converted eight digits at a time, so an ordinary line costs no loop per
+// character and few mispredicted branches.
+class TWindowLine {
+ public:
+  // The window and the 16 bytes after it must lie within the text.
+  static constexpr std::ptrdiff_t kNeeded = 64 + 16;
+
+  // kValues or kOtherDate, with next just past the line end; kBlockEnded
+  // when the line is not an ordinary one (nothing is consumed).
+  static TLineRead Read(const char*& next, int32_t date, int32_t shortDate, TLine& line) {
+    const char* text = next;
+    const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+    const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16));
+    const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 32));
+    const __m128i b3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 48));
+    auto mask = [&](char c) {
+      const __m128i needle = _mm_set1_epi8(c);
+      auto bits = [&](__m128i b) {
+        return static_cast<uint64_t>(
+            static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, needle))));
+      };
+      return bits(b0) | bits(b1) << 16 | bits(b2) << 32 | bits(b3) << 48;
+    };
+    uint64_t commas = mask(',');
+    const uint64_t ends = mask('\r') | mask('\n');
+    if (ends == 0) return TLineRead::kBlockEnded;
+    const int lineEnd = std::countr_zero(ends);
+    int comma[6];
+    for (int& position : comma) {
+      if (commas == 0) return TLineRead::kBlockEnded;
+      position = std::countr_zero(commas);
+      commas &= commas - 1;
+    }
+    if (comma[5] > lineEnd) return TLineRead::kBlockEnded;
+
+    uint64_t lineDate = 0;
+    if (!Digits(text + comma[0] + 1, comma[1] - comma[0] - 1, lineDate))
+      return TLineRead::kBlockEnded;
+    const char* after = text + lineEnd + 1;
+    if (text[lineEnd] == '\r' && *after == '\n') ++after;
+    if (static_cast<int64_t>(lineDate) != date && static_cast<int64_t>(lineDate) != shortDate) {
+      next = after;
+      return TLineRead::kOtherDate;
+    }
+
+    const uint64_t points = mask('.');
+    uint64_t volume = 0;
+    if (!Price(text, comma[1], comma[2], points, line.Open) ||
+        !Price(text, comma[4], comma[5], points, line.Close) ||
+        !Volume(text + comma[5] + 1, lineEnd - comma[5] - 1, volume)) {
+      return TLineRead::kBlockEnded;
+    }
+    line.Volume = {static_cast<int64_t>(volume), 0, false};
+    std::memcpy(line.Code.data(), text, 16);
+    line.CodeLength = std::min<std::size_t>(static_cast<std::size_t>(comma[0]), kCodeMax);
+    next = after;
+    return TLineRead::kValues;
+  }
+
+ private:
+  // The value of count (0..8) digits at text; false when one is no digit.
+  // Reads the 8 bytes at text.
+  static bool Digits(const char* text, int count, uint64_t& value) {
+    if (count > 8) return false;
+    value = 0;
+    if (count == 0) return true;
+    constexpr uint64_t kZeros = 0x3030303030303030;
+    constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0;
+    uint64_t x = 0;
+    std::memcpy(&x, text, 8);
+    const int dropped = 8 * (8 - count);
+    if (dropped > 0) x = (x << dropped) | (kZeros >> (64 - dropped));  // leading zeros
+    if ((x & kHigh) != kZeros || ((x + 0x0606060606060606) & kHigh) != kZeros) return false;
+    x -= kZeros;
+    x = x * 10 + (x >> 8);
+    x = (((x & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+         (((x >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+        32;
+    value = x;
+    return true;
+  }
+
+  // A volume of up to 12 digits (still exact as a 6-byte real).
+  static bool Volume(const char* text, int count, uint64_t& value) {
+    if (count <= 8) return Digits(text, count, value);
+    uint64_t high = 0;
+    uint64_t low = 0;
+    if (count > 12 || !Digits(text, count - 8, high) || !Digits(text + count - 8, 8, low))
+      return false;
+    value = high * 100000000 + low;
+    return true;
+  }
+
+  // A price field between the commas at positions before and after.
+  static bool Price(const char* text, int before, int after, uint64_t points, TNumber& price) {
+    const int start = before + 1;
+    const uint64_t inField = points & ~((uint64_t{2} << before) - 1) & ((uint64_t{1} << after) - 1);
+    const int point = inField ? std::countr_zero(inField) : after;
+    uint64_t whole = 0;
+    if (!Digits(text + start, point - start, whole)) return false;
+    int decimals = 0;
+    uint64_t fraction = 0;
+    if (point < after) {
+      decimals = std::min(3, after - point - 1);
+      if (!Digits(text + point + 1, decimals, fraction)) return false;
+    }
+    static constexpr uint64_t kPower[] = {1, 10, 100, 1000};
+    price = {static_cast<int64_t>((whole * kPower[decimals] + fraction) * kPower[3 - decimals]), 0,
+             false};
+    return true;
+  }
+};
+
 void AverageDay(IDayText& text, int32_t date, TDayPoint& point, int16_t& result,
                 const IMarketProgress& progress) {
   result = 0;
@@ -347,26 +480,38 @@ void AverageDay(IDayText& text, int32_t date, TDayPoint& point, int16_t& result,
   {
     TCursor cursor(text);
     while (!cursor.AtEnd() && progress.Running()) {
-      TBlockReader block(cursor.Next(), cursor.End());
-      TLineRead read = ReadLine(block, date, shortDate, line);
+      TLineRead read = TLineRead::kBlockEnded;
+      if (cursor.End() - cursor.Next() >= TWindowLine::kNeeded) {
+        const char* next = cursor.Next();
+        read = TWindowLine::Read(next, date, shortDate, line);
+        if (read != TLineRead::kBlockEnded) cursor.Advance(next);
+      }
       if (read == TLineRead::kBlockEnded) {
-        read = ReadLine(cursor, date, shortDate, line);
-      } else {
-        cursor.Advance(block.Next());
+        TBlockReader block(cursor.Next(), cursor.End());
+        read = ReadLine(block, date, shortDate, line);
+        if (read == TLineRead::kBlockEnded) {
+          read = ReadLine(cursor, date, shortDate, line);
+        } else {
+          cursor.Advance(block.Next());
+        }
       }
       if (read == TLineRead::kOtherDate) continue;
       if (read == TLineRead::kTextEnded) break;
 
-      if (line.Close == 0 || line.Open == 0 || line.Volume == 0) continue;
+      if (line.Close.IsZero() || line.Open.IsZero() || line.Volume.IsZero()) continue;
       trace.resize(prefix);
       trace.append(line.Code.data(), line.CodeLength);
       Trace(trace);
 
-      long double change = StoredRealValue(line.Close * (100 / line.Open) - 100);
-      if (change <= 100 && change >= -100 && line.Volume > 0 && line.Volume < 100000000) {
+      const long double change =
+          StoredRealValue(line.Close.Value() * (100 / line.Open.Value()) - 100);
+      const bool volumeCounts = line.Volume.IsBig
+                                    ? line.Volume.Big > 0 && line.Volume.Big < 100000000
+                                    : line.Volume.Whole > 0 && line.Volume.Whole < 100000000;
+      if (change <= 100 && change >= -100 && volumeCounts) {
         sumOfChanges += change;
         ++count;
-        sumOfVolumes += line.Volume;
+        sumOfVolumes += line.Volume.Value();
       }
     }
   }

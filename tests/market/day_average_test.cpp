@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 #include "market/market_fixture.h"
 #include "platform/text_file.h"
@@ -213,6 +214,54 @@ TEST(AverageDay, GivesTheSameFiguresWhateverTheBlocksTheTextComesIn) {
     EXPECT_EQ(run.Result, whole.Result);
     EXPECT_EQ(PointBytes(run.Point), PointBytes(whole.Point));
     EXPECT_EQ(run.Trace, whole.Trace);
+  }
+}
+
+// Lines of every shape: mostly ordinary ones, with fields that are long,
+// empty, hold other characters or line ends, of this day or another.
+std::string RandomDay(uint32_t seed) {
+  std::mt19937 random(seed);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  auto digits = [&](int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text.push_back(static_cast<char>('0' + pick(10)));
+    return text;
+  };
+  const char odd[] = {',', '.', '\r', '\n', ' ', 'A', '/', '-', '\xe9', '\t'};
+  auto spoil = [&](std::string field) {
+    if (pick(12) == 0)
+      field.insert(static_cast<std::size_t>(pick(static_cast<int>(field.size()) + 1)), 1,
+                   odd[pick(10)]);
+    return field;
+  };
+  auto price = [&] {
+    std::string text = digits(pick(10) == 0 ? pick(12) : 1 + pick(3));
+    if (pick(3) != 0) text += "." + digits(pick(6));
+    return spoil(text);
+  };
+  const char* dates[] = {"19970102", "970102", "19970103", "97/01/02", "", "0019970102"};
+  std::string text;
+  for (int line = 0; line < 700; ++line) {
+    text += spoil("C" + digits(pick(14))) + "," + spoil(dates[pick(10) < 7 ? pick(2) : pick(6)]) +
+            "," + price() + "," + price() + "," + price() + "," + price() + "," +
+            spoil(digits(pick(10) == 0 ? pick(16) : 1 + pick(8)));
+    const char* ends[] = {"\r\n", "\r\n", "\r\n", "\n", "\r", ""};
+    text += ends[pick(6)];
+  }
+  return text;
+}
+
+TEST(AverageDay, ReadsLinesOfEveryShapeAsTheCharacterRulesDo) {
+  for (uint32_t seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE(seed);
+    const std::string text = RandomDay(seed);
+    TDayRun whole = Average(text);
+    // One byte at a time no line is ever read the fast way.
+    TChunkedText bytes(text, 1);
+    TDayRun slow = AverageBlocks(bytes);
+    EXPECT_EQ(whole.Result, slow.Result);
+    EXPECT_EQ(PointBytes(whole.Point), PointBytes(slow.Point));
+    EXPECT_EQ(whole.Trace, slow.Trace);
   }
 }
 
