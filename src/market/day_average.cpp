@@ -5,7 +5,6 @@
 #include <array>
 #include <bit>
 #include <cmath>
-#include <concepts>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,7 +30,6 @@ class TCursor {
   static constexpr bool kPartial = false;
 
   explicit TCursor(IDayText& text) : text_(text) {}
-  ~TCursor() { text_.Finish(static_cast<std::size_t>(blockEnd_ - next_)); }
   TCursor(const TCursor&) = delete;
   TCursor& operator=(const TCursor&) = delete;
 
@@ -69,12 +67,12 @@ class TCursor {
   bool Fill() {
     if (ended_) return false;
     std::string_view block = text_.NextBlock();
-    next_ = end_ = blockEnd_ = block.data();
+    next_ = end_ = block.data();
     if (block.empty()) {
       ended_ = true;
       return false;
     }
-    end_ = blockEnd_ = block.data() + block.size();
+    end_ = block.data() + block.size();
     if (const void* stop = std::memchr(next_, TTextFile::kEndOfText, block.size())) {
       end_ = static_cast<const char*>(stop);
       ended_ = true;
@@ -84,8 +82,7 @@ class TCursor {
 
   IDayText& text_;
   const char* next_ = nullptr;
-  const char* end_ = nullptr;       // end of the text within the block
-  const char* blockEnd_ = nullptr;  // end of the block as handed out
+  const char* end_ = nullptr;  // end of the text within the block
   bool ended_ = false;
 };
 
@@ -129,11 +126,28 @@ class TBlockReader {
 // A number read from a line: an integer below 2^40 in magnitude, as every
 // price and volume of an ordinary line is (and exact as a 6-byte real), or
 // else the value that a 6-byte real held.
+// Big is set only for such a value: storing a long double costs more than
+// reading the rest of a line.
 struct TNumber {
   int64_t Whole = 0;
-  long double Big = 0;
+  long double Big;
   bool IsBig = false;
 
+  static TNumber Exact(int64_t whole) {
+    TNumber number;
+    number.Whole = whole;
+    return number;
+  }
+  static TNumber Stored(long double value) {
+    TNumber number;
+    number.Big = value;
+    number.IsBig = true;
+    return number;
+  }
+  void SetExact(int64_t whole) {
+    Whole = whole;
+    IsBig = false;
+  }
   long double Value() const { return IsBig ? Big : static_cast<long double>(Whole); }
   bool IsZero() const { return IsBig ? Big == 0 : Whole == 0; }
 };
@@ -157,10 +171,10 @@ class TStoredNumber {
     if (!rounded_) {
       constexpr int64_t kExact = int64_t{1} << 40;
       int64_t product = exact_ * factor;
-      if (product < kExact && product > -kExact) return {product, 0, false};
-      return {0, StoredRealValue(static_cast<long double>(product)), true};
+      if (product < kExact && product > -kExact) return TNumber::Exact(product);
+      return TNumber::Stored(StoredRealValue(static_cast<long double>(product)));
     }
-    return {0, StoredRealValue(value_ * factor), true};
+    return TNumber::Stored(StoredRealValue(value_ * factor));
   }
 
  private:
@@ -302,50 +316,41 @@ TLineRead ReadLine(TReader& in, int32_t date, int32_t shortDate, TLine& line) {
   return ScanVolume(in, line.Volume) ? TLineRead::kValues : TLineRead::kBlockEnded;
 }
 
-// TTextFile lends its buffer when it offers Buffered/Consume; otherwise its
-// characters are taken one by one into blocks of our own.
-template <class File>
-concept TLendsBuffer = requires(File& file, std::size_t count) {
-  { file.Buffered() } -> std::convertible_to<std::string_view>;
-  file.Consume(count);
-};
-
-template <class File>
+// The day file's characters, taken into blocks of our own: the text reader
+// hands them out one at a time (inline, from its 64 KiB buffer).
 class TFileText final : public IDayText {
  public:
-  explicit TFileText(File& file) : file_(file) {}
+  explicit TFileText(TTextFile& file) : file_(file) {}
 
   std::string_view NextBlock() override {
-    if constexpr (TLendsBuffer<File>) {
-      file_.Consume(lent_);
-      std::string_view block = file_.Buffered();
-      lent_ = block.size();
-      return block;
-    } else {
-      std::size_t count = 0;
-      while (count < block_.size()) {
-        char c = file_.ReadChar();
-        if (c == TTextFile::kEndOfText) break;
-        block_[count++] = c;
-      }
-      return {block_.data(), count};
+    std::size_t count = 0;
+    while (count < block_.size()) {
+      char c = file_.ReadChar();
+      if (c == TTextFile::kEndOfText) break;
+      block_[count++] = c;
     }
-  }
-  void Finish(std::size_t unread) override {
-    if constexpr (TLendsBuffer<File>) {
-      file_.Consume(lent_ - unread);
-      lent_ = 0;
-    }
+    return {block_.data(), count};
   }
   int16_t Result() const override { return file_.Result(); }
 
  private:
-  File& file_;
-  std::size_t lent_ = 0;
-  std::array<char, 4096> block_{};
+  TTextFile& file_;
+  std::array<char, 16 * 1024> block_{};
 };
 
 }  // namespace
+
+// The day a scan is for: its date, the six-digit form of it, and its eight
+// digits as the bytes of a date field that says exactly that.
+struct TScanDay {
+  explicit TScanDay(int32_t date) : Date(date), ShortDate(date % 1000000) {
+    const std::string digits = std::to_string(date);
+    if (digits.size() == 8) std::memcpy(&Text, digits.data(), 8);
+  }
+  int32_t Date;
+  int32_t ShortDate;
+  uint64_t Text = 0;
+};
 
 // The fast way through an ordinary line: the line and its line end lie in
 // the next 64 bytes, its first six delimiters are commas, and its date,
@@ -361,22 +366,22 @@ class TWindowLine {
 
   // kValues or kOtherDate, with next just past the line end; kBlockEnded
   // when the line is not an ordinary one (nothing is consumed).
-  static TLineRead Read(const char*& next, int32_t date, int32_t shortDate, TLine& line) {
+  static TLineRead Read(const char*& next, const TScanDay& day, TLine& line) {
     const char* text = next;
-    const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
-    const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16));
-    const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 32));
-    const __m128i b3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 48));
-    auto mask = [&](char c) {
-      const __m128i needle = _mm_set1_epi8(c);
-      auto bits = [&](__m128i b) {
-        return static_cast<uint64_t>(
-            static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, needle))));
+    uint64_t commas = 0;
+    uint64_t ends = 0;
+    uint64_t points = 0;
+    for (int chunk = 0; chunk < 4; ++chunk) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16 * chunk));
+      auto bits = [&](__m128i match) {
+        return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(match)))
+               << (16 * chunk);
       };
-      return bits(b0) | bits(b1) << 16 | bits(b2) << 32 | bits(b3) << 48;
-    };
-    uint64_t commas = mask(',');
-    const uint64_t ends = mask('\r') | mask('\n');
+      commas |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')));
+      ends |= bits(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')),
+                                _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+      points |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.')));
+    }
     if (ends == 0) return TLineRead::kBlockEnded;
     const int lineEnd = std::countr_zero(ends);
     int comma[6];
@@ -387,24 +392,26 @@ class TWindowLine {
     }
     if (comma[5] > lineEnd) return TLineRead::kBlockEnded;
 
-    uint64_t lineDate = 0;
-    if (!Digits(text + comma[0] + 1, comma[1] - comma[0] - 1, lineDate))
-      return TLineRead::kBlockEnded;
     const char* after = text + lineEnd + 1;
     if (text[lineEnd] == '\r' && *after == '\n') ++after;
-    if (static_cast<int64_t>(lineDate) != date && static_cast<int64_t>(lineDate) != shortDate) {
-      next = after;
-      return TLineRead::kOtherDate;
+    const int dateLength = comma[1] - comma[0] - 1;
+    if (dateLength != 8 || Load(text + comma[0] + 1) != day.Text) {
+      uint64_t lineDate = 0;
+      if (!Digits(Load(text + comma[0] + 1), dateLength, lineDate)) return TLineRead::kBlockEnded;
+      if (static_cast<int64_t>(lineDate) != day.Date &&
+          static_cast<int64_t>(lineDate) != day.ShortDate) {
+        next = after;
+        return TLineRead::kOtherDate;
+      }
     }
 
-    const uint64_t points = mask('.');
     uint64_t volume = 0;
     if (!Price(text, comma[1], comma[2], points, line.Open) ||
         !Price(text, comma[4], comma[5], points, line.Close) ||
         !Volume(text + comma[5] + 1, lineEnd - comma[5] - 1, volume)) {
       return TLineRead::kBlockEnded;
     }
-    line.Volume = {static_cast<int64_t>(volume), 0, false};
+    line.Volume.SetExact(static_cast<int64_t>(volume));
     std::memcpy(line.Code.data(), text, 16);
     line.CodeLength = std::min<std::size_t>(static_cast<std::size_t>(comma[0]), kCodeMax);
     next = after;
@@ -412,55 +419,71 @@ class TWindowLine {
   }
 
  private:
-  // The value of count (0..8) digits at text; false when one is no digit.
-  // Reads the 8 bytes at text.
-  static bool Digits(const char* text, int count, uint64_t& value) {
+  static uint64_t Load(const char* text) {
+    uint64_t bytes = 0;
+    std::memcpy(&bytes, text, 8);
+    return bytes;
+  }
+
+  // The value of the first count (0..8) characters in bytes, first character
+  // lowest; false when one of them is no digit.
+  static bool Digits(uint64_t bytes, int count, uint64_t& value) {
     if (count > 8) return false;
     value = 0;
     if (count == 0) return true;
     constexpr uint64_t kZeros = 0x3030303030303030;
     constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0;
-    uint64_t x = 0;
-    std::memcpy(&x, text, 8);
     const int dropped = 8 * (8 - count);
-    if (dropped > 0) x = (x << dropped) | (kZeros >> (64 - dropped));  // leading zeros
-    if ((x & kHigh) != kZeros || ((x + 0x0606060606060606) & kHigh) != kZeros) return false;
-    x -= kZeros;
-    x = x * 10 + (x >> 8);
-    x = (((x & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
-         (((x >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
-        32;
-    value = x;
+    if (dropped > 0) bytes = (bytes << dropped) | (kZeros >> (64 - dropped));  // leading zeros
+    if ((bytes & kHigh) != kZeros || ((bytes + 0x0606060606060606) & kHigh) != kZeros) return false;
+    bytes -= kZeros;
+    bytes = bytes * 10 + (bytes >> 8);
+    bytes = (((bytes & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+             (((bytes >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+            32;
+    value = bytes;
     return true;
   }
 
   // A volume of up to 12 digits (still exact as a 6-byte real).
   static bool Volume(const char* text, int count, uint64_t& value) {
-    if (count <= 8) return Digits(text, count, value);
+    if (count <= 8) return Digits(Load(text), count, value);
     uint64_t high = 0;
     uint64_t low = 0;
-    if (count > 12 || !Digits(text, count - 8, high) || !Digits(text + count - 8, 8, low))
+    if (count > 12 || !Digits(Load(text), count - 8, high) ||
+        !Digits(Load(text + count - 8), 8, low)) {
       return false;
+    }
     value = high * 100000000 + low;
     return true;
   }
 
-  // A price field between the commas at positions before and after.
+  // A price field of up to 8 characters between the commas at positions
+  // before and after: its whole digits and first three decimals are joined
+  // into one string of digits, converted at once.
   static bool Price(const char* text, int before, int after, uint64_t points, TNumber& price) {
     const int start = before + 1;
-    const uint64_t inField = points & ~((uint64_t{2} << before) - 1) & ((uint64_t{1} << after) - 1);
-    const int point = inField ? std::countr_zero(inField) : after;
-    uint64_t whole = 0;
-    if (!Digits(text + start, point - start, whole)) return false;
+    const int length = after - start;
+    if (length > 8) return false;
+    uint64_t bytes = Load(text + start);
+    const uint64_t inField = (points >> start) & ((uint64_t{1} << length) - 1);
+    int count = length;
     int decimals = 0;
-    uint64_t fraction = 0;
-    if (point < after) {
-      decimals = std::min(3, after - point - 1);
-      if (!Digits(text + point + 1, decimals, fraction)) return false;
+    if (inField != 0) {
+      const int point = std::countr_zero(inField);
+      decimals = std::min(3, length - point - 1);
+      if (point + decimals > 8) return false;
+      const uint64_t whole = point == 0 ? 0 : bytes & (~uint64_t{0} >> (64 - 8 * point));
+      uint64_t fraction = 0;
+      if (decimals > 0)
+        fraction = (bytes >> (8 * (point + 1))) & ((uint64_t{1} << (8 * decimals)) - 1);
+      bytes = whole | (fraction << (8 * point));
+      count = point + decimals;
     }
-    static constexpr uint64_t kPower[] = {1, 10, 100, 1000};
-    price = {static_cast<int64_t>((whole * kPower[decimals] + fraction) * kPower[3 - decimals]), 0,
-             false};
+    uint64_t value = 0;
+    if (!Digits(bytes, count, value)) return false;
+    static constexpr uint64_t kPower[] = {1000, 100, 10, 1};
+    price.SetExact(static_cast<int64_t>(value * kPower[decimals]));
     return true;
   }
 };
@@ -473,6 +496,7 @@ void AverageDay(IDayText& text, int32_t date, TDayPoint& point, int16_t& result,
   // A count held as a 6-byte real is an exact integer at any size it reaches.
   int32_t count = 0;
   const int32_t shortDate = date % 1000000;
+  const TScanDay day(date);
 
   std::string trace = std::to_string(date) + "  ";
   const std::size_t prefix = trace.size();
@@ -483,7 +507,7 @@ void AverageDay(IDayText& text, int32_t date, TDayPoint& point, int16_t& result,
       TLineRead read = TLineRead::kBlockEnded;
       if (cursor.End() - cursor.Next() >= TWindowLine::kNeeded) {
         const char* next = cursor.Next();
-        read = TWindowLine::Read(next, date, shortDate, line);
+        read = TWindowLine::Read(next, day, line);
         if (read != TLineRead::kBlockEnded) cursor.Advance(next);
       }
       if (read == TLineRead::kBlockEnded) {
@@ -527,7 +551,7 @@ void AverageDay(IDayText& text, int32_t date, TDayPoint& point, int16_t& result,
 
 void AverageDay(TTextFile& file, int32_t date, TDayPoint& point, int16_t& result,
                 const IMarketProgress& progress) {
-  TFileText<TTextFile> text(file);
+  TFileText text(file);
   AverageDay(text, date, point, result, progress);
 }
 
