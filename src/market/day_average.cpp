@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <concepts>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +31,7 @@ class TCursor {
   static constexpr bool kPartial = false;
 
   explicit TCursor(IDayText& text) : text_(text) {}
+  ~TCursor() { text_.Finish(static_cast<std::size_t>(blockEnd_ - next_)); }
   TCursor(const TCursor&) = delete;
   TCursor& operator=(const TCursor&) = delete;
 
@@ -67,12 +69,12 @@ class TCursor {
   bool Fill() {
     if (ended_) return false;
     std::string_view block = text_.NextBlock();
-    next_ = end_ = block.data();
+    next_ = end_ = blockEnd_ = block.data();
     if (block.empty()) {
       ended_ = true;
       return false;
     }
-    end_ = block.data() + block.size();
+    end_ = blockEnd_ = block.data() + block.size();
     if (const void* stop = std::memchr(next_, TTextFile::kEndOfText, block.size())) {
       end_ = static_cast<const char*>(stop);
       ended_ = true;
@@ -82,7 +84,8 @@ class TCursor {
 
   IDayText& text_;
   const char* next_ = nullptr;
-  const char* end_ = nullptr;  // end of the text within the block
+  const char* end_ = nullptr;       // end of the text within the block
+  const char* blockEnd_ = nullptr;  // end of the block as handed out
   bool ended_ = false;
 };
 
@@ -316,26 +319,47 @@ TLineRead ReadLine(TReader& in, int32_t date, int32_t shortDate, TLine& line) {
   return ScanVolume(in, line.Volume) ? TLineRead::kValues : TLineRead::kBlockEnded;
 }
 
-// The day file's characters, taken into blocks of our own: the text reader
-// hands them out one at a time (inline, from its 64 KiB buffer).
+// TTextFile lends its buffer when it offers Buffered/Consume; otherwise its
+// characters are taken one by one into blocks of our own.
+template <class File>
+concept TLendsBuffer = requires(File& file, std::size_t count) {
+  { file.Buffered() } -> std::convertible_to<std::string_view>;
+  file.Consume(count);
+};
+
+template <class File>
 class TFileText final : public IDayText {
  public:
-  explicit TFileText(TTextFile& file) : file_(file) {}
+  explicit TFileText(File& file) : file_(file) {}
 
   std::string_view NextBlock() override {
-    std::size_t count = 0;
-    while (count < block_.size()) {
-      char c = file_.ReadChar();
-      if (c == TTextFile::kEndOfText) break;
-      block_[count++] = c;
+    if constexpr (TLendsBuffer<File>) {
+      file_.Consume(lent_);
+      std::string_view block = file_.Buffered();
+      lent_ = block.size();
+      return block;
+    } else {
+      std::size_t count = 0;
+      while (count < block_.size()) {
+        char c = file_.ReadChar();
+        if (c == TTextFile::kEndOfText) break;
+        block_[count++] = c;
+      }
+      return {block_.data(), count};
     }
-    return {block_.data(), count};
+  }
+  void Finish(std::size_t unread) override {
+    if constexpr (TLendsBuffer<File>) {
+      file_.Consume(lent_ - unread);
+      lent_ = 0;
+    }
   }
   int16_t Result() const override { return file_.Result(); }
 
  private:
-  TTextFile& file_;
-  std::array<char, 16 * 1024> block_{};
+  File& file_;
+  std::size_t lent_ = 0;
+  std::array<char, 4096> block_{};
 };
 
 }  // namespace
@@ -551,7 +575,7 @@ void AverageDay(IDayText& text, int32_t date, TDayPoint& point, int16_t& result,
 
 void AverageDay(TTextFile& file, int32_t date, TDayPoint& point, int16_t& result,
                 const IMarketProgress& progress) {
-  TFileText text(file);
+  TFileText<TTextFile> text(file);
   AverageDay(text, date, point, result, progress);
 }
 

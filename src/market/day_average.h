@@ -9,8 +9,9 @@
 // the text. Decisions of ours:
 //  - a line that the end of the text cuts inside fields 3 to 6 is not
 //    counted (and not traced);
-//  - the day file's read position afterwards may lie up to one block beyond
-//    the last line scanned; the caller only closes the file.
+//  - the day file's read position afterwards is just past the last line
+//    scanned when the text reader lends its buffer (Buffered/Consume), and
+//    otherwise up to one block further on; the caller only closes the file.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +39,9 @@ class IDayText {
   // The next bytes; empty at the end of the file or after a failed read, and
   // from then on. Handing out a block counts the previous one as read.
   virtual std::string_view NextBlock() = 0;
+  // The scan has stopped with the last `unread` bytes of the latest block
+  // not read.
+  virtual void Finish(std::size_t /*unread*/) {}
   // The result code of the latest read: 0, or the failure code.
   virtual int16_t Result() const = 0;
 };
