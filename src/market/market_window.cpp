@@ -9,6 +9,12 @@
 #include "platform/text_file.h"
 #include "store/day_point.h"
 
+// The program's resources live in a static library, whose resource object a
+// program would leave out unless something names it.
+static void InitResources() {
+  Q_INIT_RESOURCE(resources);
+}
+
 namespace {
 constexpr int kBorder = 1;
 constexpr int kIconSize = 32;
@@ -88,6 +94,7 @@ void TMarketWindow::AverageDay(TTextFile& file, int32_t date, TDayPoint& point, 
 
 TMarketFrame::TMarketFrame(QWidget* parent, const QString& caption)
     : QWidget(parent), caption_(caption), client_(new QWidget(this)) {
+  InitResources();
   setWindowIcon(QIcon(":/main_icon.png"));
   client_->setAutoFillBackground(true);
   client_->hide();

@@ -54,6 +54,7 @@ TEST_F(MarketWindow, IsAnIconThatRestoresToItsControlsAndStopDestroysIt) {
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->parentWidget(), &parent);
   EXPECT_EQ(frame->objectName(), "Market_av_Window");
+  EXPECT_FALSE(frame->windowIcon().pixmap(32, 32).isNull());  // the program's icon
   EXPECT_TRUE(frame->isVisible());
   EXPECT_TRUE(frame->IsIconic());
   EXPECT_EQ(frame->pos(), QPoint(1, 2));
