@@ -376,6 +376,14 @@ struct TScanDay {
   uint64_t Text = 0;
 };
 
+// The low n bytes of a word, for n = 0..8.
+constexpr std::array<uint64_t, 9> kLowBytes = [] {
+  std::array<uint64_t, 9> masks{};
+  for (int n = 0; n < 8; ++n) masks[n] = (uint64_t{1} << (8 * n)) - 1;
+  masks[8] = ~uint64_t{0};
+  return masks;
+}();
+
 // The fast way through an ordinary line: the line and its line end lie in
 // the next 64 bytes, its first six delimiters are commas, and its date,
 // prices and volume are plain digits (prices with at most one point). Such a
@@ -457,8 +465,9 @@ class TWindowLine {
     if (count == 0) return true;
     constexpr uint64_t kZeros = 0x3030303030303030;
     constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0;
-    const int dropped = 8 * (8 - count);
-    if (dropped > 0) bytes = (bytes << dropped) | (kZeros >> (64 - dropped));  // leading zeros
+    // The characters move to the top; the bytes below them read as leading
+    // zeros.
+    bytes = (bytes << (8 * (8 - count))) | (kZeros & kLowBytes[8 - count]);
     if ((bytes & kHigh) != kZeros || ((bytes + 0x0606060606060606) & kHigh) != kZeros) return false;
     bytes -= kZeros;
     bytes = bytes * 10 + (bytes >> 8);
@@ -494,14 +503,11 @@ class TWindowLine {
     int count = length;
     int decimals = 0;
     if (inField != 0) {
+      // point + decimals < length <= 8, so the joined digits fit the word.
       const int point = std::countr_zero(inField);
       decimals = std::min(3, length - point - 1);
-      if (point + decimals > 8) return false;
-      const uint64_t whole = point == 0 ? 0 : bytes & (~uint64_t{0} >> (64 - 8 * point));
-      uint64_t fraction = 0;
-      if (decimals > 0)
-        fraction = (bytes >> (8 * (point + 1))) & ((uint64_t{1} << (8 * decimals)) - 1);
-      bytes = whole | (fraction << (8 * point));
+      const uint64_t fraction = (bytes >> (8 * point) >> 8) & kLowBytes[decimals];
+      bytes = (bytes & kLowBytes[point]) | (fraction << (8 * point));
       count = point + decimals;
     }
     uint64_t value = 0;
