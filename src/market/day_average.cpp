@@ -528,8 +528,12 @@ void AverageDay(IDayText& text, int32_t date, TDayPoint& point, int16_t& result,
   const int32_t shortDate = date % 1000000;
   const TScanDay day(date);
 
-  std::string trace = std::to_string(date) + "  ";
-  const std::size_t prefix = trace.size();
+  // The code line is the date, two blanks and the code: the date part is
+  // written once, the code copied in for each line.
+  const std::string datePart = std::to_string(date) + "  ";
+  const std::size_t prefix = datePart.size();
+  std::array<char, 40> trace{};
+  std::memcpy(trace.data(), datePart.data(), prefix);
   TLine line;
   {
     TCursor cursor(text);
@@ -553,9 +557,8 @@ void AverageDay(IDayText& text, int32_t date, TDayPoint& point, int16_t& result,
       if (read == TLineRead::kTextEnded) break;
 
       if (line.Close.IsZero() || line.Open.IsZero() || line.Volume.IsZero()) continue;
-      trace.resize(prefix);
-      trace.append(line.Code.data(), line.CodeLength);
-      Trace(trace);
+      std::memcpy(trace.data() + prefix, line.Code.data(), kCodeMax);
+      Trace(std::string_view(trace.data(), prefix + line.CodeLength));
 
       const long double change =
           StoredRealValue(line.Close.Value() * (100 / line.Open.Value()) - 100);
