@@ -126,11 +126,10 @@ class TBlockReader {
   const char* end_;
 };
 
-// A number read from a line: an integer below 2^40 in magnitude, as every
-// price and volume of an ordinary line is (and exact as a 6-byte real), or
-// else the value that a 6-byte real held.
-// Big is set only for such a value: storing a long double costs more than
-// reading the rest of a line.
+// A number read from a line: mostly an integer below 2^40 in magnitude (so
+// exact as a 6-byte real), in Whole; otherwise (IsBig) the value a 6-byte
+// real held, in Big. Big is left unset for the integers: storing a long
+// double costs more than reading the rest of a line.
 struct TNumber {
   int64_t Whole = 0;
   long double Big;
@@ -362,8 +361,6 @@ class TFileText final : public IDayText {
   std::array<char, 4096> block_{};
 };
 
-}  // namespace
-
 // The day a scan is for: its date, the six-digit form of it, and its eight
 // digits as the bytes of a date field that says exactly that.
 struct TScanDay {
@@ -517,6 +514,8 @@ class TWindowLine {
     return true;
   }
 };
+
+}  // namespace
 
 void AverageDay(IDayText& text, int32_t date, TDayPoint& point, int16_t& result,
                 const IMarketProgress& progress) {
