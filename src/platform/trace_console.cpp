@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QScrollBar>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -19,11 +20,9 @@ bool StdoutIsFileOrPipe() {
   return S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode);
 }
 
-char gStdoutBuffer[64 * 1024];
-
 }  // namespace
 
-TTraceConsole::TTraceConsole(QWidget* parent) : QPlainTextEdit(parent) {
+TTraceConsole::TTraceConsole(QWidget* parent) : QPlainTextEdit(parent), ring_(kKeptLines) {
   setWindowTitle("Quorvel trace");
   setReadOnly(true);
   setMaximumBlockCount(static_cast<int>(kKeptLines));
@@ -31,7 +30,8 @@ TTraceConsole::TTraceConsole(QWidget* parent) : QPlainTextEdit(parent) {
   setAttribute(Qt::WA_QuitOnClose, false);
   resize(560, 360);
   copyToStdout_ = StdoutIsFileOrPipe();
-  if (copyToStdout_) std::setvbuf(stdout, gStdoutBuffer, _IOFBF, sizeof gStdoutBuffer);
+  // Lines are gathered in our own 64 KiB buffer and written in one call.
+  if (copyToStdout_) out_.resize(64 * 1024);
   refreshTimer_.setInterval(50);
   connect(&refreshTimer_, &QTimer::timeout, this, [this] { Refresh(); });
   refreshTimer_.start();
@@ -44,34 +44,57 @@ TTraceConsole::~TTraceConsole() {
 }
 
 void TTraceConsole::WriteLine(std::string_view line) {
-  if (lines_.size() >= kKeptLines) lines_.pop_front();
-  lines_.emplace_back(line);
+  // The slot's old text keeps its capacity: no allocation per line.
+  ring_[head_].assign(line.data(), line.size());
+  head_ = (head_ + 1) % kKeptLines;
+  if (kept_ < kKeptLines) ++kept_;
   dirty_ = true;
-  if (copyToStdout_) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
+  if (copyToStdout_) CopyToStdout(line);
+  if (dispatchClock_.Due()) QCoreApplication::processEvents();
+}
+
+std::vector<std::string> TTraceConsole::KeptLines() const {
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < kept_; ++i)
+    lines.push_back(ring_[(head_ + kKeptLines - kept_ + i) % kKeptLines]);
+  return lines;
+}
+
+void TTraceConsole::CopyToStdout(std::string_view line) {
+  if (out_.size() - outLength_ < line.size() + 1) {
+    FlushStdout();
+    if (out_.size() < line.size() + 1) {
+      std::fwrite(line.data(), 1, line.size(), stdout);
+      std::fputc('\n', stdout);
+      return;
+    }
   }
-  auto now = std::chrono::steady_clock::now();
-  if (now - lastDispatch_ >= std::chrono::milliseconds(1)) {
-    lastDispatch_ = now;
-    QCoreApplication::processEvents();
-  }
+  std::memcpy(out_.data() + outLength_, line.data(), line.size());
+  outLength_ += line.size();
+  out_[outLength_++] = '\n';
+}
+
+void TTraceConsole::FlushStdout() {
+  if (outLength_ > 0) std::fwrite(out_.data(), 1, outLength_, stdout);
+  outLength_ = 0;
+  std::fflush(stdout);
 }
 
 void TTraceConsole::Flush() {
-  if (copyToStdout_) std::fflush(stdout);
+  if (copyToStdout_) FlushStdout();
   Refresh();
 }
 
 void TTraceConsole::Refresh() {
   if (!dirty_) return;
   // Lines reach a redirected standard output within one refresh interval.
-  if (copyToStdout_) std::fflush(stdout);
+  if (copyToStdout_) FlushStdout();
   // A hidden console is brought up to date when it is shown again.
   if (!isVisible()) return;
   dirty_ = false;
   QString text;
-  for (const std::string& line : lines_) {
+  for (std::size_t i = 0; i < kept_; ++i) {
+    const std::string& line = ring_[(head_ + kKeptLines - kept_ + i) % kKeptLines];
     text += QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
     text += '\n';
   }

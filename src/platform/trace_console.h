@@ -12,9 +12,10 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <chrono>
-#include <deque>
 #include <string>
+#include <vector>
 
+#include "platform/dispatch_clock.h"
 #include "platform/trace.h"
 
 class TTraceConsole : public QPlainTextEdit, public ITraceSink {
@@ -30,7 +31,7 @@ class TTraceConsole : public QPlainTextEdit, public ITraceSink {
   // Standard output receives a copy of each line (a file or a pipe).
   bool CopiesToStdout() const { return copyToStdout_; }
   // The lines kept for the window, oldest first.
-  const std::deque<std::string>& KeptLines() const { return lines_; }
+  std::vector<std::string> KeptLines() const;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -38,11 +39,17 @@ class TTraceConsole : public QPlainTextEdit, public ITraceSink {
 
  private:
   void Refresh();
+  void CopyToStdout(std::string_view line);
+  void FlushStdout();
 
-  std::deque<std::string> lines_;
+  std::vector<std::string> ring_;  // the last kKeptLines lines, a ring
+  std::size_t head_ = 0;           // where the next line goes
+  std::size_t kept_ = 0;
   bool dirty_ = false;
   bool copyToStdout_ = false;
+  std::vector<char> out_;  // lines on their way to standard output
+  std::size_t outLength_ = 0;
   QTimer refreshTimer_;
-  std::chrono::steady_clock::time_point lastDispatch_;
+  TDispatchClock dispatchClock_;
   ITraceSink* previousSink_ = nullptr;
 };
