@@ -9,9 +9,12 @@
 #include <QVBoxLayout>
 
 #include "app/settings.h"
+#include "company/load_dialog.h"
 #include "company/names_list.h"
+#include "market/market_window.h"
 #include "platform/dir_services.h"
 #include "platform/trace.h"
+#include "resources/resources.h"
 
 TChartClient::TChartClient(TChartWindow* window) : QWidget(window), window_(window) {
   setMouseTracking(true);
@@ -43,6 +46,7 @@ void TChartClient::mouseMoveEvent(QMouseEvent* event) {
 
 TChartWindow::TChartWindow(TGlobals& globals, QWidget* parent)
     : QMainWindow(parent), globals_(globals) {
+  InitQuorvelResources();
   setWindowTitle("Quorvel 1.0");
   setWindowIcon(QIcon(":/main_icon.png"));
   CreateMenu();
@@ -123,6 +127,10 @@ bool TChartWindow::IsCommandEnabled(int command) const {
 }
 
 void TChartWindow::closeEvent(QCloseEvent* event) {
-  // Closing is always allowed.
+  // Closing is always allowed. A command still running ends at its next
+  // step, as its Stop or Cancel button would end it, so the program does
+  // not go on reading day files behind a window that is gone.
+  if (MarketWin && MarketWin->Running()) MarketWin->Destroy();
+  for (TLoadDialog* dialog : findChildren<TLoadDialog*>()) dialog->close();
   event->accept();
 }

@@ -7,13 +7,8 @@
 #include <QPushButton>
 
 #include "platform/text_file.h"
+#include "resources/resources.h"
 #include "store/day_point.h"
-
-// The program's resources live in a static library, whose resource object a
-// program would leave out unless something names it.
-static void InitResources() {
-  Q_INIT_RESOURCE(resources);
-}
 
 namespace {
 constexpr int kBorder = 1;
@@ -94,7 +89,7 @@ void TMarketWindow::AverageDay(TTextFile& file, int32_t date, TDayPoint& point, 
 
 TMarketFrame::TMarketFrame(QWidget* parent, const QString& caption)
     : QWidget(parent), caption_(caption), client_(new QWidget(this)) {
-  InitResources();
+  InitQuorvelResources();
   setWindowIcon(QIcon(":/main_icon.png"));
   client_->setAutoFillBackground(true);
   client_->hide();

@@ -50,6 +50,7 @@ TEST(ChartWindow, StartsMaximisedWithItsMenuAndWritesSettingsOnClose) {
               (std::vector<std::string>{"&Chart: &New=101 Market=106",
                                         "&Setup: Period=104 Data Files=102", "&Help=105"}));
     EXPECT_EQ(window.Client()->cursor().shape(), Qt::CrossCursor);
+    EXPECT_FALSE(window.windowIcon().isNull());
     EXPECT_TRUE(window.HorzScrollBar()->isVisible());
     EXPECT_EQ(g.StartDir, start.Path());
     EXPECT_EQ(window.DayWidth, 10);

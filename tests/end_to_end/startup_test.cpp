@@ -15,6 +15,7 @@
 #include "app/chart_app.h"
 #include "app/chart_window.h"
 #include "platform/dialog.h"
+#include "store/dates.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -127,6 +128,42 @@ TEST(UserPath, NewChartLoadsTheCompanyBuildsTheMarketAndKeepsItsFiles) {
   // Three days with figures: the cache holds three points.
   EXPECT_EQ(start.Read("Averages.QV").size(), 8u + 26u * 3u);
   EXPECT_EQ(start.Read("qv.dat").substr(0, 20), "19970303\r\n19970305\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UserPath, ClosingTheWindowDuringAMarketUpdateStopsIt) {
+  TTempDir start;
+  // Sixty weekdays of 310 companies: far more than the first dispatch needs.
+  int32_t date = 19970303;
+  for (int day = 0; day < 60; ++day) {
+    std::string text;
+    for (int i = 0; i < 310; ++i)
+      text += "C" + std::to_string(i) + "," + std::to_string(date) + ",1.000,1,1,1.010,100\r\n";
+    start.Write("data/" + std::to_string(date) + ".TXT", text);
+    NextWeekday(date, 99999999);
+  }
+  start.Write("qv.dat", "0\r\n0\r\n0\r\n0\r\nTXT\r\ndata\r\n\r\nEnd\r\n");
+  int status = RunProgram(start.Path(), [] {
+    TChartWindow* window = MainWindow();
+    auto* closer = new QTimer(window);
+    QObject::connect(closer, &QTimer::timeout, [window, closer] {
+      if (!window->MarketBusy) return;
+      closer->stop();
+      window->close();
+    });
+    closer->start(0);
+    window->CmMarket();
+    // Stopped before the period's end, and the days done were kept.
+    if (window->MarketSeries.Count() >= 60 || !window->MarketShown) ::_exit(96);
+  });
+  EXPECT_EQ(status, 0);
+  const std::string cache = start.Read("Averages.QV");
+  ASSERT_GE(cache.size(), 8u);
+  EXPECT_EQ((cache.size() - 8) % 26, 0u);
+  EXPECT_LT(cache.size(), 8u + 26u * 60u);
 }
 
 }  // namespace
