@@ -1,13 +1,16 @@
 // Finding the last company of a 2000-line day file: the cost of the linear
-// scan every day of a company series pays. Reported per byte scanned.
+// scan every day of a company series pays, against the cost of reading the
+// file. Reported per byte scanned.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/text_file.h"
 #include "store/record_reader.h"
@@ -30,13 +33,16 @@ std::string DayFileText() {
 
 const std::string kLastCode = "LST1999";
 
-void Scan(benchmark::State& state, TTextFile& file, uint64_t& scanned) {
-  TRecordReader reader(file);
-  if (!FindCompanyRecord(reader, kLastCode)) state.SkipWithError("company not found");
-  TCompanyRecord record;
-  ParseCompanyRecord(reader, 19970102, record);
-  benchmark::DoNotOptimize(record);
-  scanned += file.Position();
+// The day file, written once for all benchmarks.
+const std::string& DayFilePath() {
+  static const std::string path = [] {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() /
+        ("quorvel-bench-" + std::to_string(::getpid()) + "-19970102.txt");
+    std::ofstream(file, std::ios::binary) << DayFileText();
+    return file.string();
+  }();
+  return path;
 }
 
 void Report(benchmark::State& state, uint64_t scanned) {
@@ -47,22 +53,50 @@ void Report(benchmark::State& state, uint64_t scanned) {
 }
 
 // Open, buffered reads, close: what the company loader does for each day.
+// The scan: 0 whole lines with the widest vector instructions there are,
+// 1 whole lines with the portable ones, 2 character by character.
 void BM_FindLastCompanyInFile(benchmark::State& state) {
-  const std::filesystem::path path =
-      std::filesystem::temp_directory_path() /
-      ("quorvel-bench-" + std::to_string(::getpid()) + "-19970102.txt");
-  std::ofstream(path, std::ios::binary) << DayFileText();
+  const auto scan = state.range(0);
+  SetLineScan(scan == 1 ? TLineScan::kPortable : TLineScan::kFastest);
+  const auto find = scan == 2 ? FindCompanyRecordByCharacter : FindCompanyRecord;
   uint64_t scanned = 0;
   TTextFile file;
   for (auto _ : state) {
-    if (file.Open(path.string()) != 0) state.SkipWithError("cannot open the day file");
-    Scan(state, file, scanned);
+    if (file.Open(DayFilePath()) != 0) state.SkipWithError("cannot open the day file");
+    TRecordReader reader(file);
+    if (!find(reader, kLastCode)) state.SkipWithError("company not found");
+    TCompanyRecord record;
+    ParseCompanyRecord(reader, 19970102, record);
+    benchmark::DoNotOptimize(record);
+    scanned += file.Position();
     file.Close();
   }
+  SetLineScan(TLineScan::kFastest);
   Report(state, scanned);
-  std::filesystem::remove(path);
 }
-BENCHMARK(BM_FindLastCompanyInFile);
+BENCHMARK(BM_FindLastCompanyInFile)->ArgName("scan")->Arg(0)->Arg(1)->Arg(2);
+
+// The floor: the same file opened, read in 64 KiB blocks and closed.
+void BM_ReadFile(benchmark::State& state) {
+  uint64_t scanned = 0;
+  std::vector<char> buffer(64 * 1024);
+  for (auto _ : state) {
+    const int fd = ::open(DayFilePath().c_str(), O_RDONLY | O_CLOEXEC);
+    for (ssize_t got; (got = ::read(fd, buffer.data(), buffer.size())) > 0;) {
+      scanned += static_cast<uint64_t>(got);
+    }
+    benchmark::DoNotOptimize(buffer.data());
+    ::close(fd);
+  }
+  Report(state, scanned);
+}
+BENCHMARK(BM_ReadFile);
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::filesystem::remove(DayFilePath());
+  return 0;
+}

@@ -3,7 +3,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <bit>
 #include <cerrno>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/text_util.h"
 
@@ -111,8 +115,7 @@ void TTextFile::SkipLine() {
     if (AtPhysicalEnd()) return;
     const char* begin = buffer_.data() + pos_;
     const char* end = buffer_.data() + len_;
-    const char* p = begin;
-    while (p < end && *p != '\r' && *p != '\n' && *p != kEndOfText) ++p;
+    const char* p = FindLineEnd(begin, end);
     pos_ += static_cast<std::size_t>(p - begin);
     if (p == end) continue;
     if (*p == kEndOfText) return;
@@ -120,6 +123,26 @@ void TTextFile::SkipLine() {
     if (*p == '\r' && !Eof() && buffer_[pos_] == '\n') ++pos_;
     return;
   }
+}
+
+const char* TTextFile::FindLineEnd(const char* begin, const char* end) {
+  const char* p = begin;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i eot = _mm_set1_epi8(kEndOfText);
+  for (; end - p >= 16; p += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hits =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
+                     _mm_cmpeq_epi8(bytes, eot));
+    if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits))) {
+      return p + std::countr_zero(mask);
+    }
+  }
+#endif
+  while (p < end && *p != '\r' && *p != '\n' && *p != kEndOfText) ++p;
+  return p;
 }
 
 int32_t TTextFile::ReadNumber() {

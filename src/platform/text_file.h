@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TTextFile {
@@ -67,6 +68,26 @@ class TTextFile {
   }
   // Consumes characters up to and including the next line end.
   void SkipLine();
+
+  // For scanners that take whole lines from the buffer instead of one
+  // ReadChar each. Buffered() gives the bytes buffered from the position on,
+  // refilling first when none are left; it is empty at the physical end, on
+  // failure and when not open. The bytes may hold a Ctrl-Z: the text ends
+  // there for the scanner too. Consume(n) passes over the next n of them
+  // (none a Ctrl-Z) exactly as n ReadChar calls would, the CR LF rule of
+  // SkipLine included.
+  std::string_view Buffered() {
+    if (!IsOpen() || failed_ || AtPhysicalEnd()) return {};
+    return {buffer_.data() + pos_, len_ - pos_};
+  }
+  void Consume(std::size_t count) {
+    if (!IsOpen() || failed_ || count == 0) return;
+    result_ = 0;
+    pos_ += count;
+    lastWasCr_ = buffer_[pos_ - 1] == '\r';
+  }
+  // The first CR, LF or Ctrl-Z in [begin, end), or end.
+  static const char* FindLineEnd(const char* begin, const char* end);
 
   // Settings-file reads. A number: characters 0..32 before it are skipped,
   // the characters up to the next one of 0..32 (or the end) are converted;

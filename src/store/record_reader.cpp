@@ -1,5 +1,13 @@
 #include "store/record_reader.h"
 
+#include <array>
+#include <atomic>
+#include <bit>
+#include <cstring>
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 #include "platform/text_file.h"
 #include "platform/text_util.h"
 
@@ -62,23 +70,215 @@ void SkipField(TRecordReader& r, char start) {
   r.LastChar = start;
   while (Reading(r)) Read(r);
 }
-}  // namespace
 
-bool FindCompanyRecord(TRecordReader& r, std::string_view companyCode) {
+// Characters 32..122 other than ',' go into the found code.
+bool IsTaken(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  return code >= 32 && code <= 122 && c != ',';
+}
+
+// ---- Passing over whole lines in the buffer ----
+//
+// The character scan reads a line's field 1 (up to its comma, at most 11
+// characters), one character more, and skips to the line end. When all of
+// that lies before the line's first CR or LF, the next line starts right
+// after that line end, and the line can be judged from its bytes alone.
+
+// Characters of field 1 that are read: up to and including its comma, at
+// most 11.
+constexpr std::size_t kFieldRead = kCodeLength + 1;
+
+// The first characters that decide a line at once: those that go into the
+// found code or end field 1 (a comma), other than the code's first.
+class TFirstCharacters {
+ public:
+  explicit TFirstCharacters(char codeFirst) {
+    for (int c = 32; c <= 122; ++c) rejects_[static_cast<std::size_t>(c)] = true;
+    rejects_[static_cast<unsigned char>(codeFirst)] = false;
+  }
+  bool Rejects(char c) const { return rejects_[static_cast<unsigned char>(c)]; }
+
+ private:
+  std::array<bool, 256> rejects_{};
+};
+
+std::size_t FieldLength(const char* line) {
+  std::size_t i = 0;
+  while (i < kFieldRead && line[i++] != ',') {
+  }
+  return i;
+}
+
+// Whether the character scan, started at a line of `length` bytes before its
+// first CR or LF, would read its field 1, find no match, read one more
+// character and skip to that line end. False for a possible match and for a
+// line whose field 1 or the character after it reaches the line end (the
+// skip then goes on into the next line).
+bool Rejects(const char* line, std::size_t length, std::string_view code) {
+  std::size_t taken = 0;
+  bool differs = false;
+  std::size_t i = 0;
+  while (i < kFieldRead) {
+    if (i >= length) return false;
+    const char c = line[i++];
+    if (c == ',') break;
+    if (IsTaken(c) && taken < kCodeLength) {
+      if (taken >= code.size() || code[taken] != c) differs = true;
+      ++taken;
+    }
+  }
+  if (i >= length) return false;
+  return differs || taken != code.size();
+}
+
+// The line ends are found 64 bytes at a time as the bytes 0..26 among them
+// (bit i for byte i): all CRs, LFs and Ctrl-Zs, and the rare other control
+// characters, which the scan passes by. That costs two vector operations per
+// 16 or 32 bytes; the scan looks at each byte found.
+uint64_t ControlMarksPlain(const char* p, std::size_t count) {
+  uint64_t marks = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (static_cast<unsigned char>(p[i]) <= TTextFile::kEndOfText) marks |= uint64_t{1} << i;
+  }
+  return marks;
+}
+
+struct TPortableMarks {
+  static uint64_t Of(const char* p) {
+#if defined(__SSE2__)
+    const __m128i top = _mm_set1_epi8(TTextFile::kEndOfText);
+    uint64_t marks = 0;
+    for (int i = 0; i < 64; i += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(bytes, top), bytes);
+      marks |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(low))} << i;
+    }
+    return marks;
+#else
+    return ControlMarksPlain(p, 64);
+#endif
+  }
+};
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#define QUORVEL_AVX2_SCAN 1
+struct TAvx2Marks {
+  [[gnu::target("avx2,bmi")]] static uint64_t Of(const char* p) {
+    const __m256i top = _mm256_set1_epi8(TTextFile::kEndOfText);
+    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    const auto low = static_cast<uint32_t>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(first, top), first)));
+    const auto high = static_cast<uint32_t>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(second, top), second)));
+    return uint64_t{low} | uint64_t{high} << 32;
+  }
+};
+#endif
+
+template <class TMarks>
+[[gnu::always_inline]] inline uint64_t ControlMarks(const char* p, const char* end) {
+  const auto count = static_cast<std::size_t>(end - p);
+  return count >= 64 ? TMarks::Of(p) : ControlMarksPlain(p, count);
+}
+
+bool IsCrLf(const char* p) {
+  constexpr uint16_t kCrLf = std::endian::native == std::endian::little ? 0x0A0D : 0x0D0A;
+  uint16_t pair;
+  std::memcpy(&pair, p, 2);
+  return pair == kCrLf;
+}
+
+// Passes over the lines from the file's position that lie wholly in its
+// buffer and that the character scan would pass over without a match,
+// leaving the reader as that scan would. False when it passed over none:
+// the line at the position is then for the character scan. The code is not
+// empty (an empty code matches before any line).
+template <class TMarks>
+[[gnu::always_inline]] inline bool SkipBufferedLinesWith(TRecordReader& r, std::string_view code,
+                                                         const TFirstCharacters& firsts) {
+  const std::string_view buffered = r.File.Buffered();
+  if (buffered.size() < 2) return false;
+  const char* const begin = buffered.data();
+  // A line end in the last byte is left to the character scan: an LF may
+  // follow in the next block. So every line end found has a byte after it.
+  const char* const end = begin + buffered.size() - 1;
+  const char* line = begin;
+  const char* lastSkipped = nullptr;
+  // The control characters of the 64 bytes from `block` on that are not
+  // behind `line`; taken one at a time.
+  const char* block = begin;
+  uint64_t marks = ControlMarks<TMarks>(block, end);
+  for (;;) {
+    while (marks == 0) {
+      block += 64;
+      if (block >= end) goto passed;  // the line ends beyond the buffer
+      marks = ControlMarks<TMarks>(block, end);
+      if (line > block) marks &= ~uint64_t{0} << (line - block);  // the LF of a CR LF
+    }
+    const char* at = block + static_cast<unsigned>(std::countr_zero(marks));
+    marks &= marks - 1;
+    const char* next = at + 1;
+    if (IsCrLf(at)) [[likely]] {
+      ++next;
+      marks &= marks - 1;  // the LF; none when it is in the next 64 bytes
+    } else if (*at == TTextFile::kEndOfText) {
+      break;
+    } else if (*at != '\r' && *at != '\n') {
+      continue;  // no line end
+    }
+    const auto length = static_cast<std::size_t>(at - line);
+    if (length <= kFieldRead || !firsts.Rejects(*line)) [[unlikely]] {
+      if (!Rejects(line, length, code)) break;
+    }
+    lastSkipped = line;
+    line = next;
+  }
+passed:
+  if (lastSkipped == nullptr) return false;
+  r.Counter = static_cast<int32_t>(FieldLength(lastSkipped));
+  r.LastChar = lastSkipped[r.Counter];
+  r.File.Consume(static_cast<std::size_t>(line - begin));
+  r.IOResult = r.File.Result();
+  return true;
+}
+
+#if QUORVEL_AVX2_SCAN
+[[gnu::target("avx2,bmi")]] bool SkipBufferedLinesAvx2(TRecordReader& r, std::string_view code,
+                                                       const TFirstCharacters& firsts) {
+  return SkipBufferedLinesWith<TAvx2Marks>(r, code, firsts);
+}
+#endif
+
+std::atomic<TLineScan> gLineScan{TLineScan::kFastest};
+
+bool SkipBufferedLines(TRecordReader& r, std::string_view code, const TFirstCharacters& firsts) {
+#if QUORVEL_AVX2_SCAN
+  static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
+  if (avx2 && gLineScan.load(std::memory_order_relaxed) == TLineScan::kFastest) {
+    return SkipBufferedLinesAvx2(r, code, firsts);
+  }
+#endif
+  return SkipBufferedLinesWith<TPortableMarks>(r, code, firsts);
+}
+
+bool FindCompanyRecord(TRecordReader& r, std::string_view companyCode, bool wholeLines) {
   const std::string code = Cut(companyCode, kCodeLength);
   r.FoundCode.clear();
+  if (code.empty()) return true;
+  const TFirstCharacters firsts(code[0]);
   for (;;) {
     if (r.FoundCode == code) return true;
     if (r.File.Eof() || r.IOResult != 0) {
       if (r.IOResult == 0) r.IOResult = r.File.Result();  // a refill may have failed
       return false;
     }
+    if (wholeLines && SkipBufferedLines(r, code, firsts)) continue;
     r.LastChar = '0';
     r.Counter = 0;
     while (r.LastChar != ',' && r.Counter <= 10) {
       Read(r);
-      const auto c = static_cast<unsigned char>(r.LastChar);
-      if (c >= 32 && c <= 122 && c != ',' && r.FoundCode.size() < kCodeLength) {
+      if (IsTaken(r.LastChar) && r.FoundCode.size() < kCodeLength) {
         r.FoundCode.push_back(r.LastChar);
       }
       ++r.Counter;
@@ -90,6 +290,19 @@ bool FindCompanyRecord(TRecordReader& r, std::string_view companyCode) {
     }
     r.IOResult = r.File.Result();
   }
+}
+}  // namespace
+
+bool FindCompanyRecord(TRecordReader& reader, std::string_view companyCode) {
+  return FindCompanyRecord(reader, companyCode, true);
+}
+
+bool FindCompanyRecordByCharacter(TRecordReader& reader, std::string_view companyCode) {
+  return FindCompanyRecord(reader, companyCode, false);
+}
+
+void SetLineScan(TLineScan scan) {
+  gLineScan.store(scan, std::memory_order_relaxed);
 }
 
 void ParseCompanyRecord(TRecordReader& r, int32_t requestedDate, TCompanyRecord& record) {

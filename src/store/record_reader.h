@@ -4,8 +4,8 @@
 // A day-file line: code,date,open,x,x,close,volume (fields not quoted; a
 // line without enough commas is read on into the next line). Prices are in
 // dollars and come back in thousandths; the volume comes back unscaled.
-// The reader works character by character on the file's buffer, with the
-// same CR / CR LF / bare LF / Ctrl-Z rules as every reader of day files.
+// The reader follows the same CR / CR LF / bare LF / Ctrl-Z rules as every
+// reader of day files.
 #pragma once
 
 #include <cstdint>
@@ -38,7 +38,21 @@ struct TCompanyRecord {
 // first 10 of the characters 32..122 other than ',' are kept. True on a
 // match, with the file just after the comma that ends the code; false at the
 // end of the text or on a read failure (IOResult).
+//
+// Lines that lie wholly in the file's buffer are passed over a line at a
+// time; the rest, and a line that may match, are read character by
+// character. The result, the position and the reader are the same as those
+// of FindCompanyRecordByCharacter.
 bool FindCompanyRecord(TRecordReader& reader, std::string_view companyCode);
+// The same scan, every line character by character: the reference for the
+// fast one.
+bool FindCompanyRecordByCharacter(TRecordReader& reader, std::string_view companyCode);
+
+// How FindCompanyRecord finds line ends: with the widest vector
+// instructions the processor has (the default), or with those every
+// processor of its kind has. For tests and benchmarks.
+enum class TLineScan { kFastest, kPortable };
+void SetLineScan(TLineScan scan);
 
 // Parses the rest of the line found by FindCompanyRecord and leaves the rest
 // of the line unread. The price fields are taken with no digit test (every
