@@ -212,9 +212,15 @@ template <class TMarks>
   for (;;) {
     while (marks == 0) {
       block += 64;
-      if (block >= end) goto passed;  // the line ends beyond the buffer
-      marks = ControlMarks<TMarks>(block, end);
-      if (line > block) marks &= ~uint64_t{0} << (line - block);  // the LF of a CR LF
+      if (end - block < 64) [[unlikely]] {
+        if (block >= end) goto passed;  // the line ends beyond the buffer
+        marks = ControlMarksPlain(block, static_cast<std::size_t>(end - block));
+      } else {
+        marks = TMarks::Of(block);
+      }
+      // Behind the line there can only be the LF of a CR LF split by the
+      // block boundary.
+      marks &= ~uint64_t{line > block};
     }
     const char* at = block + static_cast<unsigned>(std::countr_zero(marks));
     marks &= marks - 1;
