@@ -15,7 +15,8 @@ namespace {
 constexpr std::size_t kCodeLength = 10;
 constexpr std::size_t kDateTextLength = 10;
 
-void Read(TRecordReader& r) {
+// Inlined: it is the inner step of every field loop.
+[[gnu::always_inline]] inline void Read(TRecordReader& r) {
   r.LastChar = r.File.ReadChar();
   r.IOResult = r.File.Result();
 }
