@@ -4,7 +4,8 @@
 // that discards the lines and with the UI's trace console (offscreen, its
 // standard output copy going to a file); and the floor: merely opening and
 // reading the same files. Ends with the ratios to the floor and the peak
-// memory of the update.
+// memory of the update. Last, the day average alone over files held in
+// memory (its time per line).
 //
 //   quorvel_market_bench [--market DIR] [benchmark options]
 //
@@ -17,9 +18,11 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -34,6 +37,7 @@
 #include "platform/trace_console.h"
 #include "store/data_dir.h"
 #include "store/dates.h"
+#include "store/day_point.h"
 
 namespace {
 
@@ -138,6 +142,59 @@ void BM_ReadCharFloor(benchmark::State& state) {
   benchmark::DoNotOptimize(sum);
 }
 
+// A day file's bytes from memory, in 64 KiB blocks as the text reader
+// lends them.
+class TMemoryText final : public IDayText {
+ public:
+  explicit TMemoryText(std::string_view text) : text_(text) {}
+  std::string_view NextBlock() override {
+    std::string_view block = text_.substr(0, 64 * 1024);
+    text_.remove_prefix(block.size());
+    return block;
+  }
+  int16_t Result() const override { return 0; }
+
+ private:
+  std::string_view text_;
+};
+
+// AverageDay alone over the first 250 day files, held in memory: the scan's
+// own cost per line, without the files' reading or the update around it.
+void BM_AverageDayInMemory(benchmark::State& state) {
+  const TGlobals& g = gMarket.Globals;
+  std::vector<std::pair<int32_t, std::string>> days;
+  ChangeDir(g.DataDir);
+  TDirIndex index;
+  for (int32_t date = g.PeriodFrom; date <= g.PeriodTo && days.size() < 250;
+       NextWeekday(date, g.PeriodTo)) {
+    for (const std::string& name : DayFileNames(date, g.DataExt)) {
+      std::ifstream in(index.Resolve(name), std::ios::binary);
+      if (!in) continue;
+      days.emplace_back(date, std::string(std::istreambuf_iterator<char>(in), {}));
+      break;
+    }
+  }
+  ChangeDir(g.StartDir);
+  int64_t lines = 0;
+  for (const auto& day : days) lines += std::count(day.second.begin(), day.second.end(), '\n');
+  TDiscardingSink sink;
+  ITraceSink* previous = SetTraceSink(&sink);
+  TRunningWindow window;
+  for (auto _ : state) {
+    for (const auto& [date, text] : days) {
+      TMemoryText memory(text);
+      TDayPoint point(0, 0, 0, 0);
+      int16_t result = 0;
+      AverageDay(memory, date, point, result, window);
+      benchmark::DoNotOptimize(point);
+    }
+  }
+  SetTraceSink(previous);
+  state.counters["ns_per_line"] =
+      benchmark::Counter(static_cast<double>(lines * state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void BM_UpdateColdNullSink(benchmark::State& state) {
   TDiscardingSink sink;
   ITraceSink* previous = SetTraceSink(&sink);
@@ -200,6 +257,8 @@ BENCHMARK(BM_UpdateColdNullSink)->Unit(benchmark::kMillisecond)->UseRealTime()->
 BENCHMARK(BM_UpdateWarmNullSink)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(BM_UpdateColdConsole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_UpdateWarmConsole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+// Last: the files it holds in memory would count in the update's peak.
+BENCHMARK(BM_AverageDayInMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 // Prints the runs as usual and keeps their times for the summary.
 class TSummaryReporter : public benchmark::ConsoleReporter {

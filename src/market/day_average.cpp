@@ -2,6 +2,7 @@
 
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -361,15 +362,18 @@ class TFileText final : public IDayText {
   std::array<char, 4096> block_{};
 };
 
-// The day a scan is for: its date, the six-digit form of it, and its eight
-// digits as the bytes of a date field that says exactly that.
+// The day a scan is for: its date, the six-digit form of it, and (for a
+// date of eight digits) those digits as the bytes of a date field that says
+// exactly that.
 struct TScanDay {
   explicit TScanDay(int32_t date) : Date(date), ShortDate(date % 1000000) {
     const std::string digits = std::to_string(date);
-    if (digits.size() == 8) std::memcpy(&Text, digits.data(), 8);
+    NoText = digits.size() != 8;
+    if (!NoText) std::memcpy(&Text, digits.data(), 8);
   }
   int32_t Date;
   int32_t ShortDate;
+  uint64_t NoText;  // 1 for a date of other than eight digits
   uint64_t Text = 0;
 };
 
@@ -381,13 +385,43 @@ constexpr std::array<uint64_t, 9> kLowBytes = [] {
   return masks;
 }();
 
+// The top bits of the bytes of a field of n = 0..8 characters that must be
+// digits. An empty field counts as odd: all eight bytes are checked, and its
+// first byte is the delimiter after it (or, for a price with its point
+// taken out, 0).
+constexpr std::array<uint64_t, 9> kCheckedTops = [] {
+  std::array<uint64_t, 9> masks{};
+  for (int n = 0; n < 9; ++n) masks[n] = kLowBytes[n] & 0x8080808080808080;
+  masks[0] = 0x8080808080808080;
+  return masks;
+}();
+
+// The values of an ordinary line: plain integers, the code still in the text.
+struct TWholeLine {
+  const char* Code;  // the first CodeLength characters count
+  std::size_t CodeLength;
+  int64_t Open, Close, Volume;
+};
+
+// An ordinary line read ahead of its turn (see TDayScan).
+struct TAheadLine {
+  TWholeLine Values;
+  const char* After;  // just past its line end
+  bool Traced;        // of this day, with non-zero open, close and volume
+  bool Counts;        // traced, and its change and volume pass the filters
+  // The change as stored: 40 significant bits, well inside a double's
+  // range, so the double holds it exactly.
+  double Change;
+};
+
 // The fast way through an ordinary line: the line and its line end lie in
-// the next 64 bytes, its first six delimiters are commas, and its date,
+// the next 58 bytes, its first six delimiters are commas, and its date,
 // prices and volume are plain digits (prices with at most one point). Such a
 // line reads exactly as the rules read it; any other line is left to them.
-// The delimiters come from byte masks of the 64 bytes and the numbers are
-// converted eight digits at a time, so an ordinary line costs no loop per
-// character and few mispredicted branches.
+// The delimiters come from byte masks of those bytes and the numbers are
+// converted eight digits at a time. The checks that a line is ordinary are
+// gathered into one flag tested once, so an ordinary line costs no loop per
+// character and almost no branch that depends on its text.
 class TWindowLine {
  public:
   // The window and the 16 bytes after it must lie within the text.
@@ -395,59 +429,84 @@ class TWindowLine {
 
   // kValues or kOtherDate, with next just past the line end; kBlockEnded
   // when the line is not an ordinary one (nothing is consumed).
-  static TLineRead Read(const char*& next, const TScanDay& day, TLine& line) {
+  static TLineRead Read(const char*& next, const TScanDay& day, TWholeLine& line) {
     const char* text = next;
-    uint64_t commas = 0;
-    uint64_t ends = 0;
-    uint64_t points = 0;
-    for (int chunk = 0; chunk < 4; ++chunk) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16 * chunk));
-      auto bits = [&](__m128i match) {
-        return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(match)))
-               << (16 * chunk);
-      };
-      commas |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')));
-      ends |= bits(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')),
-                                _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
-      points |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.')));
-    }
-    if (ends == 0) return TLineRead::kBlockEnded;
-    const int lineEnd = std::countr_zero(ends);
+    const TMasks masks = Classify(text);
+    // The top six bits stand in for a missing line end or comma, so that
+    // each of the seven bit searches has a bit to find (one instruction,
+    // without a test for zero). A line that really ends that far on is left
+    // to the rules.
+    constexpr int kFirstNone = 58;
+    constexpr uint64_t kNone = ~uint64_t{0} << kFirstNone;
+    const int lineEnd = LowestBit(masks.Ends | kNone);
+    // The first six commas before the line end.
+    uint64_t commas = (masks.Commas & ((uint64_t{1} << lineEnd) - 1)) | kNone;
     int comma[6];
+#pragma GCC unroll 6
     for (int& position : comma) {
-      if (commas == 0) return TLineRead::kBlockEnded;
-      position = std::countr_zero(commas);
+      position = LowestBit(commas);
       commas &= commas - 1;
     }
-    if (comma[5] > lineEnd) return TLineRead::kBlockEnded;
-
+    if (lineEnd >= kFirstNone || comma[5] >= kFirstNone) return TLineRead::kBlockEnded;
     const char* after = text + lineEnd + 1;
     if (text[lineEnd] == '\r' && *after == '\n') ++after;
-    const int dateLength = comma[1] - comma[0] - 1;
-    if (dateLength != 8 || Load(text + comma[0] + 1) != day.Text) {
-      uint64_t lineDate = 0;
-      if (!Digits(Load(text + comma[0] + 1), dateLength, lineDate)) return TLineRead::kBlockEnded;
+
+    uint64_t odd = 0;  // non-zero once the line is found not ordinary
+    // One test for the usual case: the field is exactly the day's eight digits.
+    if ((static_cast<uint64_t>((comma[1] - comma[0]) ^ 9) | (Load(text + comma[0] + 1) ^ day.Text) |
+         day.NoText) != 0) {
+      const int dateLength = comma[1] - comma[0] - 1;
+      if (dateLength > 8) return TLineRead::kBlockEnded;
+      const uint64_t lineDate = Digits(Load(text + comma[0] + 1), dateLength, odd);
+      if (odd) return TLineRead::kBlockEnded;
       if (static_cast<int64_t>(lineDate) != day.Date &&
           static_cast<int64_t>(lineDate) != day.ShortDate) {
         next = after;
         return TLineRead::kOtherDate;
       }
     }
-
-    uint64_t volume = 0;
-    if (!Price(text, comma[1], comma[2], points, line.Open) ||
-        !Price(text, comma[4], comma[5], points, line.Close) ||
-        !Volume(text + comma[5] + 1, lineEnd - comma[5] - 1, volume)) {
-      return TLineRead::kBlockEnded;
-    }
-    line.Volume.SetExact(static_cast<int64_t>(volume));
-    std::memcpy(line.Code.data(), text, 16);
+    line.Open = Price(text, comma[1] + 1, comma[2], masks.Points, odd);
+    line.Close = Price(text, comma[4] + 1, comma[5], masks.Points, odd);
+    line.Volume = Volume(text + comma[5] + 1, lineEnd - comma[5] - 1, odd);
+    if (odd) return TLineRead::kBlockEnded;
+    line.Code = text;
     line.CodeLength = std::min<std::size_t>(static_cast<std::size_t>(comma[0]), kCodeMax);
     next = after;
     return TLineRead::kValues;
   }
 
  private:
+  struct TMasks {
+    uint64_t Commas = 0;
+    uint64_t Ends = 0;  // CR or LF
+    uint64_t Points = 0;
+  };
+
+  // Almost every line ends within 48 bytes; the last 16 are looked at only
+  // when it does not.
+  static TMasks Classify(const char* text) {
+    TMasks masks;
+    for (int chunk = 0; chunk < 3; ++chunk) AddChunk(masks, text, chunk);
+    if (masks.Ends == 0) [[unlikely]]
+      AddChunk(masks, text, 3);
+    return masks;
+  }
+  static void AddChunk(TMasks& masks, const char* text, int chunk) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16 * chunk));
+    auto bits = [chunk](__m128i match) {
+      return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(match))) << (16 * chunk);
+    };
+    masks.Commas |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')));
+    masks.Ends |= bits(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')),
+                                    _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+    masks.Points |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.')));
+  }
+
+  // The position of the lowest bit set; bits is not 0.
+  static int LowestBit(uint64_t bits) {
+    return __builtin_ctzll(bits);
+  }
+
   static uint64_t Load(const char* text) {
     uint64_t bytes = 0;
     std::memcpy(&bytes, text, 8);
@@ -455,64 +514,229 @@ class TWindowLine {
   }
 
   // The value of the first count (0..8) characters in bytes, first character
-  // lowest; false when one of them is no digit.
-  static bool Digits(uint64_t bytes, int count, uint64_t& value) {
-    if (count > 8) return false;
-    value = 0;
-    if (count == 0) return true;
+  // lowest; odd is set when there are none or one of them is no digit.
+  static uint64_t Digits(uint64_t bytes, int count, uint64_t& odd) {
     constexpr uint64_t kZeros = 0x3030303030303030;
-    constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0;
-    // The characters move to the top; the bytes below them read as leading
-    // zeros.
-    bytes = (bytes << (8 * (8 - count))) | (kZeros & kLowBytes[8 - count]);
-    if ((bytes & kHigh) != kZeros || ((bytes + 0x0606060606060606) & kHigh) != kZeros) return false;
-    bytes -= kZeros;
-    bytes = bytes * 10 + (bytes >> 8);
-    bytes = (((bytes & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
-             (((bytes >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
-            32;
-    value = bytes;
-    return true;
+    // Less '0', a digit gives 0..9, a byte below '0' or from 0xB0 on a top
+    // bit; plus 0x46, a byte from ':' to 0xAF gives a top bit. Whatever a
+    // borrow or a carry does happens above the first byte that is no digit,
+    // and that byte has made the field odd already.
+    const uint64_t values = bytes - kZeros;
+    odd |= ((bytes + 0x4646464646464646) | values) & kCheckedTops[count];
+    // The digits move to the top; the bytes below them read as leading
+    // zeros. (With no digits the shift is kept in range; the value is then
+    // not used.)
+    uint64_t digits = values << ((-8 * count) & 63);
+    digits = digits * 10 + (digits >> 8);
+    return (((digits & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+            (((digits >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+           32;
   }
 
   // A volume of up to 12 digits (still exact as a 6-byte real).
-  static bool Volume(const char* text, int count, uint64_t& value) {
-    if (count <= 8) return Digits(Load(text), count, value);
-    uint64_t high = 0;
-    uint64_t low = 0;
-    if (count > 12 || !Digits(Load(text), count - 8, high) ||
-        !Digits(Load(text + count - 8), 8, low)) {
-      return false;
+  static int64_t Volume(const char* text, int count, uint64_t& odd) {
+    if (count <= 8) [[likely]]
+      return static_cast<int64_t>(Digits(Load(text), count, odd));
+    if (count > 12) {
+      odd = 1;
+      return 0;
     }
-    value = high * 100000000 + low;
-    return true;
+    const uint64_t high = Digits(Load(text), count - 8, odd);
+    return static_cast<int64_t>(high * 100000000 + Digits(Load(text + count - 8), 8, odd));
   }
 
-  // A price field of up to 8 characters between the commas at positions
-  // before and after: its whole digits and first three decimals are joined
-  // into one string of digits, converted at once.
-  static bool Price(const char* text, int before, int after, uint64_t points, TNumber& price) {
-    const int start = before + 1;
-    const int length = after - start;
-    if (length > 8) return false;
-    uint64_t bytes = Load(text + start);
-    const uint64_t inField = (points >> start) & ((uint64_t{1} << length) - 1);
-    int count = length;
-    int decimals = 0;
-    if (inField != 0) {
-      // point + decimals < length <= 8, so the joined digits fit the word.
-      const int point = std::countr_zero(inField);
-      decimals = std::min(3, length - point - 1);
-      const uint64_t fraction = (bytes >> (8 * point) >> 8) & kLowBytes[decimals];
-      bytes = (bytes & kLowBytes[point]) | (fraction << (8 * point));
-      count = point + decimals;
-    }
-    uint64_t value = 0;
-    if (!Digits(bytes, count, value)) return false;
-    static constexpr uint64_t kPower[] = {1000, 100, 10, 1};
-    price.SetExact(static_cast<int64_t>(value * kPower[decimals]));
-    return true;
+  // A price field of up to 8 characters from start to the comma at end: its
+  // whole digits and first three decimals are joined into one string of
+  // digits, converted at once. The tables are indexed by the characters
+  // from the point on: none (no point), the point alone, or the point and
+  // 1, 2, 3 or more decimals.
+  static constexpr uint64_t kFractionBytes[] = {0,        0,        0xFF,     0xFFFF,  0xFFFFFF,
+                                                0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
+  static constexpr int kDecimals[] = {0, 0, 1, 2, 3, 3, 3, 3, 3};
+  static constexpr int64_t kScale[] = {1000, 1000, 100, 10, 1, 1, 1, 1, 1};
+
+  [[gnu::always_inline]] static int64_t Price(const char* text, int start, int end, uint64_t points,
+                                              uint64_t& odd) {
+    const int length = std::min(end - start, 8);
+    odd |= static_cast<uint64_t>(end - start > 8);
+    // The point, or the end of the field when it has none.
+    const int point = LowestBit((points >> start) | (uint64_t{1} << length));
+    const int fromPoint = length - point;
+    const uint64_t fraction = Load(text + start + point + 1) & kFractionBytes[fromPoint];
+    // Without a point in a field of eight there is no fraction to move.
+    const uint64_t joined =
+        (Load(text + start) & kLowBytes[point]) | (fraction << ((8 * point) & 63));
+    return static_cast<int64_t>(Digits(joined, point + kDecimals[fromPoint], odd)) *
+           kScale[fromPoint];
   }
+};
+
+// The working values of one day: the sums, the count and the code trace
+// line, which is the date, two blanks and the code (the date part written
+// once, the code copied in for each line).
+class TDayTally {
+ public:
+  explicit TDayTally(int32_t date) {
+    const std::string datePart = std::to_string(date) + "  ";
+    prefix_ = datePart.size();
+    std::memcpy(trace_.data(), datePart.data(), prefix_);
+  }
+
+  // The change of a line read the fast way, before its turn.
+  static void Prepare(TAheadLine& line) {
+    const TWholeLine& values = line.Values;
+    line.Traced = values.Close != 0 && values.Open != 0 && values.Volume != 0;
+    if (!line.Traced) return;
+    // Prices of at most eight digits are below 2^37, so the product below
+    // lies in [2^-31, 2^44]; from 64 up it is a multiple of 2^-57, as 100
+    // is. The change is therefore zero or at least 2^-57 in magnitude: well
+    // inside the range where the short rounding holds.
+    const long double close = static_cast<long double>(values.Close);
+    const long double open = static_cast<long double>(values.Open);
+    const long double change = StoredNormalValue(close * (100 / open) - 100);
+    line.Change = static_cast<double>(change);
+    // The volume is a non-zero string of digits here, so above 0.
+    line.Counts = Counts(change, values.Volume < 100000000);
+  }
+  // The trace line of a line read the fast way, at its turn.
+  void TraceTurn(const TAheadLine& line) {
+    if (line.Traced) TraceCode(line.Values.Code, line.Values.CodeLength);
+  }
+  // The sums over lines read the fast way that have had their turn, in
+  // their order. Apart from the trace calls, so that the sums stay in
+  // registers: across a call they would go through memory at every line.
+  void Sum(const TAheadLine* lines, std::size_t count) {
+    long double changes = sumOfChanges_;
+    long double volumes = sumOfVolumes_;
+    int32_t counted = count_;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!lines[i].Counts) continue;
+      changes += lines[i].Change;
+      ++counted;
+      volumes += static_cast<long double>(lines[i].Values.Volume);
+    }
+    sumOfChanges_ = changes;
+    sumOfVolumes_ = volumes;
+    count_ = counted;
+  }
+  // A line read by the character rules.
+  void Add(const TLine& line) {
+    if (line.Close.IsZero() || line.Open.IsZero() || line.Volume.IsZero()) return;
+    TraceCode(line.Code.data(), line.CodeLength);
+    const bool volumeCounts = line.Volume.IsBig
+                                  ? line.Volume.Big > 0 && line.Volume.Big < 100000000
+                                  : line.Volume.Whole > 0 && line.Volume.Whole < 100000000;
+    const long double change =
+        StoredRealValue(line.Close.Value() * (100 / line.Open.Value()) - 100);
+    Count(change, volumeCounts, line.Volume.Value());
+  }
+
+  int32_t Counted() const { return count_; }
+  long double SumOfChanges() const { return sumOfChanges_; }
+  long double SumOfVolumes() const { return sumOfVolumes_; }
+
+ private:
+  // code points to at least 16 readable bytes.
+  void TraceCode(const char* code, std::size_t length) {
+    std::memcpy(trace_.data() + prefix_, code, 16);
+    Trace(std::string_view(trace_.data(), prefix_ + length));
+  }
+  static bool Counts(long double change, bool volumeCounts) {
+    return change <= 100 && change >= -100 && volumeCounts;
+  }
+  void Count(long double change, bool volumeCounts, long double volume) {
+    if (Counts(change, volumeCounts)) {
+      sumOfChanges_ += change;
+      ++count_;
+      sumOfVolumes_ += volume;
+    }
+  }
+
+  long double sumOfChanges_ = 0;
+  long double sumOfVolumes_ = 0;
+  // A count held as a 6-byte real is an exact integer at any size it reaches.
+  int32_t count_ = 0;
+  std::size_t prefix_ = 0;
+  std::array<char, 48> trace_{};
+};
+
+// One day's scan. Ordinary lines are read ahead in batches and their
+// changes computed in one loop, where the divisions of many lines overlap:
+// taken line by line, each line's sums would wait for its division, and
+// the divisions alone would cost more than the rest of the work. Every line
+// still takes its turn in order (the Running test before it, its trace
+// line, the sums), exactly as when it is read at that turn.
+class TDayScan {
+ public:
+  TDayScan(IDayText& text, int32_t date, const IMarketProgress& progress)
+      : cursor_(text), day_(date), tally_(date), progress_(progress) {}
+
+  // The whole text, or up to the line before which Stop came.
+  const TDayTally& Run() {
+    for (;;) {
+      const std::size_t ahead = ReadAhead();
+      if (!TakeTurns(ahead)) break;
+      if (ahead == kAhead) continue;
+      // A line for the character rules, or the last ones of a block.
+      if (cursor_.AtEnd() || !progress_.Running()) break;
+      if (ReadByRules() == TLineRead::kTextEnded) break;
+    }
+    return tally_;
+  }
+
+ private:
+  static constexpr std::size_t kAhead = 32;
+
+  // Reads the ordinary lines from the cursor on, up to kAhead of them;
+  // nothing is consumed.
+  std::size_t ReadAhead() {
+    const char* next = cursor_.Next();
+    std::size_t count = 0;
+    while (count < kAhead && cursor_.End() - next >= TWindowLine::kNeeded) {
+      TAheadLine& line = ahead_[count];
+      const TLineRead read = TWindowLine::Read(next, day_, line.Values);
+      if (read == TLineRead::kBlockEnded) break;
+      line.After = next;
+      line.Traced = read == TLineRead::kValues;
+      line.Counts = false;
+      ++count;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      if (ahead_[i].Traced) TDayTally::Prepare(ahead_[i]);
+    }
+    return count;
+  }
+
+  // False when Stop came before one of the lines.
+  bool TakeTurns(std::size_t count) {
+    std::size_t taken = 0;
+    while (taken < count && progress_.Running()) {
+      cursor_.Advance(ahead_[taken].After);
+      tally_.TraceTurn(ahead_[taken]);
+      ++taken;
+    }
+    tally_.Sum(ahead_.data(), taken);
+    return taken == count;
+  }
+
+  TLineRead ReadByRules() {
+    TBlockReader block(cursor_.Next(), cursor_.End());
+    TLineRead read = ReadLine(block, day_.Date, day_.ShortDate, line_);
+    if (read == TLineRead::kBlockEnded) {
+      read = ReadLine(cursor_, day_.Date, day_.ShortDate, line_);
+    } else {
+      cursor_.Advance(block.Next());
+    }
+    if (read == TLineRead::kValues) tally_.Add(line_);
+    return read;
+  }
+
+  TCursor cursor_;
+  const TScanDay day_;
+  TDayTally tally_;
+  const IMarketProgress& progress_;
+  TLine line_;
+  std::array<TAheadLine, kAhead> ahead_;
 };
 
 }  // namespace
@@ -520,56 +744,15 @@ class TWindowLine {
 void AverageDay(IDayText& text, int32_t date, TDayPoint& point, int16_t& result,
                 const IMarketProgress& progress) {
   result = 0;
+  int32_t count = 0;
   long double sumOfChanges = 0;
   long double sumOfVolumes = 0;
-  // A count held as a 6-byte real is an exact integer at any size it reaches.
-  int32_t count = 0;
-  const int32_t shortDate = date % 1000000;
-  const TScanDay day(date);
-
-  // The code line is the date, two blanks and the code: the date part is
-  // written once, the code copied in for each line.
-  const std::string datePart = std::to_string(date) + "  ";
-  const std::size_t prefix = datePart.size();
-  std::array<char, 40> trace{};
-  std::memcpy(trace.data(), datePart.data(), prefix);
-  TLine line;
   {
-    TCursor cursor(text);
-    while (!cursor.AtEnd() && progress.Running()) {
-      TLineRead read = TLineRead::kBlockEnded;
-      if (cursor.End() - cursor.Next() >= TWindowLine::kNeeded) {
-        const char* next = cursor.Next();
-        read = TWindowLine::Read(next, day, line);
-        if (read != TLineRead::kBlockEnded) cursor.Advance(next);
-      }
-      if (read == TLineRead::kBlockEnded) {
-        TBlockReader block(cursor.Next(), cursor.End());
-        read = ReadLine(block, date, shortDate, line);
-        if (read == TLineRead::kBlockEnded) {
-          read = ReadLine(cursor, date, shortDate, line);
-        } else {
-          cursor.Advance(block.Next());
-        }
-      }
-      if (read == TLineRead::kOtherDate) continue;
-      if (read == TLineRead::kTextEnded) break;
-
-      if (line.Close.IsZero() || line.Open.IsZero() || line.Volume.IsZero()) continue;
-      std::memcpy(trace.data() + prefix, line.Code.data(), kCodeMax);
-      Trace(std::string_view(trace.data(), prefix + line.CodeLength));
-
-      const long double change =
-          StoredRealValue(line.Close.Value() * (100 / line.Open.Value()) - 100);
-      const bool volumeCounts = line.Volume.IsBig
-                                    ? line.Volume.Big > 0 && line.Volume.Big < 100000000
-                                    : line.Volume.Whole > 0 && line.Volume.Whole < 100000000;
-      if (change <= 100 && change >= -100 && volumeCounts) {
-        sumOfChanges += change;
-        ++count;
-        sumOfVolumes += line.Volume.Value();
-      }
-    }
+    TDayScan scan(text, date, progress);
+    const TDayTally& tally = scan.Run();
+    count = tally.Counted();
+    sumOfChanges = tally.SumOfChanges();
+    sumOfVolumes = tally.SumOfVolumes();
   }
   Trace(CountText(count));
   result = 1;

@@ -8,9 +8,10 @@
 // exponent. It is done in the floating-point registers: Veltkamp's split
 // x * (2^24 + 1) gives the nearest value of 40 bits, and only a value that
 // has exactly 41 bits lies halfway, where the split may have gone toward
-// zero. Values outside the format's normal range (zero, below 2^-128,
-// 2^127 or more, infinities, NaN) go through Real48 itself, so the result is
-// always exactly Real48(value).Value().
+// zero. Zero stays zero (and -0 becomes 0). Other values outside the
+// format's normal range (below 2^-128, 2^127 or more, infinities, NaN) go
+// through Real48 itself, so the result is always exactly
+// Real48(value).Value().
 #pragma once
 
 #include <limits>
@@ -29,18 +30,35 @@ inline long double Split(long double value, long double factor) {
 inline long double Magnitude(long double value) {
   return value < 0 ? -value : value;
 }
+// The value, which the compiler must take as unknown. Comparisons joined
+// with & and passed through here stay one branch: the compiler would
+// otherwise test them one by one, and half of a day's changes are zero,
+// which makes the first such branch unpredictable; a mispredicted branch
+// that waits for a division costs several times the rounding itself.
+inline int Opaque(int value) {
+  asm("" : "+r"(value));
+  return value;
+}
 }  // namespace stored_real_detail
 
-inline long double StoredRealValue(long double value) {
+// StoredRealValue of a value that is zero or whose magnitude lies in
+// [2^-128, 2^126).
+inline long double StoredNormalValue(long double value) {
   using namespace stored_real_detail;
-  if (value == 0) return 0;  // common (an unchanged price), and a 6-byte real has no -0
-  constexpr long double kSmallest = 0x1p-128L;
-  // Below 2^126 the split cannot overflow and a carry stays below 2^127.
-  if (!(Magnitude(value) >= kSmallest && Magnitude(value) < 0x1p126L)) return Real48(value).Value();
   long double kept = Split(value, 0x1p24L + 1);
-  if (kept != value && Split(value, 0x1p23L + 1) == value) {
+  const long double fewer = Split(value, 0x1p23L + 1);
+  if (Opaque((kept != value) & (fewer == value))) {
     long double away = kept + 2 * (value - kept);  // the other neighbour
     if (Magnitude(away) > Magnitude(kept)) kept = away;
   }
-  return kept;
+  return kept + 0.0L;  // a 6-byte real has no -0
+}
+
+inline long double StoredRealValue(long double value) {
+  using namespace stored_real_detail;
+  // Below 2^126 the split cannot overflow and a carry stays below 2^127.
+  const long double magnitude = Magnitude(value);
+  if (!Opaque(((magnitude >= 0x1p-128L) & (magnitude < 0x1p126L)) | (value == 0)))
+    return Real48(value).Value();
+  return StoredNormalValue(value);
 }

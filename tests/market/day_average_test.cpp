@@ -251,10 +251,28 @@ std::string RandomDay(uint32_t seed) {
   return text;
 }
 
+// Ordinary lines of every length from 30 to 90 characters (a long code
+// pads them), so that line ends fall on every byte of the fast reader's
+// window and beyond it; some with prices of eight characters and volumes of
+// nine to thirteen digits.
+std::string LengthSweepDay() {
+  std::string text;
+  const char* opens[] = {"12.5", "1234.567", "12345678", "0.5", "7"};
+  const char* volumes[] = {"1500", "123456789", "1234567890123", "99999999"};
+  for (int pad = 0; pad <= 60; ++pad) {
+    for (int variant = 0; variant < 4; ++variant) {
+      text += CompanyLine("C" + std::string(static_cast<std::size_t>(pad), 'X'), "19970102",
+                          opens[(pad + variant) % 5], "13.25", volumes[variant],
+                          variant == 3 ? "\n" : "\r\n");
+    }
+  }
+  return text;
+}
+
 TEST(AverageDay, ReadsLinesOfEveryShapeAsTheCharacterRulesDo) {
-  for (uint32_t seed = 1; seed <= 20; ++seed) {
+  for (uint32_t seed = 0; seed <= 20; ++seed) {
     SCOPED_TRACE(seed);
-    const std::string text = RandomDay(seed);
+    const std::string text = seed == 0 ? LengthSweepDay() : RandomDay(seed);
     TDayRun whole = Average(text);
     // One byte at a time no line is ever read the fast way.
     TChunkedText bytes(text, 1);

@@ -54,6 +54,10 @@ TEST(StoredRealValue, AgreesWithTheSixByteRealEverywhere) {
   for (long double value : values) {
     SCOPED_TRACE(static_cast<double>(value));
     EXPECT_TRUE(SameBits(StoredRealValue(value), Real48(value).Value()));
+    const long double magnitude = std::fabs(value);
+    if (value == 0 || (magnitude >= std::ldexp(1.0L, -128) && magnitude < std::ldexp(1.0L, 126))) {
+      EXPECT_TRUE(SameBits(StoredNormalValue(value), Real48(value).Value()));
+    }
   }
 }
 
