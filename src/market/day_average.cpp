@@ -691,8 +691,9 @@ class TDayScan {
   // nothing is consumed.
   std::size_t ReadAhead() {
     const char* next = cursor_.Next();
+    const char* const end = cursor_.End();
     std::size_t count = 0;
-    while (count < kAhead && cursor_.End() - next >= TWindowLine::kNeeded) {
+    while (count < kAhead && end - next >= TWindowLine::kNeeded) {
       TAheadLine& line = ahead_[count];
       const TLineRead read = TWindowLine::Read(next, day_, line.Values);
       if (read == TLineRead::kBlockEnded) break;
