@@ -1,8 +1,10 @@
 #include "platform/trace.h"
 
-namespace {
+namespace trace_detail {
 ITraceSink* gSink = nullptr;
 }
+
+using trace_detail::gSink;
 
 ITraceSink* SetTraceSink(ITraceSink* sink) {
   ITraceSink* previous = gSink;
@@ -12,10 +14,6 @@ ITraceSink* SetTraceSink(ITraceSink* sink) {
 
 ITraceSink* TraceSink() {
   return gSink;
-}
-
-void Trace(std::string_view line) {
-  if (gSink) gSink->WriteLine(line);
 }
 
 void TraceFlush() {

@@ -21,7 +21,14 @@ class ITraceSink {
 ITraceSink* SetTraceSink(ITraceSink* sink);
 ITraceSink* TraceSink();
 
-void Trace(std::string_view line);
+namespace trace_detail {
+extern ITraceSink* gSink;
+}
+
+// Inline: a market update writes millions of lines.
+inline void Trace(std::string_view line) {
+  if (trace_detail::gSink) trace_detail::gSink->WriteLine(line);
+}
 void TraceFlush();
 
 // Keeps every line; for tests.
