@@ -9,7 +9,10 @@
 
 TSafeFile::TSafeFile(std::string path) : path_(std::move(path)) {
   // A target the user made read-only is left alone, as a plain rewrite would.
-  if (::access(path_.c_str(), F_OK) == 0 && ::access(path_.c_str(), W_OK) != 0) return;
+  // (Checked for the effective user, the one that would write.)
+  if (::access(path_.c_str(), F_OK) == 0 &&
+      ::faccessat(AT_FDCWD, path_.c_str(), W_OK, AT_EACCESS) != 0)
+    return;
   tempPath_ = path_ + ".tmpXXXXXX";
   fd_ = ::mkstemp(tempPath_.data());
   if (fd_ >= 0) ::fchmod(fd_, 0644);

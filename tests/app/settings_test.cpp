@@ -5,6 +5,7 @@
 
 #include "app/globals.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace {
 
@@ -110,13 +111,16 @@ TEST(WriteSettings, WritesEightCrLfLinesIntoTheStartDirectory) {
 }
 
 TEST(WriteSettings, AFailedWriteKeepsTheOldFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root ignores directory permissions";
   TTempDir start;
   start.Write("qv.dat", "old");
-  ::chmod(start.Path().c_str(), 0500);
+  ::chmod(start.Path().c_str(), 0555);
   TGlobals g;
   g.StartDir = start.Path();
-  WriteSettings(g);
+  {
+    TUnprivilegedScope unprivileged;
+    ASSERT_TRUE(unprivileged.Active());
+    WriteSettings(g);
+  }
   ::chmod(start.Path().c_str(), 0700);
   EXPECT_EQ(start.Read("qv.dat"), "old");
 }
@@ -146,13 +150,18 @@ TEST(WriteSettings, AMissingStartDirectoryWritesNothingElsewhere) {
 }
 
 TEST(WriteSettings, ReadOnlySettingsFileIsLeftAlone) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write read-only files";
   TTempDir start;
   start.Write("qv.dat", "old");
-  ::chmod(start.File("qv.dat").c_str(), 0400);
+  ::chmod(start.Path().c_str(), 0777);
+  ::chmod(start.File("qv.dat").c_str(), 0444);
   TGlobals g;
   g.StartDir = start.Path();
-  WriteSettings(g);
+  {
+    TUnprivilegedScope unprivileged;
+    ASSERT_TRUE(unprivileged.Active());
+    WriteSettings(g);
+  }
+  ::chmod(start.Path().c_str(), 0700);
   EXPECT_EQ(start.Read("qv.dat"), "old");
 }
 
