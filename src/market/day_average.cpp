@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <concepts>
@@ -15,6 +16,14 @@
 #include "platform/text_file.h"
 #include "platform/trace.h"
 #include "store/day_point.h"
+
+// The ordinary lines' delimiters are also found with 32-byte vectors (and
+// the bit instructions that come with them) where the processor has them.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define QUORVEL_AVX2_DAY_SCAN 1
+#include <immintrin.h>
+#define QUORVEL_WIDE_TARGET "avx2,bmi,bmi2"
+#endif
 
 namespace {
 
@@ -414,6 +423,61 @@ struct TAheadLine {
   double Change;
 };
 
+// The commas, line ends (CR or LF) and points of the 64 bytes of a window,
+// as bits, first byte lowest.
+struct TMasks {
+  uint64_t Commas = 0;
+  uint64_t Ends = 0;
+  uint64_t Points = 0;
+};
+
+// With the vector instructions every processor of its kind has. Almost
+// every line ends within 48 bytes; the last 16 are looked at only when it
+// does not.
+struct TPortableMasks {
+  static TMasks Of(const char* text) {
+    TMasks masks;
+    for (int chunk = 0; chunk < 3; ++chunk) AddChunk(masks, text, chunk);
+    if (masks.Ends == 0) [[unlikely]]
+      AddChunk(masks, text, 3);
+    return masks;
+  }
+  static void AddChunk(TMasks& masks, const char* text, int chunk) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16 * chunk));
+    auto bits = [chunk](__m128i match) {
+      return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(match))) << (16 * chunk);
+    };
+    masks.Commas |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')));
+    masks.Ends |= bits(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')),
+                                    _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+    masks.Points |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.')));
+  }
+};
+
+#if QUORVEL_AVX2_DAY_SCAN
+// With 32-byte vectors: the whole window in two steps.
+struct TAvx2Masks {
+  [[gnu::target(QUORVEL_WIDE_TARGET)]] static TMasks Of(const char* text) {
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + 32));
+    const __m256i comma = _mm256_set1_epi8(',');
+    const __m256i cr = _mm256_set1_epi8('\r');
+    const __m256i lf = _mm256_set1_epi8('\n');
+    const __m256i point = _mm256_set1_epi8('.');
+    TMasks masks;
+    masks.Commas = Bits(_mm256_cmpeq_epi8(low, comma), _mm256_cmpeq_epi8(high, comma));
+    masks.Ends = Bits(_mm256_or_si256(_mm256_cmpeq_epi8(low, cr), _mm256_cmpeq_epi8(low, lf)),
+                      _mm256_or_si256(_mm256_cmpeq_epi8(high, cr), _mm256_cmpeq_epi8(high, lf)));
+    masks.Points = Bits(_mm256_cmpeq_epi8(low, point), _mm256_cmpeq_epi8(high, point));
+    return masks;
+  }
+  [[gnu::target(QUORVEL_WIDE_TARGET)]] static uint64_t Bits(__m256i low, __m256i high) {
+    return uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(low))} |
+           uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(high))} << 32;
+  }
+};
+#endif
+
 // The fast way through an ordinary line: the line and its line end lie in
 // the next 58 bytes, its first six delimiters are commas, and its date,
 // prices and volume are plain digits (prices with at most one point). Such a
@@ -422,6 +486,7 @@ struct TAheadLine {
 // converted eight digits at a time. The checks that a line is ordinary are
 // gathered into one flag tested once, so an ordinary line costs no loop per
 // character and almost no branch that depends on its text.
+template <class TMasksOf>
 class TWindowLine {
  public:
   // The window and the 16 bytes after it must lie within the text.
@@ -431,7 +496,7 @@ class TWindowLine {
   // when the line is not an ordinary one (nothing is consumed).
   static TLineRead Read(const char*& next, const TScanDay& day, TWholeLine& line) {
     const char* text = next;
-    const TMasks masks = Classify(text);
+    const TMasks masks = TMasksOf::Of(text);
     // The top six bits stand in for a missing line end or comma, so that
     // each of the seven bit searches has a bit to find (one instruction,
     // without a test for zero). A line that really ends that far on is left
@@ -476,32 +541,6 @@ class TWindowLine {
   }
 
  private:
-  struct TMasks {
-    uint64_t Commas = 0;
-    uint64_t Ends = 0;  // CR or LF
-    uint64_t Points = 0;
-  };
-
-  // Almost every line ends within 48 bytes; the last 16 are looked at only
-  // when it does not.
-  static TMasks Classify(const char* text) {
-    TMasks masks;
-    for (int chunk = 0; chunk < 3; ++chunk) AddChunk(masks, text, chunk);
-    if (masks.Ends == 0) [[unlikely]]
-      AddChunk(masks, text, 3);
-    return masks;
-  }
-  static void AddChunk(TMasks& masks, const char* text, int chunk) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16 * chunk));
-    auto bits = [chunk](__m128i match) {
-      return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(match))) << (16 * chunk);
-    };
-    masks.Commas |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')));
-    masks.Ends |= bits(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')),
-                                    _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
-    masks.Points |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.')));
-  }
-
   // The position of the lowest bit set; bits is not 0.
   static int LowestBit(uint64_t bits) {
     return __builtin_ctzll(bits);
@@ -660,6 +699,52 @@ class TDayTally {
   std::array<char, 48> trace_{};
 };
 
+constexpr std::size_t kAhead = 32;
+
+// Reads the ordinary lines from next on, up to kAhead of them, into ahead
+// and computes their changes.
+template <class TMasksOf>
+[[gnu::always_inline]] inline std::size_t ReadAheadWith(const char* next, const char* const end,
+                                                        const TScanDay& day, TAheadLine* ahead) {
+  std::size_t count = 0;
+  while (count < kAhead && end - next >= TWindowLine<TMasksOf>::kNeeded) {
+    TAheadLine& line = ahead[count];
+    const TLineRead read = TWindowLine<TMasksOf>::Read(next, day, line.Values);
+    if (read == TLineRead::kBlockEnded) break;
+    line.After = next;
+    line.Traced = read == TLineRead::kValues;
+    line.Counts = false;
+    ++count;
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    if (ahead[i].Traced) TDayTally::Prepare(ahead[i]);
+  }
+  return count;
+}
+
+std::size_t ReadAheadPortable(const char* next, const char* end, const TScanDay& day,
+                              TAheadLine* ahead) {
+  return ReadAheadWith<TPortableMasks>(next, end, day, ahead);
+}
+
+std::atomic<TDayLineScan> gDayLineScan{TDayLineScan::kFastest};
+
+#if QUORVEL_AVX2_DAY_SCAN
+// Everything it calls is compiled into it, with the wider instructions.
+[[gnu::target(QUORVEL_WIDE_TARGET), gnu::flatten]] std::size_t ReadAheadWide(const char* next,
+                                                                             const char* end,
+                                                                             const TScanDay& day,
+                                                                             TAheadLine* ahead) {
+  return ReadAheadWith<TAvx2Masks>(next, end, day, ahead);
+}
+
+bool WideScan() {
+  static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+                           __builtin_cpu_supports("bmi2");
+  return wide && gDayLineScan.load(std::memory_order_relaxed) == TDayLineScan::kFastest;
+}
+#endif
+
 // One day's scan. Ordinary lines are read ahead in batches and their
 // changes computed in one loop, where the divisions of many lines overlap:
 // taken line by line, each line's sums would wait for its division, and
@@ -685,27 +770,13 @@ class TDayScan {
   }
 
  private:
-  static constexpr std::size_t kAhead = 32;
-
   // Reads the ordinary lines from the cursor on, up to kAhead of them;
   // nothing is consumed.
   std::size_t ReadAhead() {
-    const char* next = cursor_.Next();
-    const char* const end = cursor_.End();
-    std::size_t count = 0;
-    while (count < kAhead && end - next >= TWindowLine::kNeeded) {
-      TAheadLine& line = ahead_[count];
-      const TLineRead read = TWindowLine::Read(next, day_, line.Values);
-      if (read == TLineRead::kBlockEnded) break;
-      line.After = next;
-      line.Traced = read == TLineRead::kValues;
-      line.Counts = false;
-      ++count;
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-      if (ahead_[i].Traced) TDayTally::Prepare(ahead_[i]);
-    }
-    return count;
+#if QUORVEL_AVX2_DAY_SCAN
+    if (wide_) return ReadAheadWide(cursor_.Next(), cursor_.End(), day_, ahead_.data());
+#endif
+    return ReadAheadPortable(cursor_.Next(), cursor_.End(), day_, ahead_.data());
   }
 
   // False when Stop came before one of the lines.
@@ -738,6 +809,9 @@ class TDayScan {
   const IMarketProgress& progress_;
   TLine line_;
   std::array<TAheadLine, kAhead> ahead_;
+#if QUORVEL_AVX2_DAY_SCAN
+  const bool wide_ = WideScan();
+#endif
 };
 
 }  // namespace
@@ -769,6 +843,10 @@ void AverageDay(TTextFile& file, int32_t date, TDayPoint& point, int16_t& result
                 const IMarketProgress& progress) {
   TFileText<TTextFile> text(file);
   AverageDay(text, date, point, result, progress);
+}
+
+void SetDayLineScan(TDayLineScan scan) {
+  gDayLineScan.store(scan, std::memory_order_relaxed);
 }
 
 std::string CountText(long double count) {

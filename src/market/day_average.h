@@ -56,6 +56,12 @@ void AverageDay(TTextFile& file, int32_t date, TDayPoint& point, int16_t& result
 void AverageDay(IDayText& text, int32_t date, TDayPoint& point, int16_t& result,
                 const IMarketProgress& progress);
 
+// How AverageDay finds the delimiters of ordinary lines: with the widest
+// vector instructions the processor has (the default), or with those every
+// processor of its kind has. For tests and benchmarks.
+enum class TDayLineScan { kFastest, kPortable };
+void SetDayLineScan(TDayLineScan scan);
+
 // A count as the trace shows it: 23 characters, a blank, one digit, a point,
 // 14 digits, E, the exponent's sign and four digits (" 3.45000000000000E+0002").
 std::string CountText(long double count);

@@ -198,7 +198,21 @@ TEST(AverageDay, ScansLinesByTheirCommasAndEndsAtTheEndOfTheText) {
   }
 }
 
-TEST(AverageDay, GivesTheSameFiguresWhateverTheBlocksTheTextComesIn) {
+// Both ways of finding an ordinary line's delimiters (the wide one only
+// where the processor has it) must read lines as the character rules do.
+class AverageDayScan : public testing::TestWithParam<TDayLineScan> {
+ protected:
+  void SetUp() override { SetDayLineScan(GetParam()); }
+  void TearDown() override { SetDayLineScan(TDayLineScan::kFastest); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Scans, AverageDayScan,
+                         testing::Values(TDayLineScan::kFastest, TDayLineScan::kPortable),
+                         [](const testing::TestParamInfo<TDayLineScan>& info) {
+                           return info.param == TDayLineScan::kFastest ? "Fastest" : "Portable";
+                         });
+
+TEST_P(AverageDayScan, GivesTheSameFiguresWhateverTheBlocksTheTextComesIn) {
   std::string text = DayFile(kDate, 280, "12.345", "12.9", 500, 7) +
                      CompanyLine("SIX", "970102", "1.5", "1.6", "12", "\n") + "\r\n" +
                      CompanyLine("WIDE", "19970102", "3", "9", "5") +
@@ -269,7 +283,7 @@ std::string LengthSweepDay() {
   return text;
 }
 
-TEST(AverageDay, ReadsLinesOfEveryShapeAsTheCharacterRulesDo) {
+TEST_P(AverageDayScan, ReadsLinesOfEveryShapeAsTheCharacterRulesDo) {
   for (uint32_t seed = 0; seed <= 20; ++seed) {
     SCOPED_TRACE(seed);
     const std::string text = seed == 0 ? LengthSweepDay() : RandomDay(seed);
