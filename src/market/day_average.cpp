@@ -423,6 +423,34 @@ struct TAheadLine {
   double Change;
 };
 
+// The value of the first count (0..8) characters in bytes, first character
+// lowest; odd is set when there are none or one of them is no digit.
+inline uint64_t DigitsValue(uint64_t bytes, int count, uint64_t& odd) {
+  constexpr uint64_t kZeros = 0x3030303030303030;
+  // Less '0', a digit gives 0..9, a byte below '0' or from 0xB0 on a top
+  // bit; plus 0x46, a byte from ':' to 0xAF gives a top bit. Whatever a
+  // borrow or a carry does happens above the first byte that is no digit,
+  // and that byte has made the field odd already.
+  const uint64_t values = bytes - kZeros;
+  odd |= ((bytes + 0x4646464646464646) | values) & kCheckedTops[count];
+  // The digits move to the top; the bytes below them read as leading
+  // zeros. (With no digits the shift is kept in range; the value is then
+  // not used.)
+  uint64_t digits = values << ((-8 * count) & 63);
+  digits = digits * 10 + (digits >> 8);
+  return (((digits & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+          (((digits >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+         32;
+}
+
+// Up to eight characters that must be digits, first character lowest, and
+// the power of ten their value is taken times.
+struct TDigitField {
+  uint64_t Bytes;
+  int Count;
+  int64_t Scale = 1;
+};
+
 // The commas, line ends (CR or LF) and points of the 64 bytes of a window,
 // as bits, first byte lowest.
 struct TMasks {
@@ -434,8 +462,8 @@ struct TMasks {
 // With the vector instructions every processor of its kind has. Almost
 // every line ends within 48 bytes; the last 16 are looked at only when it
 // does not.
-struct TPortableMasks {
-  static TMasks Of(const char* text) {
+struct TPortableSteps {
+  static TMasks Masks(const char* text) {
     TMasks masks;
     for (int chunk = 0; chunk < 3; ++chunk) AddChunk(masks, text, chunk);
     if (masks.Ends == 0) [[unlikely]]
@@ -452,12 +480,16 @@ struct TPortableMasks {
                                     _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
     masks.Points |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.')));
   }
+  // The values of three fields; odd is set when one is not all digits.
+  static void Convert(const TDigitField (&fields)[3], uint64_t (&values)[3], uint64_t& odd) {
+    for (int i = 0; i < 3; ++i) values[i] = DigitsValue(fields[i].Bytes, fields[i].Count, odd);
+  }
 };
 
 #if QUORVEL_AVX2_DAY_SCAN
 // With 32-byte vectors: the whole window in two steps.
-struct TAvx2Masks {
-  [[gnu::target(QUORVEL_WIDE_TARGET)]] static TMasks Of(const char* text) {
+struct TWideSteps {
+  [[gnu::target(QUORVEL_WIDE_TARGET)]] static TMasks Masks(const char* text) {
     const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text));
     const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + 32));
     const __m256i comma = _mm256_set1_epi8(',');
@@ -475,6 +507,35 @@ struct TAvx2Masks {
     return uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(low))} |
            uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(high))} << 32;
   }
+  // As DigitsValue, the three fields at once, one in each 64-bit lane.
+  [[gnu::target(QUORVEL_WIDE_TARGET)]] static void Convert(const TDigitField (&fields)[3],
+                                                           uint64_t (&values)[3], uint64_t& odd) {
+    const __m256i bytes = _mm256_set_epi64x(
+        0x3030303030303030, static_cast<int64_t>(fields[2].Bytes),
+        static_cast<int64_t>(fields[1].Bytes), static_cast<int64_t>(fields[0].Bytes));
+    const __m256i counts = _mm256_set_epi64x(8, fields[2].Count, fields[1].Count, fields[0].Count);
+    const __m256i ones = _mm256_set1_epi8(-1);
+    const __m256i bits = _mm256_slli_epi64(counts, 3);
+    // The bytes that must be digits: the first count, or all eight when
+    // there are none (a shift by 64 gives 0).
+    const __m256i checked =
+        _mm256_or_si256(_mm256_andnot_si256(_mm256_sllv_epi64(ones, bits), ones),
+                        _mm256_cmpeq_epi64(counts, _mm256_setzero_si256()));
+    // Byte by byte, as DigitsValue's test without its borrows and carries.
+    const __m256i digits = _mm256_sub_epi8(bytes, _mm256_set1_epi8('0'));
+    const __m256i bad = _mm256_and_si256(
+        _mm256_or_si256(_mm256_add_epi8(bytes, _mm256_set1_epi8(0x46)), digits), checked);
+    odd |= static_cast<uint32_t>(_mm256_movemask_epi8(bad));
+    // The digits moved to the top of their lanes; then pairs, fours, eights.
+    const __m256i top = _mm256_sllv_epi64(digits, _mm256_sub_epi64(_mm256_set1_epi64x(64), bits));
+    const __m256i pairs = _mm256_maddubs_epi16(top, _mm256_set1_epi16(0x010A));
+    const __m256i fours = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00010064));
+    const __m256i eights = _mm256_add_epi64(_mm256_mul_epu32(fours, _mm256_set1_epi64x(10000)),
+                                            _mm256_srli_epi64(fours, 32));
+    values[0] = static_cast<uint64_t>(_mm256_extract_epi64(eights, 0));
+    values[1] = static_cast<uint64_t>(_mm256_extract_epi64(eights, 1));
+    values[2] = static_cast<uint64_t>(_mm256_extract_epi64(eights, 2));
+  }
 };
 #endif
 
@@ -486,7 +547,7 @@ struct TAvx2Masks {
 // converted eight digits at a time. The checks that a line is ordinary are
 // gathered into one flag tested once, so an ordinary line costs no loop per
 // character and almost no branch that depends on its text.
-template <class TMasksOf>
+template <class TSteps>
 class TWindowLine {
  public:
   // The window and the 16 bytes after it must lie within the text.
@@ -496,7 +557,7 @@ class TWindowLine {
   // when the line is not an ordinary one (nothing is consumed).
   static TLineRead Read(const char*& next, const TScanDay& day, TWholeLine& line) {
     const char* text = next;
-    const TMasks masks = TMasksOf::Of(text);
+    const TMasks masks = TSteps::Masks(text);
     // The top six bits stand in for a missing line end or comma, so that
     // each of the seven bit searches has a bit to find (one instruction,
     // without a test for zero). A line that really ends that far on is left
@@ -522,7 +583,7 @@ class TWindowLine {
          day.NoText) != 0) {
       const int dateLength = comma[1] - comma[0] - 1;
       if (dateLength > 8) return TLineRead::kBlockEnded;
-      const uint64_t lineDate = Digits(Load(text + comma[0] + 1), dateLength, odd);
+      const uint64_t lineDate = DigitsValue(Load(text + comma[0] + 1), dateLength, odd);
       if (odd) return TLineRead::kBlockEnded;
       if (static_cast<int64_t>(lineDate) != day.Date &&
           static_cast<int64_t>(lineDate) != day.ShortDate) {
@@ -530,9 +591,21 @@ class TWindowLine {
         return TLineRead::kOtherDate;
       }
     }
-    line.Open = Price(text, comma[1] + 1, comma[2], masks.Points, odd);
-    line.Close = Price(text, comma[4] + 1, comma[5], masks.Points, odd);
-    line.Volume = Volume(text + comma[5] + 1, lineEnd - comma[5] - 1, odd);
+    const TDigitField open = Price(text, comma[1] + 1, comma[2], masks.Points, odd);
+    const TDigitField close = Price(text, comma[4] + 1, comma[5], masks.Points, odd);
+    const char* const volume = text + comma[5] + 1;
+    const int volumeLength = lineEnd - comma[5] - 1;
+    if (volumeLength <= 8) [[likely]] {
+      uint64_t values[3];
+      TSteps::Convert({open, close, TDigitField{Load(volume), volumeLength}}, values, odd);
+      line.Open = static_cast<int64_t>(values[0]) * open.Scale;
+      line.Close = static_cast<int64_t>(values[1]) * close.Scale;
+      line.Volume = static_cast<int64_t>(values[2]);
+    } else {
+      line.Open = static_cast<int64_t>(DigitsValue(open.Bytes, open.Count, odd)) * open.Scale;
+      line.Close = static_cast<int64_t>(DigitsValue(close.Bytes, close.Count, odd)) * close.Scale;
+      line.Volume = LongVolume(volume, volumeLength, odd);
+    }
     if (odd) return TLineRead::kBlockEnded;
     line.Code = text;
     line.CodeLength = std::min<std::size_t>(static_cast<std::size_t>(comma[0]), kCodeMax);
@@ -552,41 +625,19 @@ class TWindowLine {
     return bytes;
   }
 
-  // The value of the first count (0..8) characters in bytes, first character
-  // lowest; odd is set when there are none or one of them is no digit.
-  static uint64_t Digits(uint64_t bytes, int count, uint64_t& odd) {
-    constexpr uint64_t kZeros = 0x3030303030303030;
-    // Less '0', a digit gives 0..9, a byte below '0' or from 0xB0 on a top
-    // bit; plus 0x46, a byte from ':' to 0xAF gives a top bit. Whatever a
-    // borrow or a carry does happens above the first byte that is no digit,
-    // and that byte has made the field odd already.
-    const uint64_t values = bytes - kZeros;
-    odd |= ((bytes + 0x4646464646464646) | values) & kCheckedTops[count];
-    // The digits move to the top; the bytes below them read as leading
-    // zeros. (With no digits the shift is kept in range; the value is then
-    // not used.)
-    uint64_t digits = values << ((-8 * count) & 63);
-    digits = digits * 10 + (digits >> 8);
-    return (((digits & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
-            (((digits >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
-           32;
-  }
-
-  // A volume of up to 12 digits (still exact as a 6-byte real).
-  static int64_t Volume(const char* text, int count, uint64_t& odd) {
-    if (count <= 8) [[likely]]
-      return static_cast<int64_t>(Digits(Load(text), count, odd));
+  // A volume of 9 to 12 digits (still exact as a 6-byte real).
+  static int64_t LongVolume(const char* text, int count, uint64_t& odd) {
     if (count > 12) {
       odd = 1;
       return 0;
     }
-    const uint64_t high = Digits(Load(text), count - 8, odd);
-    return static_cast<int64_t>(high * 100000000 + Digits(Load(text + count - 8), 8, odd));
+    const uint64_t high = DigitsValue(Load(text), count - 8, odd);
+    return static_cast<int64_t>(high * 100000000 + DigitsValue(Load(text + count - 8), 8, odd));
   }
 
   // A price field of up to 8 characters from start to the comma at end: its
   // whole digits and first three decimals are joined into one string of
-  // digits, converted at once. The tables are indexed by the characters
+  // digits, to be converted at once. The tables are indexed by the characters
   // from the point on: none (no point), the point alone, or the point and
   // 1, 2, 3 or more decimals.
   static constexpr uint64_t kFractionBytes[] = {0,        0,        0xFF,     0xFFFF,  0xFFFFFF,
@@ -594,8 +645,8 @@ class TWindowLine {
   static constexpr int kDecimals[] = {0, 0, 1, 2, 3, 3, 3, 3, 3};
   static constexpr int64_t kScale[] = {1000, 1000, 100, 10, 1, 1, 1, 1, 1};
 
-  [[gnu::always_inline]] static int64_t Price(const char* text, int start, int end, uint64_t points,
-                                              uint64_t& odd) {
+  [[gnu::always_inline]] static TDigitField Price(const char* text, int start, int end,
+                                                  uint64_t points, uint64_t& odd) {
     const int length = std::min(end - start, 8);
     odd |= static_cast<uint64_t>(end - start > 8);
     // The point, or the end of the field when it has none.
@@ -605,8 +656,7 @@ class TWindowLine {
     // Without a point in a field of eight there is no fraction to move.
     const uint64_t joined =
         (Load(text + start) & kLowBytes[point]) | (fraction << ((8 * point) & 63));
-    return static_cast<int64_t>(Digits(joined, point + kDecimals[fromPoint], odd)) *
-           kScale[fromPoint];
+    return {joined, point + kDecimals[fromPoint], kScale[fromPoint]};
   }
 };
 
@@ -703,13 +753,13 @@ constexpr std::size_t kAhead = 32;
 
 // Reads the ordinary lines from next on, up to kAhead of them, into ahead
 // and computes their changes.
-template <class TMasksOf>
+template <class TSteps>
 [[gnu::always_inline]] inline std::size_t ReadAheadWith(const char* next, const char* const end,
                                                         const TScanDay& day, TAheadLine* ahead) {
   std::size_t count = 0;
-  while (count < kAhead && end - next >= TWindowLine<TMasksOf>::kNeeded) {
+  while (count < kAhead && end - next >= TWindowLine<TSteps>::kNeeded) {
     TAheadLine& line = ahead[count];
-    const TLineRead read = TWindowLine<TMasksOf>::Read(next, day, line.Values);
+    const TLineRead read = TWindowLine<TSteps>::Read(next, day, line.Values);
     if (read == TLineRead::kBlockEnded) break;
     line.After = next;
     line.Traced = read == TLineRead::kValues;
@@ -724,7 +774,7 @@ template <class TMasksOf>
 
 std::size_t ReadAheadPortable(const char* next, const char* end, const TScanDay& day,
                               TAheadLine* ahead) {
-  return ReadAheadWith<TPortableMasks>(next, end, day, ahead);
+  return ReadAheadWith<TPortableSteps>(next, end, day, ahead);
 }
 
 std::atomic<TDayLineScan> gDayLineScan{TDayLineScan::kFastest};
@@ -735,7 +785,7 @@ std::atomic<TDayLineScan> gDayLineScan{TDayLineScan::kFastest};
                                                                              const char* end,
                                                                              const TScanDay& day,
                                                                              TAheadLine* ahead) {
-  return ReadAheadWith<TAvx2Masks>(next, end, day, ahead);
+  return ReadAheadWith<TWideSteps>(next, end, day, ahead);
 }
 
 bool WideScan() {
