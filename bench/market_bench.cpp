@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "market/day_average.h"
 #include "market/market_update.h"
 #include "platform/dir_services.h"
 #include "platform/text_file.h"
@@ -159,7 +160,9 @@ class TMemoryText final : public IDayText {
 };
 
 // AverageDay alone over the first 250 day files, held in memory: the scan's
-// own cost per line, without the files' reading or the update around it.
+// own cost per line, without the files' reading or the update around it;
+// with the widest vector instructions the processor has (0) and with those
+// every processor of its kind has (1).
 void BM_AverageDayInMemory(benchmark::State& state) {
   const TGlobals& g = gMarket.Globals;
   std::vector<std::pair<int32_t, std::string>> days;
@@ -180,6 +183,7 @@ void BM_AverageDayInMemory(benchmark::State& state) {
   TDiscardingSink sink;
   ITraceSink* previous = SetTraceSink(&sink);
   TRunningWindow window;
+  SetDayLineScan(state.range(0) == 0 ? TDayLineScan::kFastest : TDayLineScan::kPortable);
   for (auto _ : state) {
     for (const auto& [date, text] : days) {
       TMemoryText memory(text);
@@ -189,6 +193,7 @@ void BM_AverageDayInMemory(benchmark::State& state) {
       benchmark::DoNotOptimize(point);
     }
   }
+  SetDayLineScan(TDayLineScan::kFastest);
   SetTraceSink(previous);
   state.counters["ns_per_line"] =
       benchmark::Counter(static_cast<double>(lines * state.iterations()),
@@ -258,7 +263,12 @@ BENCHMARK(BM_UpdateWarmNullSink)->Unit(benchmark::kMillisecond)->UseRealTime()->
 BENCHMARK(BM_UpdateColdConsole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_UpdateWarmConsole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 // Last: the files it holds in memory would count in the update's peak.
-BENCHMARK(BM_AverageDayInMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_AverageDayInMemory)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
 
 // Prints the runs as usual and keeps their times for the summary.
 class TSummaryReporter : public benchmark::ConsoleReporter {
