@@ -637,11 +637,10 @@ class TWindowLine {
 
   // A price field of up to 8 characters from start to the comma at end: its
   // whole digits and first three decimals are joined into one string of
-  // digits, to be converted at once. The tables are indexed by the characters
-  // from the point on: none (no point), the point alone, or the point and
-  // 1, 2, 3 or more decimals.
-  static constexpr uint64_t kFractionBytes[] = {0,        0,        0xFF,     0xFFFF,  0xFFFFFF,
-                                                0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
+  // digits, to be converted at once (the characters after those count for
+  // nothing there). The tables are indexed by the characters from the point
+  // on: none (no point), the point alone, or the point and 1, 2, 3 or more
+  // decimals.
   static constexpr int kDecimals[] = {0, 0, 1, 2, 3, 3, 3, 3, 3};
   static constexpr int64_t kScale[] = {1000, 1000, 100, 10, 1, 1, 1, 1, 1};
 
@@ -652,10 +651,12 @@ class TWindowLine {
     // The point, or the end of the field when it has none.
     const int point = LowestBit((points >> start) | (uint64_t{1} << length));
     const int fromPoint = length - point;
-    const uint64_t fraction = Load(text + start + point + 1) & kFractionBytes[fromPoint];
-    // Without a point in a field of eight there is no fraction to move.
-    const uint64_t joined =
-        (Load(text + start) & kLowBytes[point]) | (fraction << ((8 * point) & 63));
+    const uint64_t bytes = Load(text + start);
+    const uint64_t whole = kLowBytes[point];
+    // The point taken out: what follows it moves down one byte. (With no
+    // point there is nothing to move within the field; an empty field,
+    // odd, keeps a 0 byte at the top.)
+    const uint64_t joined = (bytes & whole) | ((bytes >> 8) & ~whole);
     return {joined, point + kDecimals[fromPoint], kScale[fromPoint]};
   }
 };
@@ -674,7 +675,7 @@ class TDayTally {
   // The change of a line read the fast way, before its turn.
   static void Prepare(TAheadLine& line) {
     const TWholeLine& values = line.Values;
-    line.Traced = values.Close != 0 && values.Open != 0 && values.Volume != 0;
+    line.Traced = (values.Close != 0) & (values.Open != 0) & (values.Volume != 0);
     if (!line.Traced) return;
     // Prices of at most eight digits are below 2^37, so the product below
     // lies in [2^-31, 2^44]; from 64 up it is a multiple of 2^-57, as 100
@@ -731,7 +732,7 @@ class TDayTally {
     Trace(std::string_view(trace_.data(), prefix_ + length));
   }
   static bool Counts(long double change, bool volumeCounts) {
-    return change <= 100 && change >= -100 && volumeCounts;
+    return std::fabs(change) <= 100 && volumeCounts;
   }
   void Count(long double change, bool volumeCounts, long double volume) {
     if (Counts(change, volumeCounts)) {
