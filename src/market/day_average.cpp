@@ -451,6 +451,10 @@ struct TDigitField {
   int64_t Scale = 1;
 };
 
+struct TValues {
+  uint64_t Open, Close, Volume;
+};
+
 // The commas, line ends (CR or LF) and points of the 64 bytes of a window,
 // as bits, first byte lowest.
 struct TMasks {
@@ -481,8 +485,9 @@ struct TPortableSteps {
     masks.Points |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.')));
   }
   // The values of three fields; odd is set when one is not all digits.
-  static void Convert(const TDigitField (&fields)[3], uint64_t (&values)[3], uint64_t& odd) {
-    for (int i = 0; i < 3; ++i) values[i] = DigitsValue(fields[i].Bytes, fields[i].Count, odd);
+  static TValues Convert(TDigitField open, TDigitField close, TDigitField volume, uint64_t& odd) {
+    return {DigitsValue(open.Bytes, open.Count, odd), DigitsValue(close.Bytes, close.Count, odd),
+            DigitsValue(volume.Bytes, volume.Count, odd)};
   }
 };
 
@@ -508,12 +513,12 @@ struct TWideSteps {
            uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(high))} << 32;
   }
   // As DigitsValue, the three fields at once, one in each 64-bit lane.
-  [[gnu::target(QUORVEL_WIDE_TARGET)]] static void Convert(const TDigitField (&fields)[3],
-                                                           uint64_t (&values)[3], uint64_t& odd) {
-    const __m256i bytes = _mm256_set_epi64x(
-        0x3030303030303030, static_cast<int64_t>(fields[2].Bytes),
-        static_cast<int64_t>(fields[1].Bytes), static_cast<int64_t>(fields[0].Bytes));
-    const __m256i counts = _mm256_set_epi64x(8, fields[2].Count, fields[1].Count, fields[0].Count);
+  [[gnu::target(QUORVEL_WIDE_TARGET)]] static TValues Convert(TDigitField open, TDigitField close,
+                                                              TDigitField volume, uint64_t& odd) {
+    const __m256i bytes =
+        _mm256_set_epi64x(0x3030303030303030, static_cast<int64_t>(volume.Bytes),
+                          static_cast<int64_t>(close.Bytes), static_cast<int64_t>(open.Bytes));
+    const __m256i counts = _mm256_set_epi64x(8, volume.Count, close.Count, open.Count);
     const __m256i ones = _mm256_set1_epi8(-1);
     const __m256i bits = _mm256_slli_epi64(counts, 3);
     // The bytes that must be digits: the first count, or all eight when
@@ -532,9 +537,9 @@ struct TWideSteps {
     const __m256i fours = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00010064));
     const __m256i eights = _mm256_add_epi64(_mm256_mul_epu32(fours, _mm256_set1_epi64x(10000)),
                                             _mm256_srli_epi64(fours, 32));
-    values[0] = static_cast<uint64_t>(_mm256_extract_epi64(eights, 0));
-    values[1] = static_cast<uint64_t>(_mm256_extract_epi64(eights, 1));
-    values[2] = static_cast<uint64_t>(_mm256_extract_epi64(eights, 2));
+    return {static_cast<uint64_t>(_mm256_extract_epi64(eights, 0)),
+            static_cast<uint64_t>(_mm256_extract_epi64(eights, 1)),
+            static_cast<uint64_t>(_mm256_extract_epi64(eights, 2))};
   }
 };
 #endif
@@ -596,11 +601,10 @@ class TWindowLine {
     const char* const volume = text + comma[5] + 1;
     const int volumeLength = lineEnd - comma[5] - 1;
     if (volumeLength <= 8) [[likely]] {
-      uint64_t values[3];
-      TSteps::Convert({open, close, TDigitField{Load(volume), volumeLength}}, values, odd);
-      line.Open = static_cast<int64_t>(values[0]) * open.Scale;
-      line.Close = static_cast<int64_t>(values[1]) * close.Scale;
-      line.Volume = static_cast<int64_t>(values[2]);
+      const TValues values = TSteps::Convert(open, close, {Load(volume), volumeLength}, odd);
+      line.Open = static_cast<int64_t>(values.Open) * open.Scale;
+      line.Close = static_cast<int64_t>(values.Close) * close.Scale;
+      line.Volume = static_cast<int64_t>(values.Volume);
     } else {
       line.Open = static_cast<int64_t>(DigitsValue(open.Bytes, open.Count, odd)) * open.Scale;
       line.Close = static_cast<int64_t>(DigitsValue(close.Bytes, close.Count, odd)) * close.Scale;
@@ -773,15 +777,16 @@ template <class TSteps>
   return count;
 }
 
-std::size_t ReadAheadPortable(const char* next, const char* end, const TScanDay& day,
-                              TAheadLine* ahead) {
+[[gnu::flatten]] std::size_t ReadAheadPortable(const char* next, const char* end,
+                                               const TScanDay& day, TAheadLine* ahead) {
   return ReadAheadWith<TPortableSteps>(next, end, day, ahead);
 }
 
 std::atomic<TDayLineScan> gDayLineScan{TDayLineScan::kFastest};
 
 #if QUORVEL_AVX2_DAY_SCAN
-// Everything it calls is compiled into it, with the wider instructions.
+// Everything it calls is compiled into it, with the wider instructions (and
+// in both, the line reader's steps are one loop the compiler sees whole).
 [[gnu::target(QUORVEL_WIDE_TARGET), gnu::flatten]] std::size_t ReadAheadWide(const char* next,
                                                                              const char* end,
                                                                              const TScanDay& day,
