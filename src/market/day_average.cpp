@@ -515,24 +515,11 @@ struct TWideSteps {
   // As DigitsValue, the three fields at once, one in each 64-bit lane.
   [[gnu::target(QUORVEL_WIDE_TARGET)]] static TValues Convert(TDigitField open, TDigitField close,
                                                               TDigitField volume, uint64_t& odd) {
-    const __m256i bytes =
-        _mm256_set_epi64x(0x3030303030303030, static_cast<int64_t>(volume.Bytes),
-                          static_cast<int64_t>(close.Bytes), static_cast<int64_t>(open.Bytes));
-    const __m256i counts = _mm256_set_epi64x(8, volume.Count, close.Count, open.Count);
-    const __m256i ones = _mm256_set1_epi8(-1);
-    const __m256i bits = _mm256_slli_epi64(counts, 3);
-    // The bytes that must be digits: the first count, or all eight when
-    // there are none (a shift by 64 gives 0).
-    const __m256i checked =
-        _mm256_or_si256(_mm256_andnot_si256(_mm256_sllv_epi64(ones, bits), ones),
-                        _mm256_cmpeq_epi64(counts, _mm256_setzero_si256()));
-    // Byte by byte, as DigitsValue's test without its borrows and carries.
-    const __m256i digits = _mm256_sub_epi8(bytes, _mm256_set1_epi8('0'));
-    const __m256i bad = _mm256_and_si256(
-        _mm256_or_si256(_mm256_add_epi8(bytes, _mm256_set1_epi8(0x46)), digits), checked);
-    odd |= static_cast<uint32_t>(_mm256_movemask_epi8(bad));
-    // The digits moved to the top of their lanes; then pairs, fours, eights.
-    const __m256i top = _mm256_sllv_epi64(digits, _mm256_sub_epi64(_mm256_set1_epi64x(64), bits));
+    const __m256i top = _mm256_set_epi64x(0, Top(volume), Top(close), Top(open));
+    const __m256i nine = _mm256_set1_epi8(9);
+    odd |= static_cast<uint32_t>(
+        ~_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_max_epu8(top, nine), nine)));
+    // Pairs, fours, eights.
     const __m256i pairs = _mm256_maddubs_epi16(top, _mm256_set1_epi16(0x010A));
     const __m256i fours = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00010064));
     const __m256i eights = _mm256_add_epi64(_mm256_mul_epu32(fours, _mm256_set1_epi64x(10000)),
@@ -540,6 +527,14 @@ struct TWideSteps {
     return {static_cast<uint64_t>(_mm256_extract_epi64(eights, 0)),
             static_cast<uint64_t>(_mm256_extract_epi64(eights, 1)),
             static_cast<uint64_t>(_mm256_extract_epi64(eights, 2))};
+  }
+  // A field less '0' and moved to the top of its word, as in DigitsValue;
+  // the bytes below it read as leading zeros. It is odd when a byte is
+  // above 9: below the first byte that is no digit nothing borrows, so that
+  // byte is above 9. With no digits the word stays where it is, and holds
+  // a byte that is no digit (the delimiter after the field, or a 0 byte).
+  static int64_t Top(TDigitField field) {
+    return static_cast<int64_t>((field.Bytes - 0x3030303030303030) << ((-8 * field.Count) & 63));
   }
 };
 #endif
@@ -679,7 +674,7 @@ class TDayTally {
   // The change of a line read the fast way, before its turn.
   static void Prepare(TAheadLine& line) {
     const TWholeLine& values = line.Values;
-    line.Traced = (values.Close != 0) & (values.Open != 0) & (values.Volume != 0);
+    line.Traced = values.Close != 0 && values.Open != 0 && values.Volume != 0;
     if (!line.Traced) return;
     // Prices of at most eight digits are below 2^37, so the product below
     // lies in [2^-31, 2^44]; from 64 up it is a multiple of 2^-57, as 100

@@ -232,7 +232,8 @@ TEST_P(AverageDayScan, GivesTheSameFiguresWhateverTheBlocksTheTextComesIn) {
 }
 
 // Lines of every shape: mostly ordinary ones, with fields that are long,
-// empty, hold other characters or line ends, of this day or another.
+// empty, hold other characters or line ends, of this day or another; after
+// 301 plain lines, so that the day has figures.
 std::string RandomDay(uint32_t seed) {
   std::mt19937 random(seed);
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
@@ -241,11 +242,11 @@ std::string RandomDay(uint32_t seed) {
     for (int i = 0; i < n; ++i) text.push_back(static_cast<char>('0' + pick(10)));
     return text;
   };
-  const char odd[] = {',', '.', '\r', '\n', ' ', 'A', '/', '-', '\xe9', '\t'};
+  const char odd[] = {',', '.', '\r', '\n', ' ', 'A', '/', ':', '-', '\xe9', '\t'};
   auto spoil = [&](std::string field) {
     if (pick(12) == 0)
       field.insert(static_cast<std::size_t>(pick(static_cast<int>(field.size()) + 1)), 1,
-                   odd[pick(10)]);
+                   odd[pick(11)]);
     return field;
   };
   auto price = [&] {
@@ -254,7 +255,9 @@ std::string RandomDay(uint32_t seed) {
     return spoil(text);
   };
   const char* dates[] = {"19970102", "970102", "19970103", "97/01/02", "", "0019970102"};
-  std::string text;
+  // Enough companies kept for the day's figures, which then hold every
+  // line's values.
+  std::string text = DayFile(kDate, 301, "10.5", "11.25", 900, 13);
   for (int line = 0; line < 700; ++line) {
     text += spoil("C" + digits(pick(14))) + "," + spoil(dates[pick(10) < 7 ? pick(2) : pick(6)]) +
             "," + price() + "," + price() + "," + price() + "," + price() + "," +
@@ -288,6 +291,9 @@ TEST_P(AverageDayScan, ReadsLinesOfEveryShapeAsTheCharacterRulesDo) {
     SCOPED_TRACE(seed);
     const std::string text = seed == 0 ? LengthSweepDay() : RandomDay(seed);
     TDayRun whole = Average(text);
+    if (seed != 0) {
+      EXPECT_EQ(whole.Result, 0);
+    }
     // One byte at a time no line is ever read the fast way.
     TChunkedText bytes(text, 1);
     TDayRun slow = AverageBlocks(bytes);
