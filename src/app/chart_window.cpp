@@ -22,7 +22,6 @@ TChartClient::TChartClient(TChartWindow* window) : QWidget(window), window_(wind
   // The charts are drawn on the window colour (white), not the grey of controls.
   setBackgroundRole(QPalette::Base);
   setAutoFillBackground(true);
-  setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
 void TChartClient::paintEvent(QPaintEvent*) {

@@ -7,7 +7,6 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
-#include <concepts>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -328,47 +327,26 @@ TLineRead ReadLine(TReader& in, int32_t date, int32_t shortDate, TLine& line) {
   return ScanVolume(in, line.Volume) ? TLineRead::kValues : TLineRead::kBlockEnded;
 }
 
-// TTextFile lends its buffer when it offers Buffered/Consume; otherwise its
-// characters are taken one by one into blocks of our own.
-template <class File>
-concept TLendsBuffer = requires(File& file, std::size_t count) {
-  { file.Buffered() } -> std::convertible_to<std::string_view>;
-  file.Consume(count);
-};
-
-template <class File>
+// A day file's text, taken in the blocks the reader has buffered.
 class TFileText final : public IDayText {
  public:
-  explicit TFileText(File& file) : file_(file) {}
+  explicit TFileText(TTextFile& file) : file_(file) {}
 
   std::string_view NextBlock() override {
-    if constexpr (TLendsBuffer<File>) {
-      file_.Consume(lent_);
-      std::string_view block = file_.Buffered();
-      lent_ = block.size();
-      return block;
-    } else {
-      std::size_t count = 0;
-      while (count < block_.size()) {
-        char c = file_.ReadChar();
-        if (c == TTextFile::kEndOfText) break;
-        block_[count++] = c;
-      }
-      return {block_.data(), count};
-    }
+    file_.Consume(lent_);
+    std::string_view block = file_.Buffered();
+    lent_ = block.size();
+    return block;
   }
   void Finish(std::size_t unread) override {
-    if constexpr (TLendsBuffer<File>) {
-      file_.Consume(lent_ - unread);
-      lent_ = 0;
-    }
+    file_.Consume(lent_ - unread);
+    lent_ = 0;
   }
   int16_t Result() const override { return file_.Result(); }
 
  private:
-  File& file_;
+  TTextFile& file_;
   std::size_t lent_ = 0;
-  std::array<char, 4096> block_{};
 };
 
 // The day a scan is for: its date, the six-digit form of it, and (for a
@@ -892,7 +870,7 @@ void AverageDay(IDayText& text, int32_t date, TDayPoint& point, int16_t& result,
 
 void AverageDay(TTextFile& file, int32_t date, TDayPoint& point, int16_t& result,
                 const IMarketProgress& progress) {
-  TFileText<TTextFile> text(file);
+  TFileText text(file);
   AverageDay(text, date, point, result, progress);
 }
 

@@ -55,8 +55,7 @@ void TTraceConsole::WriteLine(std::string_view line) {
 
 std::vector<std::string> TTraceConsole::KeptLines() const {
   std::vector<std::string> lines;
-  for (std::size_t i = 0; i < kept_; ++i)
-    lines.push_back(ring_[(head_ + kKeptLines - kept_ + i) % kKeptLines]);
+  for (std::size_t i = 0; i < kept_; ++i) lines.push_back(KeptLine(i));
   return lines;
 }
 
@@ -94,7 +93,7 @@ void TTraceConsole::Refresh() {
   dirty_ = false;
   QString text;
   for (std::size_t i = 0; i < kept_; ++i) {
-    const std::string& line = ring_[(head_ + kKeptLines - kept_ + i) % kKeptLines];
+    const std::string& line = KeptLine(i);
     text += QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
     text += '\n';
   }

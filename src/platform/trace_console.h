@@ -39,6 +39,10 @@ class TTraceConsole : public QPlainTextEdit, public ITraceSink {
 
  private:
   void Refresh();
+  // The i-th kept line, oldest first.
+  const std::string& KeptLine(std::size_t i) const {
+    return ring_[(head_ + kKeptLines - kept_ + i) % kKeptLines];
+  }
   void CopyToStdout(std::string_view line);
   void FlushStdout();
 

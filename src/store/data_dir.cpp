@@ -7,6 +7,9 @@
 
 namespace {
 
+// The search's result once it has found no further entry.
+constexpr int16_t kNoMoreFiles = 18;
+
 bool IsSixDigits(const std::string& stem) {
   if (stem.size() != 6) return false;
   for (char c : stem)
@@ -32,7 +35,7 @@ std::vector<std::string> DayFileNames(int32_t date, const std::string& extension
 int32_t DayFileDate(const std::string& stem) {
   int32_t value = 0;
   if (!ParseInt32(stem, value)) value = 0;
-  if (stem.size() <= 6 && IsSixDigits(stem) && value <= 300100) {
+  if (IsSixDigits(stem) && value <= 300100) {
     int32_t date = 20000000 + value;
     return (date > 19300000 && date < 20300000) ? date : 0;
   }
@@ -54,20 +57,22 @@ void ScanDataDir(TGlobals& globals) {
       if (date > globals.NewestDate) globals.NewestDate = date;
       if (date < globals.OldestDate) globals.OldestDate = date;
     }
-    // The search ends by finding no further entry.
-    globals.LastIOResult = 18;
+    globals.LastIOResult = kNoMoreFiles;
   }
   ChangeDir(remembered);
 }
 
 void OpenDayFile(int32_t date, const std::string& extension, TTextFile& file, std::string& fileName,
                  int16_t& result, const TDirIndex* index) {
+  const std::vector<std::string> names = DayFileNames(date, extension);
   result = TTextFile::kFileNotFound;
-  for (const std::string& name : DayFileNames(date, extension)) {
-    fileName = name;
+  for (const std::string& name : names) {
     result = OpenNoCase(file, name, index);
-    if (result == 0) return;
+    if (result == 0) {
+      fileName = name;
+      return;
+    }
   }
   // The documented last name tried is the short one.
-  fileName = DayFileNames(date, extension)[1];
+  fileName = names[1];
 }

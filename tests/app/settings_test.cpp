@@ -110,19 +110,26 @@ TEST(WriteSettings, WritesEightCrLfLinesIntoTheStartDirectory) {
   EXPECT_FALSE(elsewhere.Exists("qv.dat"));
 }
 
-TEST(WriteSettings, AFailedWriteKeepsTheOldFile) {
+// Writes the settings as an unprivileged user into a start-up directory and
+// over an old qv.dat with the given permissions; returns qv.dat afterwards.
+std::string WriteUnprivileged(mode_t dirMode, mode_t fileMode) {
   TTempDir start;
   start.Write("qv.dat", "old");
-  ::chmod(start.Path().c_str(), 0555);
+  ::chmod(start.File("qv.dat").c_str(), fileMode);
+  ::chmod(start.Path().c_str(), dirMode);
   TGlobals g;
   g.StartDir = start.Path();
   {
     TUnprivilegedScope unprivileged;
-    ASSERT_TRUE(unprivileged.Active());
+    EXPECT_TRUE(unprivileged.Active());
     WriteSettings(g);
   }
   ::chmod(start.Path().c_str(), 0700);
-  EXPECT_EQ(start.Read("qv.dat"), "old");
+  return start.Read("qv.dat");
+}
+
+TEST(WriteSettings, AFailedWriteKeepsTheOldFile) {
+  EXPECT_EQ(WriteUnprivileged(0555, 0644), "old");
 }
 
 TEST(WriteSettings, AFailedRenameLeavesNoTemporaryFile) {
@@ -150,19 +157,7 @@ TEST(WriteSettings, AMissingStartDirectoryWritesNothingElsewhere) {
 }
 
 TEST(WriteSettings, ReadOnlySettingsFileIsLeftAlone) {
-  TTempDir start;
-  start.Write("qv.dat", "old");
-  ::chmod(start.Path().c_str(), 0777);
-  ::chmod(start.File("qv.dat").c_str(), 0444);
-  TGlobals g;
-  g.StartDir = start.Path();
-  {
-    TUnprivilegedScope unprivileged;
-    ASSERT_TRUE(unprivileged.Active());
-    WriteSettings(g);
-  }
-  ::chmod(start.Path().c_str(), 0700);
-  EXPECT_EQ(start.Read("qv.dat"), "old");
+  EXPECT_EQ(WriteUnprivileged(0777, 0444), "old");
 }
 
 TEST(Settings, WrittenSettingsReadBack) {

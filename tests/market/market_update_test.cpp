@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "app/globals.h"
 #include "market/market_fixture.h"
 #include "platform/dir_services.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace {
 
@@ -43,21 +45,17 @@ TPoints Points(const TCollection<TDayPoint>& series) {
   return points;
 }
 
-// Makes a directory unwritable for the scope. Root writes anywhere, so as
-// root the scope runs as the unprivileged user nobody.
+// Makes a directory unwritable for the scope, also for a root test run (as
+// nobody then: permission bits do not stop root).
 class TUnwritableDir {
  public:
   TUnwritableDir(const std::string& dir, const std::string& cacheFile) : dir_(dir) {
-    if (::geteuid() == 0) {
-      ::chmod(dir.c_str(), 0755);
-      ::chmod(cacheFile.c_str(), 0666);
-      asNobody_ = ::seteuid(65534) == 0;
-    } else {
-      ::chmod(dir.c_str(), 0555);
-    }
+    ::chmod(dir.c_str(), 0555);
+    ::chmod(cacheFile.c_str(), 0666);
+    unprivileged_.emplace();
   }
   ~TUnwritableDir() {
-    if (asNobody_) (void)::seteuid(0);
+    unprivileged_.reset();
     ::chmod(dir_.c_str(), 0700);
   }
   TUnwritableDir(const TUnwritableDir&) = delete;
@@ -65,7 +63,7 @@ class TUnwritableDir {
 
  private:
   std::string dir_;
-  bool asNobody_ = false;
+  std::optional<TUnprivilegedScope> unprivileged_;
 };
 
 class MarketUpdate : public testing::Test {
