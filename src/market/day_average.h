@@ -14,9 +14,13 @@
 //    otherwise up to one block further on; the caller only closes the file.
 #pragma once
 
+#include <array>
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TDayPoint;
 class TTextFile;
@@ -55,6 +59,36 @@ void AverageDay(TTextFile& file, int32_t date, TDayPoint& point, int16_t& result
                 const IMarketProgress& progress);
 void AverageDay(IDayText& text, int32_t date, TDayPoint& point, int16_t& result,
                 const IMarketProgress& progress);
+
+// A day's scan done ahead of its turn, possibly on another thread: the lines
+// that write a trace line, each with its figures and the number of lines
+// begun since the turn before it (each line is begun with a Running test).
+struct TDayTurn {
+  // A 6-byte real's value: a double holds it exactly.
+  double Change;
+  double Volume;
+  uint32_t Tests;
+  uint8_t CodeLength;
+  bool Counts;                // the change and the volume pass the filters
+  std::array<char, 16> Code;  // the first CodeLength characters count
+};
+struct TDayRecording {
+  std::vector<TDayTurn> Turns;
+  uint32_t TrailingTests = 0;  // lines begun after the last turn
+};
+
+// Scans the text of date as AverageDay would, tracing nothing and testing
+// nothing but cancelled. False (the recording is then of no use) when
+// cancelled became true or the day has more than maxTurns traced lines.
+bool RecordDay(IDayText& text, int32_t date, TDayRecording& recording,
+               const std::atomic<bool>& cancelled, std::size_t maxTurns);
+bool RecordDay(TTextFile& file, int32_t date, TDayRecording& recording,
+               const std::atomic<bool>& cancelled, std::size_t maxTurns);
+
+// Takes the turns of a recorded day: the same Running tests, trace lines,
+// figures and result as AverageDay over the same text.
+void AverageRecordedDay(const TDayRecording& recording, int32_t date, TDayPoint& point,
+                        int16_t& result, const IMarketProgress& progress);
 
 // How AverageDay finds the delimiters of ordinary lines: with the widest
 // vector instructions the processor has (the default), or with those every

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <random>
 
 #include "market/market_fixture.h"
@@ -301,6 +302,77 @@ TEST_P(AverageDayScan, ReadsLinesOfEveryShapeAsTheCharacterRulesDo) {
     EXPECT_EQ(PointBytes(whole.Point), PointBytes(slow.Point));
     EXPECT_EQ(whole.Trace, slow.Trace);
   }
+}
+
+// Running until its count of tests is used up; counts every test.
+class TCountingProgress : public IMarketProgress {
+ public:
+  explicit TCountingProgress(int runningTests) : runningTests_(runningTests) {}
+  bool Running() const override { return ++Tests <= runningTests_; }
+  void SetStatus(const std::string&) override {}
+  mutable int Tests = 0;
+
+ private:
+  int runningTests_;
+};
+
+struct TTurnRun : TDayRun {
+  int Tests = 0;
+};
+
+// A day scanned ahead and its turns taken afterwards must be the day
+// scanned in place: the same trace lines, figures, result and Running
+// tests, wherever Stop comes.
+TEST(AverageDay, ADayScannedAheadTakesItsTurnsAsInPlace) {
+  std::vector<std::string> texts = {LengthSweepDay(), DayFile(kDate, 302, "2", "3", 1000, 1) +
+                                                          "X,19970102,2,2,2,3,9\r\nY,199701"};
+  for (uint32_t seed = 1; seed <= 8; ++seed) texts.push_back(RandomDay(seed));
+  for (std::size_t t = 0; t < texts.size(); ++t) {
+    for (int runningTests : {1 << 30, 0, 1, 2, 150, 301, 420, 650, 999}) {
+      SCOPED_TRACE(testing::Message() << "text " << t << ", running tests " << runningTests);
+      auto run = [&](auto average) {
+        TRecordingTrace trace;
+        TCountingProgress progress(runningTests);
+        TTurnRun result;
+        average(result.Point, result.Result, progress);
+        result.Trace = trace.Lines;
+        result.Tests = progress.Tests;
+        return result;
+      };
+      const TTurnRun inPlace = run([&](TDayPoint& point, int16_t& result, auto& progress) {
+        TChunkedText text(texts[t], 4096);
+        AverageDay(text, kDate, point, result, progress);
+      });
+      for (std::size_t chunk : {std::size_t{1}, std::size_t{1} << 20}) {
+        TDayRecording recording;
+        TChunkedText text(texts[t], chunk);
+        std::atomic<bool> cancelled{false};
+        ASSERT_TRUE(RecordDay(text, kDate, recording, cancelled, 100000));
+        const TTurnRun ahead = run([&](TDayPoint& point, int16_t& result, auto& progress) {
+          AverageRecordedDay(recording, kDate, point, result, progress);
+        });
+        EXPECT_EQ(ahead.Trace, inPlace.Trace);
+        EXPECT_EQ(PointBytes(ahead.Point), PointBytes(inPlace.Point));
+        EXPECT_EQ(ahead.Result, inPlace.Result);
+        EXPECT_EQ(ahead.Tests, inPlace.Tests);
+      }
+    }
+  }
+}
+
+TEST(AverageDay, AScanAheadGivesUpWhenCancelledOrTooLong) {
+  const std::string text = DayFile(kDate, 400, "2", "3");
+  TDayRecording recording;
+  std::atomic<bool> cancelled{false};
+  TTextFile file;
+  file.OpenText(text);
+  EXPECT_TRUE(RecordDay(file, kDate, recording, cancelled, 400));
+  EXPECT_EQ(recording.Turns.size(), 400u);
+  file.OpenText(text);
+  EXPECT_FALSE(RecordDay(file, kDate, recording, cancelled, 399));
+  cancelled = true;
+  file.OpenText(text);
+  EXPECT_FALSE(RecordDay(file, kDate, recording, cancelled, 400));
 }
 
 TEST(AverageDay, AFailedReadEndsTheScanWithTheCompaniesKeptSoFar) {
