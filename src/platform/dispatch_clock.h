@@ -1,56 +1,81 @@
 // Says, cheaply, whether a millisecond has passed since it last said so.
 // The trace console asks once per line, millions of times in a long command,
-// so a clock read must cost a few nanoseconds: on x86-64 it counts time
-// stamp counter ticks, calibrated against the steady clock; elsewhere it
-// reads the steady clock.
+// so asking must cost next to nothing: even a time stamp counter read costs
+// about ten nanoseconds on some processors, more than the rest of a line.
+// Instead a ticker thread raises a flag every millisecond and asking is one
+// load of that flag. When nobody has asked for a whole interval the ticker
+// sleeps until the next question, so an idle program is not woken a
+// thousand times a second.
 #pragma once
 
+#include <atomic>
 #include <chrono>
-#include <cstdint>
-
-#if defined(__x86_64__)
-#include <x86intrin.h>
-#endif
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 class TDispatchClock {
  public:
-  TDispatchClock() { Calibrate(); }
+  static constexpr std::chrono::milliseconds kInterval{1};
+
+  TDispatchClock() : ticker_([this] { Tick(); }) {}
+  ~TDispatchClock() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_one();
+    ticker_.join();
+  }
+  TDispatchClock(const TDispatchClock&) = delete;
+  TDispatchClock& operator=(const TDispatchClock&) = delete;
 
   bool Due() {
-#if defined(__x86_64__)
-    const uint64_t now = __rdtsc();
-    if (now - last_ < ticksPerInterval_) return false;
-    last_ = now;
+    if (!due_.load(std::memory_order_relaxed)) [[likely]]
+      return false;
+    Restart();
     return true;
-#else
-    const auto now = std::chrono::steady_clock::now();
-    if (now - lastTime_ < std::chrono::milliseconds(1)) return false;
-    lastTime_ = now;
-    return true;
-#endif
   }
 
  private:
-  void Calibrate() {
-#if defined(__x86_64__)
-    // Two hundred microseconds of counting give the tick rate to well
-    // within a per cent.
-    const auto start = std::chrono::steady_clock::now();
-    const uint64_t startTicks = __rdtsc();
-    auto now = start;
-    while (now - start < std::chrono::microseconds(200)) now = std::chrono::steady_clock::now();
-    const uint64_t ticks = __rdtsc() - startTicks;
-    const double micros = std::chrono::duration<double, std::micro>(now - start).count();
-    ticksPerInterval_ = static_cast<uint64_t>(ticks / micros * 1000.0);
-    if (ticksPerInterval_ == 0) ticksPerInterval_ = 1;
-    last_ = __rdtsc();
-#endif
+  // A new interval starts now, so the flag drops before the caller
+  // dispatches: a tick during a long dispatch is not lost.
+  void Restart() {
+    due_.store(false, std::memory_order_relaxed);
+    std::lock_guard lock(mutex_);
+    if (parked_) {
+      parked_ = false;
+      wake_.notify_one();
+    }
   }
 
-#if defined(__x86_64__)
-  uint64_t ticksPerInterval_ = 1;
-  uint64_t last_ = 0;
-#else
-  std::chrono::steady_clock::time_point lastTime_;
-#endif
+  void Tick() {
+    std::unique_lock lock(mutex_);
+    auto next = std::chrono::steady_clock::now() + kInterval;
+    while (!wake_.wait_until(lock, next, [this] { return stop_; })) {
+      // Checked under the lock that Restart() takes after dropping the
+      // flag, so a question cannot slip between this test and parking.
+      if (due_.load(std::memory_order_relaxed)) {
+        // Nobody asked in a whole interval: the flag stays up, so the next
+        // question is answered at once and wakes the ticker.
+        parked_ = true;
+        wake_.wait(lock, [this] { return !parked_ || stop_; });
+        next = std::chrono::steady_clock::now() + kInterval;
+      } else {
+        due_.store(true, std::memory_order_relaxed);
+        // Deadlines a fixed interval apart keep wake-up delays from adding
+        // up; after a long stall the ticker does not race to catch up.
+        next += kInterval;
+        const auto now = std::chrono::steady_clock::now();
+        if (next < now) next = now + kInterval;
+      }
+    }
+  }
+
+  std::atomic<bool> due_{false};
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool parked_ = false;
+  bool stop_ = false;
+  std::thread ticker_;  // last: starts once the members above exist
 };

@@ -20,9 +20,33 @@ bool StdoutIsFileOrPipe() {
   return S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode);
 }
 
+// A trace line is mostly 10 to 30 characters: two overlapping fixed-size
+// moves copy it without calling memcpy.
+inline void CopyBytes(char* to, const char* from, std::size_t n) {
+  if (n >= 16) {
+    if (n > 32) {
+      std::memcpy(to, from, n);
+      return;
+    }
+    std::memcpy(to, from, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else if (n > 0) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
+}
+
 }  // namespace
 
-TTraceConsole::TTraceConsole(QWidget* parent) : QPlainTextEdit(parent), ring_(kKeptLines) {
+TTraceConsole::TTraceConsole(QWidget* parent)
+    : QPlainTextEdit(parent), slots_(kSlots * kSlotSize), lengths_(kSlots), longLines_(kSlots) {
   setWindowTitle("Quorvel trace");
   setReadOnly(true);
   setMaximumBlockCount(static_cast<int>(kKeptLines));
@@ -30,8 +54,7 @@ TTraceConsole::TTraceConsole(QWidget* parent) : QPlainTextEdit(parent), ring_(kK
   setAttribute(Qt::WA_QuitOnClose, false);
   resize(560, 360);
   copyToStdout_ = StdoutIsFileOrPipe();
-  // Lines are gathered in our own 64 KiB buffer and written in one call.
-  if (copyToStdout_) out_.resize(64 * 1024);
+  if (copyToStdout_) out_.resize(kOutSize);
   refreshTimer_.setInterval(50);
   connect(&refreshTimer_, &QTimer::timeout, this, [this] { Refresh(); });
   refreshTimer_.start();
@@ -43,34 +66,57 @@ TTraceConsole::~TTraceConsole() {
   if (TraceSink() == this) SetTraceSink(previousSink_);
 }
 
+// The rare cases are out of line: this runs millions of times.
 void TTraceConsole::WriteLine(std::string_view line) {
-  // The slot's old text keeps its capacity: no allocation per line.
-  ring_[head_].assign(line.data(), line.size());
-  head_ = (head_ + 1) % kKeptLines;
-  if (kept_ < kKeptLines) ++kept_;
+  const std::size_t slot = written_++ & (kSlots - 1);
+  lengths_[slot] = line.size();
+  if (line.size() <= kSlotSize) [[likely]] {
+    CopyBytes(slots_.data() + slot * kSlotSize, line.data(), line.size());
+  } else {
+    KeepLongLine(slot, line);
+  }
   dirty_ = true;
-  if (copyToStdout_) CopyToStdout(line);
-  if (dispatchClock_.Due()) QCoreApplication::processEvents();
+  if (copyToStdout_) {
+    if (kOutSize - outLength_ > line.size()) [[likely]] {
+      CopyBytes(out_.data() + outLength_, line.data(), line.size());
+      outLength_ += line.size();
+      out_[outLength_++] = '\n';
+    } else {
+      CopyToStdoutAfterFlush(line);
+    }
+  }
+  if (dispatchClock_.Due()) [[unlikely]]
+    QCoreApplication::processEvents();
+}
+
+void TTraceConsole::KeepLongLine(std::size_t slot, std::string_view line) {
+  longLines_[slot].assign(line.data(), line.size());
+}
+
+std::string_view TTraceConsole::KeptLine(std::size_t i) const {
+  const std::size_t slot = (written_ - KeptCount() + i) & (kSlots - 1);
+  const std::size_t length = lengths_[slot];
+  if (length > kSlotSize) return longLines_[slot];
+  return {slots_.data() + slot * kSlotSize, length};
 }
 
 std::vector<std::string> TTraceConsole::KeptLines() const {
   std::vector<std::string> lines;
-  for (std::size_t i = 0; i < kept_; ++i) lines.push_back(KeptLine(i));
+  for (std::size_t i = 0; i < KeptCount(); ++i) lines.emplace_back(KeptLine(i));
   return lines;
 }
 
-void TTraceConsole::CopyToStdout(std::string_view line) {
-  if (out_.size() - outLength_ < line.size() + 1) {
-    FlushStdout();
-    if (out_.size() < line.size() + 1) {
-      std::fwrite(line.data(), 1, line.size(), stdout);
-      std::fputc('\n', stdout);
-      return;
-    }
+void TTraceConsole::CopyToStdoutAfterFlush(std::string_view line) {
+  FlushStdout();
+  if (kOutSize > line.size()) {
+    std::memcpy(out_.data(), line.data(), line.size());
+    out_[line.size()] = '\n';
+    outLength_ = line.size() + 1;
+  } else {
+    // Longer than the whole buffer: it goes out whole, straight away.
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
   }
-  std::memcpy(out_.data() + outLength_, line.data(), line.size());
-  outLength_ += line.size();
-  out_[outLength_++] = '\n';
 }
 
 void TTraceConsole::FlushStdout() {
@@ -92,8 +138,8 @@ void TTraceConsole::Refresh() {
   if (!isVisible()) return;
   dirty_ = false;
   QString text;
-  for (std::size_t i = 0; i < kept_; ++i) {
-    const std::string& line = KeptLine(i);
+  for (std::size_t i = 0; i < KeptCount(); ++i) {
+    const std::string_view line = KeptLine(i);
     text += QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
     text += '\n';
   }

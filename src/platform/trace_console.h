@@ -11,7 +11,6 @@
 
 #include <QPlainTextEdit>
 #include <QTimer>
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -38,17 +37,28 @@ class TTraceConsole : public QPlainTextEdit, public ITraceSink {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // A power of two of slots indexes the ring with a mask; the window shows
+  // the last kKeptLines of them. A slot holds a usual line in one
+  // contiguous array; a longer line lives in that slot's string, which
+  // keeps its capacity, so no line allocates once the ring has gone round.
+  static constexpr std::size_t kSlots = 512;
+  static constexpr std::size_t kSlotSize = 32;
+  static_assert(kSlots >= kKeptLines && (kSlots & (kSlots - 1)) == 0);
+  // Lines are gathered in our own buffer and written in one call.
+  static constexpr std::size_t kOutSize = 64 * 1024;
+
   void Refresh();
+  std::size_t KeptCount() const { return written_ < kKeptLines ? written_ : kKeptLines; }
   // The i-th kept line, oldest first.
-  const std::string& KeptLine(std::size_t i) const {
-    return ring_[(head_ + kKeptLines - kept_ + i) % kKeptLines];
-  }
-  void CopyToStdout(std::string_view line);
+  std::string_view KeptLine(std::size_t i) const;
+  void KeepLongLine(std::size_t slot, std::string_view line);
+  void CopyToStdoutAfterFlush(std::string_view line);
   void FlushStdout();
 
-  std::vector<std::string> ring_;  // the last kKeptLines lines, a ring
-  std::size_t head_ = 0;           // where the next line goes
-  std::size_t kept_ = 0;
+  std::vector<char> slots_;
+  std::vector<std::size_t> lengths_;
+  std::vector<std::string> longLines_;
+  std::size_t written_ = 0;  // lines written so far; the next goes to written_ % kSlots
   bool dirty_ = false;
   bool copyToStdout_ = false;
   std::vector<char> out_;  // lines on their way to standard output
