@@ -137,11 +137,13 @@ void TTraceConsole::Refresh() {
   // A hidden console is brought up to date when it is shown again.
   if (!isVisible()) return;
   dirty_ = false;
+  // Newlines between the lines only: one after the last would open an
+  // empty block, and the block limit would drop the oldest line for it.
   QString text;
   for (std::size_t i = 0; i < KeptCount(); ++i) {
+    if (i > 0) text += '\n';
     const std::string_view line = KeptLine(i);
     text += QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
-    text += '\n';
   }
   setPlainText(text);
   verticalScrollBar()->setValue(verticalScrollBar()->maximum());

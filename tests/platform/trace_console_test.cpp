@@ -1,20 +1,65 @@
 #include "platform/trace_console.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <QCoreApplication>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
+// Line i of a run whose lengths go from empty to well past a short line, in
+// a cycle that does not divide the ring, so every slot sees many lengths.
+std::string NumberedLine(std::size_t i) {
+  std::string line = std::to_string(i) + ":";
+  line.resize(line.size() + i % 97, char('a' + i % 26));
+  return i % 13 == 0 ? std::string() : line;
+}
+
+std::vector<std::string> LastLines(std::size_t total) {
+  std::vector<std::string> lines;
+  const std::size_t first =
+      total > TTraceConsole::kKeptLines ? total - TTraceConsole::kKeptLines : 0;
+  for (std::size_t i = first; i < total; ++i) lines.push_back(NumberedLine(i));
+  return lines;
+}
+
 TEST(TraceConsole, KeepsTheLastLinesInOrder) {
+  for (std::size_t total : {std::size_t{0}, std::size_t{37}, TTraceConsole::kKeptLines,
+                            TTraceConsole::kKeptLines + 1, std::size_t{2345}}) {
+    TTraceConsole console;
+    for (std::size_t i = 0; i < total; ++i) Trace(NumberedLine(i));
+    EXPECT_EQ(console.KeptLines(), LastLines(total)) << total << " lines";
+  }
+}
+
+TEST(TraceConsole, ShowsTheKeptLines) {
   TTraceConsole console;
-  const std::size_t total = TTraceConsole::kKeptLines * 2 + 7;
-  for (std::size_t i = 0; i < total; ++i) Trace("line " + std::to_string(i));
-  std::vector<std::string> kept = console.KeptLines();
-  ASSERT_EQ(kept.size(), TTraceConsole::kKeptLines);
-  EXPECT_EQ(kept.front(), "line " + std::to_string(total - TTraceConsole::kKeptLines));
-  EXPECT_EQ(kept.back(), "line " + std::to_string(total - 1));
+  const std::size_t total = 1234;
+  std::size_t written = 0;
+  auto expectShown = [&] {
+    // The widget holds the lines without a newline after the last.
+    const std::vector<std::string> lines = LastLines(written);
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) text += (i > 0 ? "\n" : "") + lines[i];
+    EXPECT_EQ(console.toPlainText().toStdString(), text) << written << " lines";
+  };
+  console.show();
+  for (; written < total / 2; ++written) Trace(NumberedLine(written));
+  console.Flush();
+  expectShown();
+  // A hidden console catches up when it is shown again.
+  console.hide();
+  for (; written < total; ++written) Trace(NumberedLine(written));
+  console.Flush();
+  console.show();
+  expectShown();
 }
 
 TEST(TraceConsole, DispatchesPendingEventsWhileLinesAreWritten) {
@@ -34,6 +79,86 @@ TEST(TraceConsole, IsTheSinkWhileItLives) {
     EXPECT_EQ(TraceSink(), &console);
   }
   EXPECT_EQ(TraceSink(), before);
+}
+
+// Standard output goes to a file while it lives.
+class TStdoutToFile {
+ public:
+  explicit TStdoutToFile(const std::string& path) : path_(path) {
+    std::fflush(stdout);
+    saved_ = ::dup(STDOUT_FILENO);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(fd, STDOUT_FILENO);
+    ::close(fd);
+  }
+  ~TStdoutToFile() {
+    std::fflush(stdout);
+    ::dup2(saved_, STDOUT_FILENO);
+    ::close(saved_);
+  }
+  std::string Text() const {
+    std::ifstream in(path_, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+ private:
+  std::string path_;
+  int saved_ = -1;
+};
+
+// Enough lines to fill the buffer several times, lines of every length,
+// and lines longer than the buffer itself.
+TEST(TraceConsole, CopiesEveryLineToARedirectedStdout) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  std::string expected;
+  std::string afterFlush, afterRefresh, afterEnd;
+  std::string expectedAtFlush, expectedAtRefresh;
+  bool copied = false;
+  std::vector<std::string> kept;
+  {
+    TStdoutToFile redirect(dir.filePath("out.txt").toStdString());
+    {
+      TTraceConsole console;
+      copied = console.CopiesToStdout();
+      auto write = [&](const std::string& line) {
+        Trace(line);
+        expected += line + '\n';
+      };
+      for (std::size_t i = 0; i < 20000; ++i) {
+        write(NumberedLine(i));
+        if (i % 5000 == 17) write(std::string(100000 + i, char('A' + i % 26)));
+      }
+      console.Flush();
+      afterFlush = redirect.Text();
+      expectedAtFlush = expected;
+      // Without a flush, the lines still reach the file within a refresh.
+      for (std::size_t i = 0; i < 100; ++i) write(NumberedLine(i));
+      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      while (redirect.Text().size() == expectedAtFlush.size() &&
+             std::chrono::steady_clock::now() < end) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      }
+      afterRefresh = redirect.Text();
+      expectedAtRefresh = expected;
+      write(std::string(70000, 'z'));
+      write("last");
+      kept = console.KeptLines();
+    }
+    afterEnd = redirect.Text();
+  }
+  ASSERT_TRUE(copied);
+  // Compared as booleans: a failure would print megabytes.
+  EXPECT_TRUE(afterFlush == expectedAtFlush)
+      << afterFlush.size() << " of " << expectedAtFlush.size();
+  EXPECT_TRUE(afterRefresh == expectedAtRefresh)
+      << afterRefresh.size() << " of " << expectedAtRefresh.size();
+  EXPECT_TRUE(afterEnd == expected) << afterEnd.size() << " of " << expected.size();
+  ASSERT_EQ(kept.size(), TTraceConsole::kKeptLines);
+  EXPECT_EQ(kept[kept.size() - 2], std::string(70000, 'z'));
+  EXPECT_EQ(kept.back(), "last");
 }
 
 }  // namespace
