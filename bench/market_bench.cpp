@@ -7,7 +7,11 @@
 // memory of the update. Last, the day average alone over files held in
 // memory (its time per line).
 //
-//   quorvel_market_bench [--market DIR] [benchmark options]
+//   quorvel_market_bench [--market DIR] [--in-place] [benchmark options]
+//
+// --in-place reads every day on the update's own thread (no workers); the
+// cold null-sink update is also run that way in every run, as
+// BM_UpdateColdInPlace.
 //
 // The market is generated into DIR (default $TMPDIR/quorvel-market-2000x10)
 // on the first run and reused afterwards. Results go to standard error;
@@ -31,6 +35,7 @@
 
 #include "app/globals.h"
 #include "market/day_average.h"
+#include "market/day_prefetch.h"
 #include "market/market_update.h"
 #include "platform/dir_services.h"
 #include "platform/text_file.h"
@@ -214,6 +219,22 @@ void BM_UpdateColdNullSink(benchmark::State& state) {
   state.counters["peak_MiB"] = gPeakCoreMiB;
 }
 
+// The cold update with every day read and scanned on the update's thread.
+void BM_UpdateColdInPlace(benchmark::State& state) {
+  TDiscardingSink sink;
+  ITraceSink* previous = SetTraceSink(&sink);
+  const unsigned workers = DayPrefetchWorkers();
+  SetDayPrefetchWorkers(0);
+  for (auto _ : state) {
+    state.PauseTiming();
+    RemoveCache();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(RunUpdate());
+  }
+  SetDayPrefetchWorkers(static_cast<int>(workers));
+  SetTraceSink(previous);
+}
+
 void BM_UpdateWarmNullSink(benchmark::State& state) {
   TDiscardingSink sink;
   ITraceSink* previous = SetTraceSink(&sink);
@@ -259,6 +280,7 @@ void BM_UpdateWarmConsole(benchmark::State& state) {
 BENCHMARK(BM_ReadFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_ReadCharFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_UpdateColdNullSink)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_UpdateColdInPlace)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_UpdateWarmNullSink)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(BM_UpdateColdConsole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_UpdateWarmConsole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
@@ -315,6 +337,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) {
     if (std::string(argv[i]) == "--market" && i + 1 < argc) {
       dir = argv[++i];
+    } else if (std::string(argv[i]) == "--in-place") {
+      SetDayPrefetchWorkers(0);
     } else {
       rest.push_back(argv[i]);
     }
@@ -346,14 +370,16 @@ int main(int argc, char** argv) {
                "\nmarket %s: %d..%d\n"
                "floor (open and read)     %8.1f ms\n"
                "reading by characters     %8.1f ms  %.2fx floor\n"
-               "cold, null sink           %8.1f ms  %.2fx floor\n"
+               "cold, null sink           %8.1f ms  %.2fx floor  (%u workers)\n"
+               "cold, null sink, in place %8.1f ms  %.2fx floor\n"
                "cold, trace console       %8.1f ms  %.2fx floor\n"
                "warm, null sink           %8.1f ms\n"
                "warm, trace console       %8.1f ms\n"
                "peak memory after the null-sink runs %.1f MiB (%.1f MiB before any update)\n",
                gMarket.Globals.DataDir.c_str(), gMarket.Globals.PeriodFrom,
                gMarket.Globals.PeriodTo, floor, ms["BM_ReadCharFloor"], ratio("BM_ReadCharFloor"),
-               ms["BM_UpdateColdNullSink"], ratio("BM_UpdateColdNullSink"),
+               ms["BM_UpdateColdNullSink"], ratio("BM_UpdateColdNullSink"), DayPrefetchWorkers(),
+               ms["BM_UpdateColdInPlace"], ratio("BM_UpdateColdInPlace"),
                ms["BM_UpdateColdConsole"], ratio("BM_UpdateColdConsole"),
                ms["BM_UpdateWarmNullSink"], ms["BM_UpdateWarmConsole"], gPeakCoreMiB, gBaselineMiB);
   return 0;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "app/globals.h"
+#include "market/day_prefetch.h"
 #include "platform/dir_services.h"
 #include "platform/object_stream.h"
 #include "platform/safe_file.h"
@@ -43,6 +44,7 @@ void TMarketUpdate::Run() {
   // stands for it then.
   startDir_ = globals_.StartDir.empty() ? CurrentDir() : globals_.StartDir;
   ReadCache();
+  StartPrefetch();
 
   progress_ = host_.CreateMarketWindow(kWindowCaption);
   if (!progress_) progress_ = &gNoWindow;
@@ -58,6 +60,7 @@ void TMarketUpdate::Run() {
     fields_.MarketSeries.Insert(current_);
     NextWeekday(date, globals_.PeriodTo);
   }
+  prefetch_.reset();
   if (progress_ != &gNoWindow && progress_->Running()) host_.DestroyMarketWindow();
 
   WriteCache();
@@ -100,43 +103,81 @@ void TMarketUpdate::ReadCache() {
 }
 
 bool TMarketUpdate::FindCachedDay(int32_t date) {
-  auto found = firstOfDate_.find(date);
-  if (found == firstOfDate_.end()) return false;
-  const TDayPointPtr& point = cache_->PtrAt(found->second);
-  if (point->R3.IsZero()) return false;
-  current_ = point;
+  if (!CachedPoint(date)) return false;
+  current_ = cache_->PtrAt(firstOfDate_.at(date));
   return true;
+}
+
+const TDayPoint* TMarketUpdate::CachedPoint(int32_t date) const {
+  auto found = firstOfDate_.find(date);
+  if (found == firstOfDate_.end()) return nullptr;
+  const TDayPoint* point = cache_->PtrAt(found->second).get();
+  return point->R3.IsZero() ? nullptr : point;
+}
+
+void TMarketUpdate::StartPrefetch() {
+  const unsigned workers = DayPrefetchWorkers();
+  if (workers == 0) return;
+  // The walk as the update will take it, with the period as it is now; a
+  // longer walk (the period changed meanwhile) reads its later days in
+  // place. A period of centuries is read ahead for its first ones only.
+  constexpr std::size_t kMaxPlanned = 100000;
+  std::vector<int32_t> dates;
+  for (int32_t date = globals_.PeriodFrom; date <= globals_.PeriodTo && dates.size() < kMaxPlanned;
+       NextWeekday(date, globals_.PeriodTo)) {
+    if (!CachedPoint(date)) dates.push_back(date);
+  }
+  if (dates.empty()) return;
+  const std::string path = DataPath();
+  dataIndex_ = std::make_shared<const TDirIndex>(path);
+  dataIndexPath_ = path;
+  prefetch_ =
+      std::make_unique<TDayPrefetch>(path, globals_.DataExt, dataIndex_, std::move(dates), workers);
 }
 
 void TMarketUpdate::ComputeDay(int32_t date) {
   current_ = std::make_shared<TDayPoint>(0, 0, 0, 0);
   current_->R4 = date;
-  EnterDataDir();
-  std::string fileName;
+  const bool entered = EnterDataDir();
+  std::unique_ptr<TDayRecord> ahead;
+  if (entered && prefetch_ && prefetch_->Serves(dataIndexPath_, globals_.DataExt))
+    ahead = prefetch_->Take(date);
   int16_t result = 0;
-  OpenDayFile(date, globals_.DataExt, dayFile_, fileName, result, dataIndex_.get());
-  if (result != 0) return;
-  progress_->SetStatus(fileName);
-  AverageDay(dayFile_, date, *current_, result, *progress_);
-  dayFile_.Close();
+  if (ahead && ahead->Complete) {
+    if (ahead->OpenResult != 0) return;
+    progress_->SetStatus(ahead->FileName);
+    AverageRecordedDay(ahead->Recording, date, *current_, result, *progress_);
+  } else {
+    std::string fileName;
+    OpenDayFile(date, globals_.DataExt, dayFile_, fileName, result, dataIndex_.get());
+    if (result != 0) return;
+    progress_->SetStatus(fileName);
+    AverageDay(dayFile_, date, *current_, result, *progress_);
+    dayFile_.Close();
+  }
   if (!current_->R3.IsZero() && cache_->Insert(current_))
     firstOfDate_.emplace(date, cache_->Count() - 1);
 }
 
-void TMarketUpdate::EnterDataDir() {
+std::string TMarketUpdate::DataPath() const {
   const std::string& dataDir = globals_.DataDir;
-  std::string path = dataDir.empty() ? startDir_ : InDir(startDir_, dataDir);
+  return dataDir.empty() ? startDir_ : InDir(startDir_, dataDir);
+}
+
+bool TMarketUpdate::EnterDataDir() {
+  const std::string path = DataPath();
   if (ChangeDir(path) != kDirOk) {
     // Left where we are, as a failed change of directory leaves it; the
     // names are then looked up without an index.
     dataIndex_.reset();
     dataIndexPath_.clear();
-    return;
+    return false;
   }
   if (!dataIndex_ || dataIndexPath_ != path) {
-    dataIndex_ = std::make_unique<TDirIndex>();
+    dataIndex_ = std::make_shared<const TDirIndex>();
     dataIndexPath_ = path;
   }
+  return true;
 }
 
 void TMarketUpdate::WriteCache() {

@@ -20,7 +20,10 @@
 //    more: further days are computed but not added;
 //  - when the market window cannot be created the update runs without it;
 //  - the data directory is listed once per update (again only when DataDir
-//    changes meanwhile).
+//    changes meanwhile);
+//  - the day files of the days to compute are opened and scanned ahead on
+//    worker threads (TDayPrefetch) while the update takes each day's turns;
+//    a day is scanned in place when DataDir or DataExt changed meanwhile.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +38,7 @@
 
 struct TGlobals;
 class TDirIndex;
+class TDayPrefetch;
 
 // What the update needs of the main window beyond its fields.
 class IMarketHost {
@@ -78,11 +82,16 @@ class TMarketUpdate {
   // Looks the date up in the cache; true (and the point current) when a
   // point of that date is found first and has a volume.
   bool FindCachedDay(int32_t date);
+  const TDayPoint* CachedPoint(int32_t date) const;
+  // Starts reading ahead the days of the period that the cache lacks.
+  void StartPrefetch();
   // Makes a new current point for the date and fills it from the day file.
   void ComputeDay(int32_t date);
   void WriteCache();
   void ChainIndex();
-  void EnterDataDir();
+  // False when DataDir cannot be made current.
+  bool EnterDataDir();
+  std::string DataPath() const;
 
   TGlobals& globals_;
   TMarketFields fields_;
@@ -95,6 +104,7 @@ class TMarketUpdate {
   std::unordered_map<int32_t, int> firstOfDate_;
   TDayPointPtr current_;
   TTextFile dayFile_;
-  std::unique_ptr<TDirIndex> dataIndex_;
+  std::shared_ptr<const TDirIndex> dataIndex_;
   std::string dataIndexPath_;
+  std::unique_ptr<TDayPrefetch> prefetch_;
 };

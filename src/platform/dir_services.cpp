@@ -13,8 +13,8 @@
 namespace {
 
 template <class Visit>
-void ListCurrentDir(Visit visit) {
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir("."), ::closedir);
+void ListDir(const char* path, Visit visit) {
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(path), ::closedir);
   if (!dir) return;
   while (dirent* entry = ::readdir(dir.get())) {
     std::string name = entry->d_name;
@@ -39,7 +39,7 @@ int16_t ChangeDir(const std::string& path) {
 
 std::vector<std::string> FindByExtension(const std::string& extension) {
   std::vector<std::string> found;
-  ListCurrentDir([&](const std::string& name) {
+  ListDir(".", [&](const std::string& name) {
     std::size_t point = name.rfind('.');
     if (extension.empty()) {
       if (point == std::string::npos) found.push_back(name);
@@ -51,9 +51,11 @@ std::vector<std::string> FindByExtension(const std::string& extension) {
   return found;
 }
 
-TDirIndex::TDirIndex() {
-  ListCurrentDir(
-      [&](const std::string& name) { byLowerName_[ToLowerAscii(name)].push_back(name); });
+TDirIndex::TDirIndex() : TDirIndex(".") {}
+
+TDirIndex::TDirIndex(const std::string& dir) {
+  ListDir(dir.c_str(),
+          [&](const std::string& name) { byLowerName_[ToLowerAscii(name)].push_back(name); });
 }
 
 std::string TDirIndex::Resolve(const std::string& name) const {
@@ -64,10 +66,28 @@ std::string TDirIndex::Resolve(const std::string& name) const {
   return it->second.front();
 }
 
-int16_t OpenNoCase(TTextFile& file, const std::string& name, const TDirIndex* index) {
-  if (file.Open(name) == 0) return 0;
+namespace {
+
+// The exact name first; then the name the listing gives it, when another.
+template <class TResolve>
+int16_t OpenResolved(TTextFile& file, const std::string& prefix, const std::string& name,
+                     TResolve resolve) {
+  if (file.Open(prefix + name) == 0) return 0;
   int16_t exactFailure = file.Result();
-  std::string real = index ? index->Resolve(name) : TDirIndex().Resolve(name);
+  std::string real = resolve();
   if (real == name) return exactFailure;
-  return file.Open(real);
+  return file.Open(prefix + real);
+}
+
+}  // namespace
+
+int16_t OpenNoCase(TTextFile& file, const std::string& name, const TDirIndex* index) {
+  return OpenResolved(file, std::string(), name,
+                      [&] { return index ? index->Resolve(name) : TDirIndex().Resolve(name); });
+}
+
+int16_t OpenNoCaseIn(TTextFile& file, const std::string& dir, const std::string& name,
+                     const TDirIndex& index) {
+  const std::string prefix = dir.empty() || dir.back() == '/' ? dir : dir + "/";
+  return OpenResolved(file, prefix, name, [&] { return index.Resolve(name); });
 }

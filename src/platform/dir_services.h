@@ -32,6 +32,8 @@ class TDirIndex {
  public:
   // Lists the current directory.
   TDirIndex();
+  // Lists dir (nothing when it cannot be listed).
+  explicit TDirIndex(const std::string& dir);
   // Returns the entry's real name: the exact name when it exists, else the
   // first entry equal to it without regard to case, else name unchanged.
   std::string Resolve(const std::string& name) const;
@@ -44,3 +46,7 @@ class TDirIndex {
 // Opens name in the current directory, matching it without regard to case.
 // With an index the directory is not listed again.
 int16_t OpenNoCase(TTextFile& file, const std::string& name, const TDirIndex* index = nullptr);
+// The same in dir, whose listing index is; the current directory is not
+// used, so a worker thread can open files while the directory changes.
+int16_t OpenNoCaseIn(TTextFile& file, const std::string& dir, const std::string& name,
+                     const TDirIndex& index);

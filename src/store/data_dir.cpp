@@ -62,12 +62,15 @@ void ScanDataDir(TGlobals& globals) {
   ChangeDir(remembered);
 }
 
-void OpenDayFile(int32_t date, const std::string& extension, TTextFile& file, std::string& fileName,
-                 int16_t& result, const TDirIndex* index) {
+namespace {
+
+template <class TOpen>
+void OpenDayFileWith(int32_t date, const std::string& extension, std::string& fileName,
+                     int16_t& result, TOpen open) {
   const std::vector<std::string> names = DayFileNames(date, extension);
   result = TTextFile::kFileNotFound;
   for (const std::string& name : names) {
-    result = OpenNoCase(file, name, index);
+    result = open(name);
     if (result == 0) {
       fileName = name;
       return;
@@ -75,4 +78,19 @@ void OpenDayFile(int32_t date, const std::string& extension, TTextFile& file, st
   }
   // The documented last name tried is the short one.
   fileName = names[1];
+}
+
+}  // namespace
+
+void OpenDayFile(int32_t date, const std::string& extension, TTextFile& file, std::string& fileName,
+                 int16_t& result, const TDirIndex* index) {
+  OpenDayFileWith(date, extension, fileName, result,
+                  [&](const std::string& name) { return OpenNoCase(file, name, index); });
+}
+
+void OpenDayFileIn(const std::string& dir, const TDirIndex& index, int32_t date,
+                   const std::string& extension, TTextFile& file, std::string& fileName,
+                   int16_t& result) {
+  OpenDayFileWith(date, extension, fileName, result,
+                  [&](const std::string& name) { return OpenNoCaseIn(file, dir, name, index); });
 }

@@ -32,3 +32,7 @@ void ScanDataDir(TGlobals& globals);
 // With an index the directory is not listed again for each file.
 void OpenDayFile(int32_t date, const std::string& extension, TTextFile& file, std::string& fileName,
                  int16_t& result, const TDirIndex* index = nullptr);
+// The same in dir, whose listing index is, without the current directory.
+void OpenDayFileIn(const std::string& dir, const TDirIndex& index, int32_t date,
+                   const std::string& extension, TTextFile& file, std::string& fileName,
+                   int16_t& result);

@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "app/globals.h"
+#include "market/day_prefetch.h"
 #include "market/market_fixture.h"
 #include "platform/dir_services.h"
 #include "support/temp_dir.h"
@@ -66,9 +68,11 @@ class TUnwritableDir {
   std::optional<TUnprivilegedScope> unprivileged_;
 };
 
-class MarketUpdate : public testing::Test {
+// Every case runs with the days read in place (0 workers) and read ahead.
+class MarketUpdate : public testing::TestWithParam<int> {
  protected:
   void SetUp() override {
+    SetDayPrefetchWorkers(GetParam());
     globals.StartDir = start.Path();
     globals.DataDir = "data";
     globals.DataExt = "TXT";
@@ -93,6 +97,8 @@ class MarketUpdate : public testing::Test {
     return trace.Lines;
   }
 
+  void TearDown() override { SetDayPrefetchWorkers(-1); }
+
   std::string Cache() const { return start.Read("Averages.QV"); }
 
   TTempDir start;
@@ -103,11 +109,17 @@ class MarketUpdate : public testing::Test {
   TFakeHost host;
 };
 
+INSTANTIATE_TEST_SUITE_P(Workers, MarketUpdate, testing::Values(0, 3),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return info.param == 0 ? std::string("InPlace")
+                                                  : std::string("ReadAhead");
+                         });
+
 int Count(const std::vector<std::string>& lines, const std::string& line) {
   return static_cast<int>(std::count(lines.begin(), lines.end(), line));
 }
 
-TEST_F(MarketUpdate, WritesANewCacheAndReadsEveryDayFromItNextTime) {
+TEST_P(MarketUpdate, WritesANewCacheAndReadsEveryDayFromItNextTime) {
   WriteDay(19970103, DayFile(19970103, 301, "2", "3", 1000));  // +50 %
   WriteDay(19970107, DayFile(19970107, 301, "2", "1", 2000));  // -50 %
   WriteDay(19970108, DayFile(19970108, 300, "2", "3", 1000));  // too few companies
@@ -143,7 +155,7 @@ TEST_F(MarketUpdate, WritesANewCacheAndReadsEveryDayFromItNextTime) {
   EXPECT_EQ(host.Events.at(1), "invalidate");  // the cache file was read
 }
 
-TEST_F(MarketUpdate, RecomputesACachedDayWithoutVolumeAndAppendsItAgain) {
+TEST_P(MarketUpdate, RecomputesACachedDayWithoutVolumeAndAppendsItAgain) {
   start.Write("Averages.QV", CacheBytes({{5, 5, 0, 19970103}}));
   WriteDay(19970103, DayFile(19970103, 301, "2", "3", 1000));
   Run(19970103, 19970103);
@@ -156,7 +168,7 @@ TEST_F(MarketUpdate, RecomputesACachedDayWithoutVolumeAndAppendsItAgain) {
             CacheBytes({{5, 5, 0, 19970103}, {50, 50, 1000, 19970103}, {50, 50, 1000, 19970103}}));
 }
 
-TEST_F(MarketUpdate, WalksTheFirstDateAndEveryLaterWeekdayOfThePeriod) {
+TEST_P(MarketUpdate, WalksTheFirstDateAndEveryLaterWeekdayOfThePeriod) {
   struct TCase {
     const char* name;
     int32_t from, to;
@@ -182,7 +194,7 @@ TEST_F(MarketUpdate, WalksTheFirstDateAndEveryLaterWeekdayOfThePeriod) {
   }
 }
 
-TEST_F(MarketUpdate, AnEmptyPeriodRewritesTheCacheUnchanged) {
+TEST_P(MarketUpdate, AnEmptyPeriodRewritesTheCacheUnchanged) {
   const std::string cache =
       CacheBytes({{1, 1, 10, 19970103}, {2, 2, 20, 19970106}}, /*limit=*/300, /*delta=*/30);
   start.Write("Averages.QV", cache);
@@ -192,7 +204,7 @@ TEST_F(MarketUpdate, AnEmptyPeriodRewritesTheCacheUnchanged) {
   EXPECT_EQ(trace, std::vector<std::string>{"Creating Averages.QV, Result=0"});
 }
 
-TEST_F(MarketUpdate, ChainsTheIndexFrom2000) {
+TEST_P(MarketUpdate, ChainsTheIndexFrom2000) {
   WriteDay(19970106, DayFile(19970106, 301, "1", "1.01"));
   WriteDay(19970107, DayFile(19970107, 301, "1", "0.99"));
   Run(19970106, 19970107);
@@ -202,7 +214,7 @@ TEST_F(MarketUpdate, ChainsTheIndexFrom2000) {
   EXPECT_NEAR(static_cast<double>(series.At(1).R2.Value()), 1999.8, 1e-9);
 }
 
-TEST_F(MarketUpdate, TakesABrokenCacheFileForWhatItCanStillGive) {
+TEST_P(MarketUpdate, TakesABrokenCacheFileForWhatItCanStillGive) {
   const TCachedDay kept{1, 1, 10, 19960102};
   const TCachedDay lost{2, 2, 20, 19960103};
   const TCachedDay computed{50, 50, 1000, 19970103};
@@ -235,7 +247,7 @@ TEST_F(MarketUpdate, TakesABrokenCacheFileForWhatItCanStillGive) {
   }
 }
 
-TEST_F(MarketUpdate, AnUnwritableStartDirectoryKeepsTheOldCacheAndStillShowsTheSeries) {
+TEST_P(MarketUpdate, AnUnwritableStartDirectoryKeepsTheOldCacheAndStillShowsTheSeries) {
   WriteDay(19970103, DayFile(19970103, 301, "2", "3", 1000));
   Run(19970103, 19970103);
   const std::string old = Cache();
@@ -257,7 +269,7 @@ TEST_F(MarketUpdate, AnUnwritableStartDirectoryKeepsTheOldCacheAndStillShowsTheS
   EXPECT_EQ(entries, 2);  // data/ and the cache: no temporary file left behind
 }
 
-TEST_F(MarketUpdate, StopInTheMiddleOfADayEndsTheUpdateWithTheDaysDone) {
+TEST_P(MarketUpdate, StopInTheMiddleOfADayEndsTheUpdateWithTheDaysDone) {
   for (int32_t date : {19970103, 19970106, 19970107})
     WriteDay(date, DayFile(date, 400, "2", "3", 1000, 1));
   int linesOfSecondDay = 0;
@@ -276,14 +288,14 @@ TEST_F(MarketUpdate, StopInTheMiddleOfADayEndsTheUpdateWithTheDaysDone) {
   EXPECT_TRUE(shown && !busy);
 }
 
-TEST_F(MarketUpdate, ReadsPeriodToAfreshAtEveryDay) {
+TEST_P(MarketUpdate, ReadsPeriodToAfreshAtEveryDay) {
   Run(19970103, 19970110, [&](const std::string& line) {
     if (line == "g") globals.PeriodTo = 19970106;
   });
   EXPECT_EQ(Points(series), (TPoints{{0, 2000, 0, 19970103}, {0, 2000, 0, 19970106}}));
 }
 
-TEST_F(MarketUpdate, RunsWithoutAMarketWindowWhenNoneCanBeCreated) {
+TEST_P(MarketUpdate, RunsWithoutAMarketWindowWhenNoneCanBeCreated) {
   host.CanCreate = false;
   WriteDay(19970103, DayFile(19970103, 301, "2", "3", 1000));
   Run(19970103, 19970106);
@@ -292,7 +304,7 @@ TEST_F(MarketUpdate, RunsWithoutAMarketWindowWhenNoneCanBeCreated) {
                                                    "invalidate", "enable", "release"}));
 }
 
-TEST_F(MarketUpdate, AFullCacheTakesNoMorePointsAndStaysValid) {
+TEST_P(MarketUpdate, AFullCacheTakesNoMorePointsAndStaysValid) {
   std::vector<TCachedDay> full;
   for (int i = 0; i < 16380; ++i)
     full.push_back({1, 1, 10, static_cast<long double>(18000000 + i)});
@@ -302,6 +314,53 @@ TEST_F(MarketUpdate, AFullCacheTakesNoMorePointsAndStaysValid) {
   Run(19970103, 19970103);
   EXPECT_EQ(Cache(), bytes);
   EXPECT_EQ(Points(series), (TPoints{{50, 3000, 1000, 19970103}}));
+}
+
+// The days left are read where DataDir and DataExt say at their turn, also
+// when those change while the update runs (a setup dialog can do that).
+TEST_P(MarketUpdate, ReadsTheDaysLeftWhereTheSettingsSayAtTheirTurn) {
+  struct TCase {
+    const char* name;
+    std::function<void()> change;
+    const char* laterDir;
+    const char* laterExt;
+  } cases[] = {
+      {"data directory", [&] { globals.DataDir = "other"; }, "other/", ".TXT"},
+      {"extension", [&] { globals.DataExt = "ASX"; }, "data/", ".ASX"},
+  };
+  std::filesystem::create_directories(start.File("other"));
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    globals.DataDir = "data";
+    globals.DataExt = "TXT";
+    std::filesystem::remove(start.File("Averages.QV"));
+    for (int32_t date : {19970103, 19970106, 19970107}) {
+      start.Write("data/" + std::to_string(date) + ".TXT", DayFile(date, 301, "2", "3", 1000));
+      start.Write(c.laterDir + std::to_string(date) + c.laterExt,
+                  DayFile(date, 301, "2", "1", 2000));
+    }
+    bool changed = false;
+    Run(19970103, 19970107, [&](const std::string& line) {
+      if (line == "Done!" && !changed) {
+        changed = true;
+        c.change();
+      }
+    });
+    EXPECT_EQ(Points(series), (TPoints{{50, 3000, 1000, 19970103},
+                                       {-50, 1500, 2000, 19970106},
+                                       {-50, 750, 2000, 19970107}}));
+  }
+}
+
+TEST_P(MarketUpdate, ComputesADayTooLongToHoldAheadInPlace) {
+  std::string text;
+  const std::string line = CompanyLine("ABC", "19970103", "2", "3", "10");
+  for (std::size_t i = 0; i <= TDayPrefetch::kMaxTurns; ++i) text += line;
+  WriteDay(19970103, text);
+  WriteDay(19970106, DayFile(19970106, 301, "2", "1", 1000));
+  std::vector<std::string> trace = Run(19970103, 19970106);
+  EXPECT_EQ(Points(series), (TPoints{{50, 3000, 10, 19970103}, {-50, 1500, 1000, 19970106}}));
+  EXPECT_EQ(Count(trace, "19970103  ABC"), static_cast<int>(TDayPrefetch::kMaxTurns) + 1);
 }
 
 }  // namespace

@@ -111,14 +111,16 @@ TEST(DayFileNames, LongShortAndZeroPadded) {
             (std::vector<std::string>{"20150103.TXT", "150103.TXT"}));
 }
 
+// In the current directory, with or without an index, and in a directory
+// named (from elsewhere) with its index, as a worker thread opens them.
 TEST(OpenDayFile, TriesLongThenShortNamesWithoutRegardToCase) {
   TTempDir dir;
   dir.Write("970103.txt", "short");
   dir.Write("19970106.TXT", "long");
   dir.Write("19970106.txt", "long lower");
   dir.Write("050103.TXT", "padded");
-  TCurrentDirGuard inside(dir.Path());
-  TDirIndex index;
+  std::filesystem::create_directory(dir.File("19970108.TXT"));
+  const TDirIndex namedIndex(dir.Path());
   struct {
     int32_t date;
     int16_t result;
@@ -129,18 +131,25 @@ TEST(OpenDayFile, TriesLongThenShortNamesWithoutRegardToCase) {
       {19970106, 0, "19970106.TXT", "l"},
       {20050103, 0, "050103.TXT", "p"},
       {19970107, TTextFile::kFileNotFound, "970107.TXT", ""},
+      {19970108, TTextFile::kFileNotFound, "970108.TXT", ""},  // a directory is no day file
   };
   for (const auto& c : cases) {
-    const TDirIndex* indexes[] = {nullptr, &index};
-    for (const TDirIndex* withIndex : indexes) {
+    for (int way = 0; way < 3; ++way) {
+      SCOPED_TRACE(testing::Message() << c.date << " way " << way);
       TTextFile file;
       std::string fileName;
       int16_t result = -1;
-      OpenDayFile(c.date, "TXT", file, fileName, result, withIndex);
-      EXPECT_EQ(result, c.result) << c.date;
-      EXPECT_EQ(fileName, c.fileName) << c.date;
+      if (way < 2) {
+        TCurrentDirGuard inside(dir.Path());
+        TDirIndex index;
+        OpenDayFile(c.date, "TXT", file, fileName, result, way == 0 ? nullptr : &index);
+      } else {
+        OpenDayFileIn(dir.Path(), namedIndex, c.date, "TXT", file, fileName, result);
+      }
+      EXPECT_EQ(result, c.result);
+      EXPECT_EQ(fileName, c.fileName);
       if (result == 0) {
-        EXPECT_EQ(std::string(1, file.ReadChar()), c.firstChar) << c.date;
+        EXPECT_EQ(std::string(1, file.ReadChar()), c.firstChar);
       }
     }
   }

@@ -1,0 +1,120 @@
+#include "market/day_prefetch.h"
+
+#include <algorithm>
+
+#include "platform/dir_services.h"
+#include "platform/text_file.h"
+#include "store/data_dir.h"
+
+namespace {
+
+std::atomic<int> gWorkers{-1};
+
+}  // namespace
+
+unsigned DayPrefetchWorkers() {
+  const int set = gWorkers.load(std::memory_order_relaxed);
+  if (set >= 0) return static_cast<unsigned>(set);
+  const unsigned processors = std::thread::hardware_concurrency();
+  return std::min(processors > 1 ? processors - 1 : 0u, 8u);
+}
+
+void SetDayPrefetchWorkers(int workers) {
+  gWorkers.store(workers, std::memory_order_relaxed);
+}
+
+TDayPrefetch::TDayPrefetch(std::string dir, std::string extension,
+                           std::shared_ptr<const TDirIndex> index, std::vector<int32_t> dates,
+                           unsigned workers)
+    : dir_(std::move(dir)), extension_(std::move(extension)), index_(std::move(index)) {
+  slots_.resize(dates.size());
+  for (std::size_t i = 0; i < dates.size(); ++i) slots_[i].Date = dates[i];
+  // Enough days in hand that no worker waits for the update, few enough
+  // that they cost little memory.
+  window_ = 2 * static_cast<std::size_t>(workers) + 2;
+  try {
+    for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
+  } catch (const std::system_error&) {
+    // Fewer workers, or none: Take then gives nothing and the update reads
+    // the days in place.
+  }
+}
+
+TDayPrefetch::~TDayPrefetch() {
+  {
+    std::lock_guard lock(mutex_);
+    cancelled_ = true;
+  }
+  claimable_.notify_all();
+  for (std::thread& worker : workers_) worker.join();
+}
+
+bool TDayPrefetch::Serves(const std::string& dir, const std::string& extension) const {
+  return !workers_.empty() && dir == dir_ && extension == extension_;
+}
+
+std::unique_ptr<TDayRecord> TDayPrefetch::Take(int32_t date) {
+  if (workers_.empty()) return nullptr;
+  std::unique_lock lock(mutex_);
+  while (nextToTake_ < slots_.size() && slots_[nextToTake_].Date < date) {
+    TSlot& passed = slots_[nextToTake_];
+    passed.Dropped = true;
+    passed.Record.reset();
+    if (nextToClaim_ <= nextToTake_) nextToClaim_ = nextToTake_ + 1;
+    ++nextToTake_;
+  }
+  TSlot* slot = nullptr;
+  if (nextToTake_ < slots_.size() && slots_[nextToTake_].Date == date)
+    slot = &slots_[nextToTake_++];
+  // The workers are woken when half the window is free again, not at every
+  // day: waking them costs more than the update's own work on a day. (When
+  // this day is not claimed yet, the whole window is free.)
+  const std::size_t free = nextToTake_ + window_ - std::min(nextToClaim_, nextToTake_ + window_);
+  if (2 * free >= window_ && nextToClaim_ < slots_.size()) claimable_.notify_all();
+  if (!slot) return nullptr;
+  done_.wait(lock, [slot] { return slot->Done; });
+  return std::move(slot->Record);
+}
+
+void TDayPrefetch::Work() {
+  TTextFile file;
+  for (;;) {
+    std::size_t claimed = 0;
+    {
+      std::unique_lock lock(mutex_);
+      claimable_.wait(lock, [this] {
+        return cancelled_ || nextToClaim_ == slots_.size() || nextToClaim_ < nextToTake_ + window_;
+      });
+      if (cancelled_ || nextToClaim_ == slots_.size()) return;
+      claimed = nextToClaim_++;
+    }
+    std::unique_ptr<TDayRecord> record;
+    try {
+      record = Read(slots_[claimed].Date, file);
+    } catch (const std::exception&) {
+      // Out of memory, most likely: the update reads this day in place.
+      record = std::make_unique<TDayRecord>();
+    }
+    {
+      std::lock_guard lock(mutex_);
+      TSlot& slot = slots_[claimed];
+      slot.Done = true;
+      if (!slot.Dropped) slot.Record = std::move(record);
+    }
+    done_.notify_all();
+  }
+}
+
+std::unique_ptr<TDayRecord> TDayPrefetch::Read(int32_t date, TTextFile& file) const {
+  auto record = std::make_unique<TDayRecord>();
+  OpenDayFileIn(dir_, *index_, date, extension_, file, record->FileName, record->OpenResult);
+  if (record->OpenResult != 0) {
+    record->Complete = true;
+    return record;
+  }
+  // A typical day's lines, so that few days grow the vector.
+  record->Recording.Turns.reserve(4096);
+  record->Complete = RecordDay(file, date, record->Recording, cancelled_, kMaxTurns);
+  file.Close();
+  return record;
+}

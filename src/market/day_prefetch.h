@@ -1,0 +1,87 @@
+// Day files opened and scanned ahead of the market update on worker
+// threads. The update still takes every day's turns itself, in order, on
+// the user-interface thread (the Running tests, the trace lines that let
+// events through, the sums), so what the user sees is what a scan in place
+// gives; only the reading and the line scanning move off that thread, and
+// they overlap one another. A worker touches no trace sink, no window and
+// not the current directory.
+//
+// A few days at most are held ahead of the one the update takes; a day
+// whose recording would be too large to hold, or that could not be read
+// ahead for any other reason, comes back incomplete and the update scans it
+// in place.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "market/day_average.h"
+
+class TDirIndex;
+
+struct TDayRecord {
+  int16_t OpenResult = 0;  // as OpenDayFile gives it, with its FileName
+  std::string FileName;
+  bool Complete = false;  // false: scan the day in place
+  TDayRecording Recording;
+};
+
+class TDayPrefetch {
+ public:
+  // More traced lines than this in one day are not held (about 2.6 MB).
+  static constexpr std::size_t kMaxTurns = 65536;
+
+  // Reads the day files of dates (increasing) from dir, whose listing
+  // index is, with the given number of worker threads.
+  TDayPrefetch(std::string dir, std::string extension, std::shared_ptr<const TDirIndex> index,
+               std::vector<int32_t> dates, unsigned workers);
+  // Calls off the days not yet read and waits for the workers.
+  ~TDayPrefetch();
+  TDayPrefetch(const TDayPrefetch&) = delete;
+  TDayPrefetch& operator=(const TDayPrefetch&) = delete;
+
+  // True when the days are read from dir with this extension.
+  bool Serves(const std::string& dir, const std::string& extension) const;
+  // The record of date, waiting until it is read; nullptr when date is not
+  // among the dates still ahead. Dates before it that were not taken are
+  // dropped.
+  std::unique_ptr<TDayRecord> Take(int32_t date);
+
+ private:
+  struct TSlot {
+    int32_t Date = 0;
+    bool Done = false;
+    bool Dropped = false;
+    std::unique_ptr<TDayRecord> Record;
+  };
+
+  void Work();
+  std::unique_ptr<TDayRecord> Read(int32_t date, TTextFile& file) const;
+
+  const std::string dir_;
+  const std::string extension_;
+  const std::shared_ptr<const TDirIndex> index_;
+  std::size_t window_ = 0;  // days read at most ahead of the next one taken
+
+  std::mutex mutex_;
+  std::condition_variable claimable_;
+  std::condition_variable done_;
+  std::vector<TSlot> slots_;
+  std::size_t nextToClaim_ = 0;
+  std::size_t nextToTake_ = 0;
+  std::atomic<bool> cancelled_{false};
+  std::vector<std::thread> workers_;
+};
+
+// The number of workers a market update uses: one less than the processors
+// there are, at most 8; 0 (a single processor) reads every day in place.
+unsigned DayPrefetchWorkers();
+// Sets that number, for tests and benchmarks; a negative one restores the
+// default.
+void SetDayPrefetchWorkers(int workers);
