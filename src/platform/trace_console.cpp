@@ -54,7 +54,7 @@ TTraceConsole::TTraceConsole(QWidget* parent)
   setAttribute(Qt::WA_QuitOnClose, false);
   resize(560, 360);
   copyToStdout_ = StdoutIsFileOrPipe();
-  if (copyToStdout_) out_.resize(kOutSize);
+  if (copyToStdout_) out_.resize(kStdoutBufferSize);
   refreshTimer_.setInterval(50);
   connect(&refreshTimer_, &QTimer::timeout, this, [this] { Refresh(); });
   refreshTimer_.start();
@@ -77,7 +77,7 @@ void TTraceConsole::WriteLine(std::string_view line) {
   }
   dirty_ = true;
   if (copyToStdout_) {
-    if (kOutSize - outLength_ > line.size()) [[likely]] {
+    if (kStdoutBufferSize - outLength_ > line.size()) [[likely]] {
       CopyBytes(out_.data() + outLength_, line.data(), line.size());
       outLength_ += line.size();
       out_[outLength_++] = '\n';
@@ -108,7 +108,7 @@ std::vector<std::string> TTraceConsole::KeptLines() const {
 
 void TTraceConsole::CopyToStdoutAfterFlush(std::string_view line) {
   FlushStdout();
-  if (kOutSize > line.size()) {
+  if (kStdoutBufferSize > line.size()) {
     std::memcpy(out_.data(), line.data(), line.size());
     out_[line.size()] = '\n';
     outLength_ = line.size() + 1;

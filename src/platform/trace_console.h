@@ -5,7 +5,7 @@
 //
 // It takes millions of lines: lines go into a ring buffer, the widget is
 // refreshed on a timer with the last lines only, standard output is written
-// through a 64 KiB buffer, and events are dispatched at most about once a
+// through a large buffer, and events are dispatched at most about once a
 // millisecond.
 #pragma once
 
@@ -20,6 +20,11 @@
 class TTraceConsole : public QPlainTextEdit, public ITraceSink {
  public:
   static constexpr std::size_t kKeptLines = 500;
+  // Lines for standard output are gathered in a buffer of this size and
+  // written in one call. Each write costs a file system several
+  // microseconds however few its bytes: with 64 KiB that came to a few
+  // nanoseconds a line.
+  static constexpr std::size_t kStdoutBufferSize = 1024 * 1024;
 
   explicit TTraceConsole(QWidget* parent = nullptr);
   ~TTraceConsole() override;
@@ -44,8 +49,6 @@ class TTraceConsole : public QPlainTextEdit, public ITraceSink {
   static constexpr std::size_t kSlots = 512;
   static constexpr std::size_t kSlotSize = 32;
   static_assert(kSlots >= kKeptLines && (kSlots & (kSlots - 1)) == 0);
-  // Lines are gathered in our own buffer and written in one call.
-  static constexpr std::size_t kOutSize = 64 * 1024;
 
   void Refresh();
   std::size_t KeptCount() const { return written_ < kKeptLines ? written_ : kKeptLines; }

@@ -127,9 +127,10 @@ TEST(TraceConsole, CopiesEveryLineToARedirectedStdout) {
         Trace(line);
         expected += line + '\n';
       };
-      for (std::size_t i = 0; i < 20000; ++i) {
+      const std::size_t longLine = TTraceConsole::kStdoutBufferSize;
+      for (std::size_t i = 0; i < 80000; ++i) {
         write(NumberedLine(i));
-        if (i % 5000 == 17) write(std::string(100000 + i, char('A' + i % 26)));
+        if (i % 20000 == 17) write(std::string(longLine - 1 + i % 3, char('A' + i % 26)));
       }
       console.Flush();
       afterFlush = redirect.Text();
@@ -137,8 +138,7 @@ TEST(TraceConsole, CopiesEveryLineToARedirectedStdout) {
       // Without a flush, the lines still reach the file within a refresh.
       for (std::size_t i = 0; i < 100; ++i) write(NumberedLine(i));
       const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-      while (redirect.Text().size() == expectedAtFlush.size() &&
-             std::chrono::steady_clock::now() < end) {
+      while (redirect.Text().size() != expected.size() && std::chrono::steady_clock::now() < end) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
       }
       afterRefresh = redirect.Text();
