@@ -279,7 +279,12 @@ void BM_UpdateWarmConsole(benchmark::State& state) {
 
 BENCHMARK(BM_ReadFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_ReadCharFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_UpdateColdNullSink)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+// Its CPU time is the whole process's, the workers' included.
+BENCHMARK(BM_UpdateColdNullSink)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Iterations(5);
 BENCHMARK(BM_UpdateColdInPlace)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_UpdateWarmNullSink)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(BM_UpdateColdConsole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

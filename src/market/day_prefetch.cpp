@@ -1,5 +1,7 @@
 #include "market/day_prefetch.h"
 
+#include <sched.h>
+
 #include <algorithm>
 
 #include "platform/dir_services.h"
@@ -15,7 +17,13 @@ std::atomic<int> gWorkers{-1};
 unsigned DayPrefetchWorkers() {
   const int set = gWorkers.load(std::memory_order_relaxed);
   if (set >= 0) return static_cast<unsigned>(set);
-  const unsigned processors = std::thread::hardware_concurrency();
+  // The processors this process may run on, which a container or a task
+  // set may make fewer than the machine has.
+  unsigned processors = std::thread::hardware_concurrency();
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+    processors = static_cast<unsigned>(CPU_COUNT(&allowed));
   return std::min(processors > 1 ? processors - 1 : 0u, 8u);
 }
 
