@@ -78,9 +78,10 @@ void TTraceConsole::WriteLine(std::string_view line) {
   dirty_ = true;
   if (copyToStdout_) {
     if (kStdoutBufferSize - outLength_ > line.size()) [[likely]] {
-      CopyBytes(out_.data() + outLength_, line.data(), line.size());
-      outLength_ += line.size();
-      out_[outLength_++] = '\n';
+      char* to = out_.data() + outLength_;
+      CopyBytes(to, line.data(), line.size());
+      to[line.size()] = '\n';
+      outLength_ += line.size() + 1;
     } else {
       CopyToStdoutAfterFlush(line);
     }

@@ -11,6 +11,9 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <thread>
+
+#include "platform/dispatch_clock.h"
 
 namespace {
 
@@ -70,6 +73,24 @@ TEST(TraceConsole, DispatchesPendingEventsWhileLinesAreWritten) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
   while (!clicked && std::chrono::steady_clock::now() < end) Trace("g");
   EXPECT_TRUE(clicked);
+}
+
+// The ticker sleeps when nobody asks; asking again must wake it, and it
+// must be stopped whether asleep or not.
+TEST(DispatchClock, SaysSoAboutOnceAMillisecondAlsoAfterIdling) {
+  for (bool endAsleep : {false, true}) {
+    TDispatchClock clock;
+    for (int round = 0; round < 3; ++round) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      int due = 0;
+      const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
+      while (std::chrono::steady_clock::now() < end) due += clock.Due();
+      // Loose bounds: a loaded machine delays the ticker now and then.
+      EXPECT_GE(due, 5) << "round " << round;
+      EXPECT_LE(due, 25) << "round " << round;
+    }
+    if (endAsleep) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }
 
 TEST(TraceConsole, IsTheSinkWhileItLives) {
