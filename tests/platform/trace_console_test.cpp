@@ -17,12 +17,13 @@
 
 namespace {
 
-// Line i of a run whose lengths go from empty to well past a short line, in
-// a cycle that does not divide the ring, so every slot sees many lengths.
+// Line i of a run whose lengths take every value from empty to well past a
+// short line, in a cycle that does not divide the ring, so every slot sees
+// many lengths. The line's number leads, as far as the length allows.
 std::string NumberedLine(std::size_t i) {
   std::string line = std::to_string(i) + ":";
-  line.resize(line.size() + i % 97, char('a' + i % 26));
-  return i % 13 == 0 ? std::string() : line;
+  line.resize(i % 97, char('a' + i % 26));
+  return line;
 }
 
 std::vector<std::string> LastLines(std::size_t total) {
