@@ -164,10 +164,11 @@ class TMemoryText final : public IDayText {
   std::string_view text_;
 };
 
-// AverageDay alone over the first 250 day files, held in memory: the scan's
-// own cost per line, without the files' reading or the update around it;
-// with the widest vector instructions the processor has (0) and with those
-// every processor of its kind has (1).
+// The day average alone over the first 250 day files, held in memory: the
+// scan's own cost per line, without the files' reading or the update around
+// it. In place with the widest vector instructions the processor has (0)
+// and with those every processor of its kind has (1); scanned ahead and its
+// turns taken (2); the scan ahead alone, a worker's part (3).
 void BM_AverageDayInMemory(benchmark::State& state) {
   const TGlobals& g = gMarket.Globals;
   std::vector<std::pair<int32_t, std::string>> days;
@@ -188,13 +189,21 @@ void BM_AverageDayInMemory(benchmark::State& state) {
   TDiscardingSink sink;
   ITraceSink* previous = SetTraceSink(&sink);
   TRunningWindow window;
-  SetDayLineScan(state.range(0) == 0 ? TDayLineScan::kFastest : TDayLineScan::kPortable);
+  const int64_t way = state.range(0);
+  SetDayLineScan(way == 1 ? TDayLineScan::kPortable : TDayLineScan::kFastest);
+  TDayRecording recording;
+  const std::atomic<bool> cancelled{false};
   for (auto _ : state) {
     for (const auto& [date, text] : days) {
       TMemoryText memory(text);
       TDayPoint point(0, 0, 0, 0);
       int16_t result = 0;
-      AverageDay(memory, date, point, result, window);
+      if (way < 2) {
+        AverageDay(memory, date, point, result, window);
+      } else {
+        RecordDay(memory, date, recording, cancelled, TDayPrefetch::kMaxTurns);
+        if (way == 2) AverageRecordedDay(recording, date, point, result, window);
+      }
       benchmark::DoNotOptimize(point);
     }
   }
@@ -291,8 +300,7 @@ BENCHMARK(BM_UpdateColdConsole)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 BENCHMARK(BM_UpdateWarmConsole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 // Last: the files it holds in memory would count in the update's peak.
 BENCHMARK(BM_AverageDayInMemory)
-    ->Arg(0)
-    ->Arg(1)
+    ->DenseRange(0, 3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(10);

@@ -51,9 +51,9 @@ class TDayTally {
     std::memcpy(trace_.data(), datePart.data(), prefix_);
   }
 
-  // code points to at least 16 readable bytes.
+  // code points to at least kCodeMax readable bytes.
   void TraceCode(const char* code, std::size_t length) {
-    std::memcpy(trace_.data() + prefix_, code, 16);
+    std::memcpy(trace_.data() + prefix_, code, kCodeMax);
     Trace(std::string_view(trace_.data(), prefix_ + length));
   }
   // The lines that count among the first count, in their order. Apart from
@@ -79,6 +79,11 @@ class TDayTally {
     ++count_;
     sumOfVolumes_ += volume;
   }
+  void SetSums(long double changes, long double volumes, int32_t counted) {
+    sumOfChanges_ = changes;
+    sumOfVolumes_ = volumes;
+    count_ = counted;
+  }
 
   int32_t Counted() const { return count_; }
   long double SumOfChanges() const { return sumOfChanges_; }
@@ -88,7 +93,7 @@ class TDayTally {
   static long double VolumeOf(const TAheadLine& line) {
     return static_cast<long double>(line.Values.Volume);
   }
-  static long double VolumeOf(const TDayTurn& turn) { return turn.Volume; }
+  static long double VolumeOf(const TTurnFigures& figures) { return figures.Volume; }
 
   long double sumOfChanges_ = 0;
   long double sumOfVolumes_ = 0;
@@ -132,13 +137,13 @@ class TLiveTurns {
 
 // The turns of a scan ahead: every line that would write a trace line is
 // kept with its figures and the number of Running tests up to it, so that
-// the turns can be taken later exactly as in place.
+// the turns can be taken later exactly as in place; the sums are taken here.
 class TRecordedTurns {
  public:
   TRecordedTurns(TDayRecording& recording, const std::atomic<bool>& cancelled, std::size_t maxTurns)
       : recording_(recording), cancelled_(cancelled), maxTurns_(maxTurns) {
     recording_.Turns.clear();
-    recording_.TrailingTests = 0;
+    recording_.Figures.clear();
   }
 
   bool Running() {
@@ -151,22 +156,28 @@ class TRecordedTurns {
       const TAheadLine& line = lines[i];
       ++tests_;
       if (line.Traced)
-        Keep(line.Values.Code, line.Values.CodeLength, line.Counts, line.Change,
-             static_cast<double>(line.Values.Volume));
+        Keep(line.Values.Code, line.Values.CodeLength,
+             {line.Change, static_cast<double>(line.Values.Volume), line.Counts});
     }
+    sums_.Sum(lines, count);
     return count;
   }
   void TakeRuled(const TLine& line) {
     const TLineFigures figures = Figures(line);
+    if (!figures.Traced) return;
     // A 6-byte real's value lies well inside a double's range and has 40
     // significant bits, so the doubles hold the figures exactly.
-    if (figures.Traced)
-      Keep(line.Code.data(), line.CodeLength, figures.Counts, static_cast<double>(figures.Change),
-           static_cast<double>(figures.Volume));
+    Keep(
+        line.Code.data(), line.CodeLength,
+        {static_cast<double>(figures.Change), static_cast<double>(figures.Volume), figures.Counts});
+    if (figures.Counts) sums_.Add(figures.Change, figures.Volume);
   }
   // True when the whole text was scanned.
   bool Finish() {
     recording_.TrailingTests = tests_;
+    recording_.SumOfChanges = sums_.SumOfChanges();
+    recording_.SumOfVolumes = sums_.SumOfVolumes();
+    recording_.Counted = sums_.Counted();
     return Going();
   }
 
@@ -174,20 +185,19 @@ class TRecordedTurns {
   bool Going() const {
     return !cancelled_.load(std::memory_order_relaxed) && recording_.Turns.size() <= maxTurns_;
   }
-  void Keep(const char* code, std::size_t length, bool counts, double change, double volume) {
+  void Keep(const char* code, std::size_t length, const TTurnFigures& figures) {
     TDayTurn& turn = recording_.Turns.emplace_back();
-    turn.Change = change;
-    turn.Volume = volume;
-    turn.Tests = tests_;
-    turn.CodeLength = static_cast<uint8_t>(length);
-    turn.Counts = counts;
     std::memcpy(turn.Code.data(), code, turn.Code.size());
+    turn.CodeLength = static_cast<uint8_t>(length);
+    turn.Tests = tests_;
+    recording_.Figures.push_back(figures);
     tests_ = 0;
   }
 
   TDayRecording& recording_;
   const std::atomic<bool>& cancelled_;
   const std::size_t maxTurns_;
+  TDayTally sums_{0};  // its trace line is not used
   uint32_t tests_ = 0;
 };
 
@@ -303,8 +313,13 @@ void AverageRecordedDay(const TDayRecording& recording, int32_t date, TDayPoint&
     tally.TraceCode(turns[taken].Code.data(), turns[taken].CodeLength);
     ++taken;
   }
-  if (taken == turns.size()) tests(recording.TrailingTests);
-  tally.Sum(turns.data(), taken);
+  if (taken == turns.size()) {
+    tests(recording.TrailingTests);
+    tally.SetSums(recording.SumOfChanges, recording.SumOfVolumes, recording.Counted);
+  } else {
+    // Stopped in the middle: the sums of the lines taken.
+    tally.Sum(recording.Figures.data(), taken);
+  }
   FinishDay(tally, point, result);
 }
 

@@ -61,20 +61,35 @@ void AverageDay(IDayText& text, int32_t date, TDayPoint& point, int16_t& result,
                 const IMarketProgress& progress);
 
 // A day's scan done ahead of its turn, possibly on another thread: the lines
-// that write a trace line, each with its figures and the number of lines
-// begun since the turn before it (each line is begun with a Running test).
+// that write a trace line, each with the number of lines begun since the
+// turn before it (each line is begun with a Running test), and the day's
+// sums over all of them. Their figures are kept apart: only a day stopped
+// in the middle needs them, and the thread that takes the turns reads 16
+// bytes a line.
 struct TDayTurn {
+  std::array<char, 10> Code;  // the first CodeLength characters count
+  uint8_t CodeLength;
+  uint32_t Tests;
+};
+struct TTurnFigures {
   // A 6-byte real's value: a double holds it exactly.
   double Change;
   double Volume;
-  uint32_t Tests;
-  uint8_t CodeLength;
-  bool Counts;                // the change and the volume pass the filters
-  std::array<char, 16> Code;  // the first CodeLength characters count
+  bool Counts;  // the change and the volume pass the filters
 };
 struct TDayRecording {
   std::vector<TDayTurn> Turns;
-  uint32_t TrailingTests = 0;  // lines begun after the last turn
+  std::vector<TTurnFigures> Figures;  // one for each turn
+  uint32_t TrailingTests = 0;         // lines begun after the last turn
+  // Over every turn, in their order, as the day average sums them.
+  long double SumOfChanges = 0;
+  long double SumOfVolumes = 0;
+  int32_t Counted = 0;
+
+  void Reserve(std::size_t turns) {
+    Turns.reserve(turns);
+    Figures.reserve(turns);
+  }
 };
 
 // Scans the text of date as AverageDay would, tracing nothing and testing

@@ -24,7 +24,10 @@ unsigned DayPrefetchWorkers() {
   CPU_ZERO(&allowed);
   if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0)
     processors = static_cast<unsigned>(CPU_COUNT(&allowed));
-  return std::min(processors > 1 ? processors - 1 : 0u, 8u);
+  // One worker alone is slower than no worker: it does all of the scanning
+  // and the update's thread waits on it day by day.
+  const unsigned workers = std::min(processors > 1 ? processors - 1 : 0u, 8u);
+  return workers >= 2 ? workers : 0;
 }
 
 void SetDayPrefetchWorkers(int workers) {
@@ -67,7 +70,7 @@ std::unique_ptr<TDayRecord> TDayPrefetch::Take(int32_t date) {
   while (nextToTake_ < slots_.size() && slots_[nextToTake_].Date < date) {
     TSlot& passed = slots_[nextToTake_];
     passed.Dropped = true;
-    passed.Record.reset();
+    if (passed.Record) spare_.push_back(std::move(passed.Record));
     if (nextToClaim_ <= nextToTake_) nextToClaim_ = nextToTake_ + 1;
     ++nextToTake_;
   }
@@ -84,10 +87,34 @@ std::unique_ptr<TDayRecord> TDayPrefetch::Take(int32_t date) {
   return std::move(slot->Record);
 }
 
+void TDayPrefetch::Recycle(std::unique_ptr<TDayRecord> record) {
+  // The memory of an unusually long day is not kept.
+  constexpr std::size_t kMaxKeptTurns = 16384;
+  if (!record || record->Recording.Turns.capacity() > kMaxKeptTurns) return;
+  std::lock_guard lock(mutex_);
+  if (spare_.size() <= 2 * kSpareDelay) spare_.push_back(std::move(record));
+}
+
+std::unique_ptr<TDayRecord> TDayPrefetch::SpareRecord() {
+  // A record goes back to a worker only after some more days have passed
+  // through the update: by then the update's thread has let go of its lines,
+  // and the worker's writes need not take them from another cache first.
+  if (spare_.size() <= kSpareDelay) {
+    auto record = std::make_unique<TDayRecord>();
+    // A typical day's lines, so that few days grow the vector.
+    record->Recording.Reserve(4096);
+    return record;
+  }
+  std::unique_ptr<TDayRecord> record = std::move(spare_.front());
+  spare_.pop_front();
+  return record;
+}
+
 void TDayPrefetch::Work() {
   TTextFile file;
   for (;;) {
     std::size_t claimed = 0;
+    std::unique_ptr<TDayRecord> record;
     {
       std::unique_lock lock(mutex_);
       claimable_.wait(lock, [this] {
@@ -95,34 +122,42 @@ void TDayPrefetch::Work() {
       });
       if (cancelled_ || nextToClaim_ == slots_.size()) return;
       claimed = nextToClaim_++;
+      try {
+        record = SpareRecord();
+      } catch (const std::bad_alloc&) {
+      }
     }
-    std::unique_ptr<TDayRecord> record;
-    try {
-      record = Read(slots_[claimed].Date, file);
-    } catch (const std::exception&) {
-      // Out of memory, most likely: the update reads this day in place.
-      record = std::make_unique<TDayRecord>();
+    if (record) {
+      try {
+        Read(slots_[claimed].Date, file, *record);
+      } catch (const std::exception&) {
+        // Out of memory, most likely: the update reads this day in place.
+        record->Complete = false;
+      }
     }
     {
       std::lock_guard lock(mutex_);
       TSlot& slot = slots_[claimed];
       slot.Done = true;
-      if (!slot.Dropped) slot.Record = std::move(record);
+      if (!slot.Dropped) {
+        slot.Record = std::move(record);
+      } else if (record) {
+        spare_.push_back(std::move(record));
+      }
     }
     done_.notify_all();
   }
 }
 
-std::unique_ptr<TDayRecord> TDayPrefetch::Read(int32_t date, TTextFile& file) const {
-  auto record = std::make_unique<TDayRecord>();
-  OpenDayFileIn(dir_, *index_, date, extension_, file, record->FileName, record->OpenResult);
-  if (record->OpenResult != 0) {
-    record->Complete = true;
-    return record;
+void TDayPrefetch::Read(int32_t date, TTextFile& file, TDayRecord& record) const {
+  record.Complete = false;
+  OpenDayFileIn(dir_, *index_, date, extension_, file, record.FileName, record.OpenResult);
+  if (record.OpenResult != 0) {
+    record.Recording.Turns.clear();
+    record.Recording.Figures.clear();
+    record.Complete = true;
+    return;
   }
-  // A typical day's lines, so that few days grow the vector.
-  record->Recording.Turns.reserve(4096);
-  record->Complete = RecordDay(file, date, record->Recording, cancelled_, kMaxTurns);
+  record.Complete = RecordDay(file, date, record.Recording, cancelled_, kMaxTurns);
   file.Close();
-  return record;
 }

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -36,6 +37,9 @@ class TDayPrefetch {
  public:
   // More traced lines than this in one day are not held (about 2.6 MB).
   static constexpr std::size_t kMaxTurns = 65536;
+  // Records taken and handed back wait for this many more before a worker
+  // fills them again.
+  static constexpr std::size_t kSpareDelay = 16;
 
   // Reads the day files of dates (increasing) from dir, whose listing
   // index is, with the given number of worker threads.
@@ -52,6 +56,9 @@ class TDayPrefetch {
   // among the dates still ahead. Dates before it that were not taken are
   // dropped.
   std::unique_ptr<TDayRecord> Take(int32_t date);
+  // Hands a taken record back for another day: a fresh record's memory
+  // costs its worker page faults that cost more than the day's scan.
+  void Recycle(std::unique_ptr<TDayRecord> record);
 
  private:
   struct TSlot {
@@ -62,7 +69,9 @@ class TDayPrefetch {
   };
 
   void Work();
-  std::unique_ptr<TDayRecord> Read(int32_t date, TTextFile& file) const;
+  void Read(int32_t date, TTextFile& file, TDayRecord& record) const;
+  // Under the lock.
+  std::unique_ptr<TDayRecord> SpareRecord();
 
   const std::string dir_;
   const std::string extension_;
@@ -73,6 +82,7 @@ class TDayPrefetch {
   std::condition_variable claimable_;
   std::condition_variable done_;
   std::vector<TSlot> slots_;
+  std::deque<std::unique_ptr<TDayRecord>> spare_;  // oldest first
   std::size_t nextToClaim_ = 0;
   std::size_t nextToTake_ = 0;
   std::atomic<bool> cancelled_{false};
@@ -80,7 +90,8 @@ class TDayPrefetch {
 };
 
 // The number of workers a market update uses: one less than the processors
-// there are, at most 8; 0 (a single processor) reads every day in place.
+// the process may run on, at most 8; with fewer than 3 processors none, and
+// every day is read in place.
 unsigned DayPrefetchWorkers();
 // Sets that number, for tests and benchmarks; a negative one restores the
 // default.

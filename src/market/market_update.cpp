@@ -144,9 +144,13 @@ void TMarketUpdate::ComputeDay(int32_t date) {
     ahead = prefetch_->Take(date);
   int16_t result = 0;
   if (ahead && ahead->Complete) {
-    if (ahead->OpenResult != 0) return;
-    progress_->SetStatus(ahead->FileName);
-    AverageRecordedDay(ahead->Recording, date, *current_, result, *progress_);
+    const bool opened = ahead->OpenResult == 0;
+    if (opened) {
+      progress_->SetStatus(ahead->FileName);
+      AverageRecordedDay(ahead->Recording, date, *current_, result, *progress_);
+    }
+    prefetch_->Recycle(std::move(ahead));
+    if (!opened) return;
   } else {
     std::string fileName;
     OpenDayFile(date, globals_.DataExt, dayFile_, fileName, result, dataIndex_.get());

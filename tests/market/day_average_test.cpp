@@ -304,18 +304,6 @@ TEST_P(AverageDayScan, ReadsLinesOfEveryShapeAsTheCharacterRulesDo) {
   }
 }
 
-// Running until its count of tests is used up; counts every test.
-class TCountingProgress : public IMarketProgress {
- public:
-  explicit TCountingProgress(int runningTests) : runningTests_(runningTests) {}
-  bool Running() const override { return ++Tests <= runningTests_; }
-  void SetStatus(const std::string&) override {}
-  mutable int Tests = 0;
-
- private:
-  int runningTests_;
-};
-
 struct TTurnRun : TDayRun {
   int Tests = 0;
 };

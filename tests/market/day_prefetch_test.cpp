@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "market/market_fixture.h"
@@ -56,6 +57,53 @@ TEST_F(DayPrefetch, OpensEachDayAsInPlaceAndScansItAhead) {
     ASSERT_TRUE(none && none->Complete);
     EXPECT_EQ(none->OpenResult, TTextFile::kFileNotFound);
     EXPECT_EQ(none->FileName, DayFileNames(missing, "TXT")[1]);
+  }
+}
+
+// Records handed back are filled again for later days: nothing of an
+// earlier day may be left in them, also for a day stopped in the middle.
+TEST_F(DayPrefetch, RecordsHandedBackServeLaterDaysAfresh) {
+  std::vector<int32_t> dates;
+  for (int day = 1; day <= 28; ++day) {
+    for (int month : {1, 2}) dates.push_back(19970000 + month * 100 + day);
+  }
+  std::sort(dates.begin(), dates.end());
+  for (std::size_t i = 0; i < dates.size(); ++i) {
+    // Long and short days by turns; every third day has no file.
+    if (i % 3 == 2) continue;
+    const int companies = i % 2 == 0 ? 320 + static_cast<int>(i) : 3;
+    dir.Write(
+        std::to_string(dates[i]) + ".TXT",
+        DayFile(dates[i], companies, "2", i % 4 == 0 ? "3" : "1", 1000 + static_cast<int>(i)));
+  }
+  auto prefetch = Start(dates);
+  for (std::size_t i = 0; i < dates.size(); ++i) {
+    const int32_t date = dates[i];
+    SCOPED_TRACE(date);
+    std::unique_ptr<TDayRecord> record = prefetch->Take(date);
+    ASSERT_TRUE(record && record->Complete);
+    TTextFile file;
+    std::string fileName;
+    int16_t opened = -1;
+    OpenDayFileIn(dir.Path(), TDirIndex(dir.Path()), date, "TXT", file, fileName, opened);
+    ASSERT_EQ(record->OpenResult, opened);
+    if (opened == 0) {
+      TRecordingTrace trace;
+      // Every other long day is stopped after 310 lines.
+      const int runningTests = i % 4 == 0 ? 310 : 1 << 30;
+      TCountingProgress inPlaceProgress(runningTests), aheadProgress(runningTests);
+      TDayPoint inPlace(0, 0, 0, 0), ahead(0, 0, 0, 0);
+      int16_t inPlaceResult = -1, aheadResult = -1;
+      AverageDay(file, date, inPlace, inPlaceResult, inPlaceProgress);
+      AverageRecordedDay(record->Recording, date, ahead, aheadResult, aheadProgress);
+      const std::size_t half = trace.Lines.size() / 2;
+      EXPECT_EQ(std::vector<std::string>(trace.Lines.begin(), trace.Lines.begin() + half),
+                std::vector<std::string>(trace.Lines.begin() + half, trace.Lines.end()));
+      EXPECT_EQ(aheadResult, inPlaceResult);
+      EXPECT_EQ(ahead.R2.Bytes(), inPlace.R2.Bytes());
+      EXPECT_EQ(ahead.R3.Bytes(), inPlace.R3.Bytes());
+    }
+    prefetch->Recycle(std::move(record));
   }
 }
 

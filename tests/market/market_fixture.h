@@ -75,6 +75,18 @@ class TFakeProgress : public IMarketProgress {
   std::vector<std::string> Statuses;
 };
 
+// Running until its count of tests is used up; counts every test.
+class TCountingProgress : public IMarketProgress {
+ public:
+  explicit TCountingProgress(int runningTests) : runningTests_(runningTests) {}
+  bool Running() const override { return ++Tests <= runningTests_; }
+  void SetStatus(const std::string&) override {}
+  mutable int Tests = 0;
+
+ private:
+  int runningTests_;
+};
+
 // Keeps every trace line and lets a test act when one is written, as a user
 // would while the console dispatches events.
 class TActingTrace : public ITraceSink {
