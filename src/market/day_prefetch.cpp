@@ -70,7 +70,7 @@ std::unique_ptr<TDayRecord> TDayPrefetch::Take(int32_t date) {
   while (nextToTake_ < slots_.size() && slots_[nextToTake_].Date < date) {
     TSlot& passed = slots_[nextToTake_];
     passed.Dropped = true;
-    if (passed.Record) spare_.push_back(std::move(passed.Record));
+    KeepSpare(std::move(passed.Record));
     if (nextToClaim_ <= nextToTake_) nextToClaim_ = nextToTake_ + 1;
     ++nextToTake_;
   }
@@ -88,10 +88,14 @@ std::unique_ptr<TDayRecord> TDayPrefetch::Take(int32_t date) {
 }
 
 void TDayPrefetch::Recycle(std::unique_ptr<TDayRecord> record) {
+  std::lock_guard lock(mutex_);
+  KeepSpare(std::move(record));
+}
+
+void TDayPrefetch::KeepSpare(std::unique_ptr<TDayRecord> record) {
   // The memory of an unusually long day is not kept.
   constexpr std::size_t kMaxKeptTurns = 16384;
   if (!record || record->Recording.Turns.capacity() > kMaxKeptTurns) return;
-  std::lock_guard lock(mutex_);
   if (spare_.size() <= 2 * kSpareDelay) spare_.push_back(std::move(record));
 }
 
@@ -141,8 +145,8 @@ void TDayPrefetch::Work() {
       slot.Done = true;
       if (!slot.Dropped) {
         slot.Record = std::move(record);
-      } else if (record) {
-        spare_.push_back(std::move(record));
+      } else {
+        KeepSpare(std::move(record));
       }
     }
     done_.notify_all();

@@ -72,6 +72,7 @@ class TDayPrefetch {
   void Read(int32_t date, TTextFile& file, TDayRecord& record) const;
   // Under the lock.
   std::unique_ptr<TDayRecord> SpareRecord();
+  void KeepSpare(std::unique_ptr<TDayRecord> record);
 
   const std::string dir_;
   const std::string extension_;
