@@ -214,7 +214,8 @@ void BM_AverageDayInMemory(benchmark::State& state) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_UpdateColdNullSink(benchmark::State& state) {
+// Cold updates, the trace lines discarded.
+void RunColdNullSink(benchmark::State& state) {
   TDiscardingSink sink;
   ITraceSink* previous = SetTraceSink(&sink);
   for (auto _ : state) {
@@ -224,24 +225,20 @@ void BM_UpdateColdNullSink(benchmark::State& state) {
     benchmark::DoNotOptimize(RunUpdate());
   }
   SetTraceSink(previous);
+}
+
+void BM_UpdateColdNullSink(benchmark::State& state) {
+  RunColdNullSink(state);
   gPeakCoreMiB = PeakMiB();
   state.counters["peak_MiB"] = gPeakCoreMiB;
 }
 
 // The cold update with every day read and scanned on the update's thread.
 void BM_UpdateColdInPlace(benchmark::State& state) {
-  TDiscardingSink sink;
-  ITraceSink* previous = SetTraceSink(&sink);
   const unsigned workers = DayPrefetchWorkers();
   SetDayPrefetchWorkers(0);
-  for (auto _ : state) {
-    state.PauseTiming();
-    RemoveCache();
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(RunUpdate());
-  }
+  RunColdNullSink(state);
   SetDayPrefetchWorkers(static_cast<int>(workers));
-  SetTraceSink(previous);
 }
 
 void BM_UpdateWarmNullSink(benchmark::State& state) {

@@ -40,74 +40,61 @@ class TFileText final : public IDayText {
   std::size_t lent_ = 0;
 };
 
-// The working values of one day: the sums, the count and the code trace
-// line, which is the date, two blanks and the code (the date part written
-// once, the code copied in for each line).
-class TDayTally {
+// Adds the lines that count among the first count, in their order. Apart
+// from the trace calls, so that the sums stay in registers: across a call
+// they would go through memory at every line.
+long double VolumeOf(const TAheadLine& line) {
+  return static_cast<long double>(line.Values.Volume);
+}
+long double VolumeOf(const TTurnFigures& figures) {
+  return figures.Volume;
+}
+
+template <class TLines>
+void AddLines(TDaySums& sums, const TLines* lines, std::size_t count) {
+  long double changes = sums.Changes;
+  long double volumes = sums.Volumes;
+  int32_t counted = sums.Counted;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!lines[i].Counts) continue;
+    changes += lines[i].Change;
+    ++counted;
+    volumes += VolumeOf(lines[i]);
+  }
+  sums = {changes, volumes, counted};
+}
+
+void AddLine(TDaySums& sums, long double change, long double volume) {
+  sums.Changes += change;
+  ++sums.Counted;
+  sums.Volumes += volume;
+}
+
+// The code trace line: the date, two blanks and the code (the date part
+// written once, the code copied in for each line).
+class TCodeTrace {
  public:
-  explicit TDayTally(int32_t date) {
+  explicit TCodeTrace(int32_t date) {
     const std::string datePart = std::to_string(date) + "  ";
     prefix_ = datePart.size();
-    std::memcpy(trace_.data(), datePart.data(), prefix_);
+    std::memcpy(text_.data(), datePart.data(), prefix_);
   }
-
   // code points to at least kCodeMax readable bytes.
-  void TraceCode(const char* code, std::size_t length) {
-    std::memcpy(trace_.data() + prefix_, code, kCodeMax);
-    Trace(std::string_view(trace_.data(), prefix_ + length));
+  void Write(const char* code, std::size_t length) {
+    std::memcpy(text_.data() + prefix_, code, kCodeMax);
+    Trace(std::string_view(text_.data(), prefix_ + length));
   }
-  // The lines that count among the first count, in their order. Apart from
-  // the trace calls, so that the sums stay in registers: across a call they
-  // would go through memory at every line.
-  template <class TLines>
-  void Sum(const TLines* lines, std::size_t count) {
-    long double changes = sumOfChanges_;
-    long double volumes = sumOfVolumes_;
-    int32_t counted = count_;
-    for (std::size_t i = 0; i < count; ++i) {
-      if (!lines[i].Counts) continue;
-      changes += lines[i].Change;
-      ++counted;
-      volumes += VolumeOf(lines[i]);
-    }
-    sumOfChanges_ = changes;
-    sumOfVolumes_ = volumes;
-    count_ = counted;
-  }
-  void Add(long double change, long double volume) {
-    sumOfChanges_ += change;
-    ++count_;
-    sumOfVolumes_ += volume;
-  }
-  void SetSums(long double changes, long double volumes, int32_t counted) {
-    sumOfChanges_ = changes;
-    sumOfVolumes_ = volumes;
-    count_ = counted;
-  }
-
-  int32_t Counted() const { return count_; }
-  long double SumOfChanges() const { return sumOfChanges_; }
-  long double SumOfVolumes() const { return sumOfVolumes_; }
 
  private:
-  static long double VolumeOf(const TAheadLine& line) {
-    return static_cast<long double>(line.Values.Volume);
-  }
-  static long double VolumeOf(const TTurnFigures& figures) { return figures.Volume; }
-
-  long double sumOfChanges_ = 0;
-  long double sumOfVolumes_ = 0;
-  // A count held as a 6-byte real is an exact integer at any size it reaches.
-  int32_t count_ = 0;
   std::size_t prefix_ = 0;
-  std::array<char, 48> trace_{};
+  std::array<char, 48> text_{};
 };
 
 // The turns of a scan in place: the Running test before each line, then
 // its trace line and its figures.
 class TLiveTurns {
  public:
-  TLiveTurns(int32_t date, const IMarketProgress& progress) : tally_(date), progress_(progress) {}
+  TLiveTurns(int32_t date, const IMarketProgress& progress) : trace_(date), progress_(progress) {}
 
   bool Running() { return progress_.Running(); }
   // The lines read ahead, in order while running; returns how many were taken.
@@ -115,23 +102,24 @@ class TLiveTurns {
     std::size_t taken = 0;
     while (taken < count && progress_.Running()) {
       const TAheadLine& line = lines[taken];
-      if (line.Traced) tally_.TraceCode(line.Values.Code, line.Values.CodeLength);
+      if (line.Traced) trace_.Write(line.Values.Code, line.Values.CodeLength);
       ++taken;
     }
-    tally_.Sum(lines, taken);
+    AddLines(sums_, lines, taken);
     return taken;
   }
   // A line read by the rules, after its Running test.
   void TakeRuled(const TLine& line) {
     const TLineFigures figures = Figures(line);
     if (!figures.Traced) return;
-    tally_.TraceCode(line.Code.data(), line.CodeLength);
-    if (figures.Counts) tally_.Add(figures.Change, figures.Volume);
+    trace_.Write(line.Code.data(), line.CodeLength);
+    if (figures.Counts) AddLine(sums_, figures.Change, figures.Volume);
   }
-  const TDayTally& Tally() const { return tally_; }
+  const TDaySums& Sums() const { return sums_; }
 
  private:
-  TDayTally tally_;
+  TCodeTrace trace_;
+  TDaySums sums_;
   const IMarketProgress& progress_;
 };
 
@@ -144,6 +132,7 @@ class TRecordedTurns {
       : recording_(recording), cancelled_(cancelled), maxTurns_(maxTurns) {
     recording_.Turns.clear();
     recording_.Figures.clear();
+    recording_.Sums = {};
   }
 
   bool Running() {
@@ -159,7 +148,7 @@ class TRecordedTurns {
         Keep(line.Values.Code, line.Values.CodeLength,
              {line.Change, static_cast<double>(line.Values.Volume), line.Counts});
     }
-    sums_.Sum(lines, count);
+    AddLines(recording_.Sums, lines, count);
     return count;
   }
   void TakeRuled(const TLine& line) {
@@ -170,14 +159,11 @@ class TRecordedTurns {
     Keep(
         line.Code.data(), line.CodeLength,
         {static_cast<double>(figures.Change), static_cast<double>(figures.Volume), figures.Counts});
-    if (figures.Counts) sums_.Add(figures.Change, figures.Volume);
+    if (figures.Counts) AddLine(recording_.Sums, figures.Change, figures.Volume);
   }
   // True when the whole text was scanned.
   bool Finish() {
     recording_.TrailingTests = tests_;
-    recording_.SumOfChanges = sums_.SumOfChanges();
-    recording_.SumOfVolumes = sums_.SumOfVolumes();
-    recording_.Counted = sums_.Counted();
     return Going();
   }
 
@@ -197,7 +183,6 @@ class TRecordedTurns {
   TDayRecording& recording_;
   const std::atomic<bool>& cancelled_;
   const std::size_t maxTurns_;
-  TDayTally sums_{0};  // its trace line is not used
   uint32_t tests_ = 0;
 };
 
@@ -249,14 +234,14 @@ class TDayScan {
 
 // The steps after the lines: the count trace line, the figures of a day
 // with enough companies, "Done!".
-void FinishDay(const TDayTally& tally, TDayPoint& point, int16_t& result) {
-  const int32_t count = tally.Counted();
+void FinishDay(const TDaySums& sums, TDayPoint& point, int16_t& result) {
+  const int32_t count = sums.Counted;
   Trace(CountText(count));
   result = 1;
   if (count >= kCountedMin) {
     result = 0;
-    point.R2 = tally.SumOfChanges() / count;
-    point.R3 = tally.SumOfVolumes() / count;
+    point.R2 = sums.Changes / count;
+    point.R3 = sums.Volumes / count;
   }
   Trace("Done!");
 }
@@ -271,7 +256,7 @@ void AverageDay(IDayText& text, int32_t date, TDayPoint& point, int16_t& result,
     TDayScan<TLiveTurns> scan(text, date, turns);
     scan.Run();
   }
-  FinishDay(turns.Tally(), point, result);
+  FinishDay(turns.Sums(), point, result);
 }
 
 void AverageDay(TTextFile& file, int32_t date, TDayPoint& point, int16_t& result,
@@ -306,21 +291,22 @@ void AverageRecordedDay(const TDayRecording& recording, int32_t date, TDayPoint&
     }
     return true;
   };
-  TDayTally tally(date);
+  TCodeTrace trace(date);
   const std::vector<TDayTurn>& turns = recording.Turns;
   std::size_t taken = 0;
   while (taken < turns.size() && tests(turns[taken].Tests)) {
-    tally.TraceCode(turns[taken].Code.data(), turns[taken].CodeLength);
+    trace.Write(turns[taken].Code.data(), turns[taken].CodeLength);
     ++taken;
   }
+  TDaySums sums = recording.Sums;
   if (taken == turns.size()) {
     tests(recording.TrailingTests);
-    tally.SetSums(recording.SumOfChanges, recording.SumOfVolumes, recording.Counted);
   } else {
     // Stopped in the middle: the sums of the lines taken.
-    tally.Sum(recording.Figures.data(), taken);
+    sums = {};
+    AddLines(sums, recording.Figures.data(), taken);
   }
-  FinishDay(tally, point, result);
+  FinishDay(sums, point, result);
 }
 
 std::string CountText(long double count) {

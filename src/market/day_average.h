@@ -77,14 +77,19 @@ struct TTurnFigures {
   double Volume;
   bool Counts;  // the change and the volume pass the filters
 };
+// The changes and volumes of a day's counted lines, summed in their order,
+// and their number.
+struct TDaySums {
+  long double Changes = 0;
+  long double Volumes = 0;
+  // A count held as a 6-byte real is an exact integer at any size it reaches.
+  int32_t Counted = 0;
+};
 struct TDayRecording {
   std::vector<TDayTurn> Turns;
   std::vector<TTurnFigures> Figures;  // one for each turn
   uint32_t TrailingTests = 0;         // lines begun after the last turn
-  // Over every turn, in their order, as the day average sums them.
-  long double SumOfChanges = 0;
-  long double SumOfVolumes = 0;
-  int32_t Counted = 0;
+  TDaySums Sums;                      // over every turn
 
   void Reserve(std::size_t turns) {
     Turns.reserve(turns);

@@ -156,9 +156,8 @@ void TDayPrefetch::Work() {
 void TDayPrefetch::Read(int32_t date, TTextFile& file, TDayRecord& record) const {
   record.Complete = false;
   OpenDayFileIn(dir_, *index_, date, extension_, file, record.FileName, record.OpenResult);
+  // A day without a file has no recording to take.
   if (record.OpenResult != 0) {
-    record.Recording.Turns.clear();
-    record.Recording.Figures.clear();
     record.Complete = true;
     return;
   }

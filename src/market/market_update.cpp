@@ -22,11 +22,6 @@ class TNoWindow final : public IMarketProgress {
 
 TNoWindow gNoWindow;
 
-std::string InDir(const std::string& dir, const std::string& name) {
-  if (dir.empty() || (!name.empty() && name.front() == '/')) return name;
-  return dir.back() == '/' ? dir + name : dir + "/" + name;
-}
-
 }  // namespace
 
 TMarketUpdate::TMarketUpdate(TGlobals& globals, TMarketFields fields, IMarketHost& host)
@@ -82,7 +77,7 @@ void TMarketUpdate::ReadCache() {
   ChangeDir(startDir_);
   std::string name = kCacheFileName;
   if (::access(name.c_str(), F_OK) != 0) name = TDirIndex().Resolve(name);
-  cachePath_ = InDir(startDir_, name);
+  cachePath_ = PathIn(startDir_, name);
 
   // The file is opened for reading and writing: one that cannot be written
   // counts as not opened, and every day is then computed.
@@ -103,16 +98,17 @@ void TMarketUpdate::ReadCache() {
 }
 
 bool TMarketUpdate::FindCachedDay(int32_t date) {
-  if (!CachedPoint(date)) return false;
-  current_ = cache_->PtrAt(firstOfDate_.at(date));
+  const TDayPointPtr* point = CachedPoint(date);
+  if (!point) return false;
+  current_ = *point;
   return true;
 }
 
-const TDayPoint* TMarketUpdate::CachedPoint(int32_t date) const {
+const TDayPointPtr* TMarketUpdate::CachedPoint(int32_t date) const {
   auto found = firstOfDate_.find(date);
   if (found == firstOfDate_.end()) return nullptr;
-  const TDayPoint* point = cache_->PtrAt(found->second).get();
-  return point->R3.IsZero() ? nullptr : point;
+  const TDayPointPtr& point = cache_->PtrAt(found->second);
+  return point->R3.IsZero() ? nullptr : &point;
 }
 
 void TMarketUpdate::StartPrefetch() {
@@ -165,7 +161,7 @@ void TMarketUpdate::ComputeDay(int32_t date) {
 
 std::string TMarketUpdate::DataPath() const {
   const std::string& dataDir = globals_.DataDir;
-  return dataDir.empty() ? startDir_ : InDir(startDir_, dataDir);
+  return dataDir.empty() ? startDir_ : PathIn(startDir_, dataDir);
 }
 
 bool TMarketUpdate::EnterDataDir() {

@@ -82,7 +82,7 @@ class TMarketUpdate {
   // Looks the date up in the cache; true (and the point current) when a
   // point of that date is found first and has a volume.
   bool FindCachedDay(int32_t date);
-  const TDayPoint* CachedPoint(int32_t date) const;
+  const TDayPointPtr* CachedPoint(int32_t date) const;
   // Starts reading ahead the days of the period that the cache lacks.
   void StartPrefetch();
   // Makes a new current point for the date and fills it from the day file.

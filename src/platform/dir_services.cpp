@@ -32,6 +32,11 @@ std::string CurrentDir() {
   return path;
 }
 
+std::string PathIn(const std::string& dir, const std::string& name) {
+  if (dir.empty() || (!name.empty() && name.front() == '/')) return name;
+  return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
 int16_t ChangeDir(const std::string& path) {
   if (path.empty()) return kDirOk;
   return ::chdir(path.c_str()) == 0 ? kDirOk : kDirPathNotFound;
@@ -70,13 +75,13 @@ namespace {
 
 // The exact name first; then the name the listing gives it, when another.
 template <class TResolve>
-int16_t OpenResolved(TTextFile& file, const std::string& prefix, const std::string& name,
+int16_t OpenResolved(TTextFile& file, const std::string& dir, const std::string& name,
                      TResolve resolve) {
-  if (file.Open(prefix + name) == 0) return 0;
+  if (file.Open(PathIn(dir, name)) == 0) return 0;
   int16_t exactFailure = file.Result();
   std::string real = resolve();
   if (real == name) return exactFailure;
-  return file.Open(prefix + real);
+  return file.Open(PathIn(dir, real));
 }
 
 }  // namespace
@@ -88,6 +93,5 @@ int16_t OpenNoCase(TTextFile& file, const std::string& name, const TDirIndex* in
 
 int16_t OpenNoCaseIn(TTextFile& file, const std::string& dir, const std::string& name,
                      const TDirIndex& index) {
-  const std::string prefix = dir.empty() || dir.back() == '/' ? dir : dir + "/";
-  return OpenResolved(file, prefix, name, [&] { return index.Resolve(name); });
+  return OpenResolved(file, dir, name, [&] { return index.Resolve(name); });
 }

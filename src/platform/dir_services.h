@@ -15,6 +15,8 @@ constexpr int16_t kDirOk = 0;
 constexpr int16_t kDirPathNotFound = 3;
 
 std::string CurrentDir();
+// name within dir: name itself when dir is empty or name is absolute.
+std::string PathIn(const std::string& dir, const std::string& name);
 // Changes the process's current directory. An empty path changes nothing and
 // succeeds.
 int16_t ChangeDir(const std::string& path);
