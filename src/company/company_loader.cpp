@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "app/globals.h"
+#include "company/company_prefetch.h"
 #include "platform/dir_services.h"
+#include "platform/read_ahead.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
 #include "platform/trace.h"
@@ -59,6 +61,29 @@ void ShowLoadProgress(TLoaderState& state, const TGlobals& globals, ILoadProgres
   progress.SetItemText(kLoadDialogFileName, state.FileName);
 }
 
+namespace {
+
+// Starts reading ahead the days of the period as the walk will take them,
+// with the period as it is now; a longer walk (the period changed
+// meanwhile) reads its later days in place. A period of centuries is read
+// ahead for its first days only.
+std::unique_ptr<TCompanyPrefetch> StartPrefetch(const TGlobals& globals, const std::string& code,
+                                                std::shared_ptr<const TDirIndex> index) {
+  const unsigned workers = ReadAheadWorkers();
+  if (workers == 0) return nullptr;
+  constexpr std::size_t kMaxPlanned = 100000;
+  std::vector<int32_t> dates;
+  for (int32_t date = globals.PeriodFrom; date <= globals.PeriodTo && dates.size() < kMaxPlanned;
+       NextWeekday(date, globals.PeriodTo))
+    dates.push_back(date);
+  if (dates.size() < 2) return nullptr;
+  // The directory we are in now is DataDir: the workers read it by its path.
+  return std::make_unique<TCompanyPrefetch>(CurrentDir(), std::move(index), globals.DataExt, code,
+                                            std::move(dates), workers);
+}
+
+}  // namespace
+
 void LoadCompanySeries(TGlobals& globals, ILoadProgress& progress) {
   TLoaderState state;
   state.Code = Cut(globals.SelectedCode, kCodeMax);
@@ -66,8 +91,12 @@ void LoadCompanySeries(TGlobals& globals, ILoadProgress& progress) {
   // Kept whole: a directory cut short could not be made current again.
   const std::string saved = CurrentDir();
   const bool inDataDir = ChangeDir(globals.DataDir) == kDirOk;
-  std::unique_ptr<TDirIndex> index;
-  if (inDataDir) index = std::make_unique<TDirIndex>();
+  std::shared_ptr<const TDirIndex> index;
+  std::unique_ptr<TCompanyPrefetch> prefetch;
+  if (inDataDir) {
+    index = std::make_shared<const TDirIndex>();
+    prefetch = StartPrefetch(globals, state.Code, index);
+  }
 
   state.WeekdayCount = CountLoadDays(globals.PeriodFrom, globals.PeriodTo);
   TTextFile file;
@@ -76,29 +105,28 @@ void LoadCompanySeries(TGlobals& globals, ILoadProgress& progress) {
     if (!progress.Loading()) break;
     ShowLoadProgress(state, globals, progress);
 
-    TCompanyRecord values;
-    int16_t result = TTextFile::kPathNotFound;
-    if (inDataDir) {
-      OpenDayFile(date, globals.DataExt, file, state.FileName, result, index.get());
-    } else {
-      // Day files from another directory would be the wrong ones.
-      state.FileName = DayFileNames(date, globals.DataExt)[1];
-    }
-    if (result == 0) {
-      TRecordReader reader(file);
-      if (FindCompanyRecord(reader, state.Code)) {
-        ParseCompanyRecord(reader, date, values);
+    TCompanyDay day;
+    if (!prefetch || !prefetch->Take(date, day)) {
+      day = TCompanyDay();
+      day.Result = TTextFile::kPathNotFound;
+      if (inDataDir) {
+        OpenDayFile(date, globals.DataExt, file, day.FileName, day.Result, index.get());
+        if (day.Result == 0) ReadCompanyDay(file, state.Code, date, day);
       } else {
-        Trace("Not Found !!");
+        // Day files from another directory would be the wrong ones.
+        day.FileName = DayFileNames(date, globals.DataExt)[1];
       }
-      state.FoundCode = reader.FoundCode;
-      result = file.Close();
     }
-    if (result != 0) values = TCompanyRecord();
-    Trace(TraceLine(state.Code, values, date));
+    state.FileName = day.FileName;
+    if (day.Opened) {
+      if (!day.Found) Trace("Not Found !!");
+      state.FoundCode = day.FoundCode;
+    }
+    Trace(TraceLine(state.Code, day.Values, date));
     globals.CompanySeries.Insert(
-        std::make_shared<TDayPoint>(values.Open, values.Close, values.Volume, date));
+        std::make_shared<TDayPoint>(day.Values.Open, day.Values.Close, day.Values.Volume, date));
     NextWeekday(date, globals.PeriodTo);
   }
+  prefetch.reset();
   ChangeDir(saved);
 }

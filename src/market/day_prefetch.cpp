@@ -1,37 +1,18 @@
 #include "market/day_prefetch.h"
 
-#include <sched.h>
-
 #include <algorithm>
 
 #include "platform/dir_services.h"
+#include "platform/read_ahead.h"
 #include "platform/text_file.h"
 #include "store/data_dir.h"
 
-namespace {
-
-std::atomic<int> gWorkers{-1};
-
-}  // namespace
-
 unsigned DayPrefetchWorkers() {
-  const int set = gWorkers.load(std::memory_order_relaxed);
-  if (set >= 0) return static_cast<unsigned>(set);
-  // The processors this process may run on, which a container or a task
-  // set may make fewer than the machine has.
-  unsigned processors = std::thread::hardware_concurrency();
-  cpu_set_t allowed;
-  CPU_ZERO(&allowed);
-  if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0)
-    processors = static_cast<unsigned>(CPU_COUNT(&allowed));
-  // One worker alone is slower than no worker: it does all of the scanning
-  // and the update's thread waits on it day by day.
-  const unsigned workers = std::min(processors > 1 ? processors - 1 : 0u, 8u);
-  return workers >= 2 ? workers : 0;
+  return ReadAheadWorkers();
 }
 
 void SetDayPrefetchWorkers(int workers) {
-  gWorkers.store(workers, std::memory_order_relaxed);
+  SetReadAheadWorkers(workers);
 }
 
 TDayPrefetch::TDayPrefetch(std::string dir, std::string extension,

@@ -90,10 +90,9 @@ class TDayPrefetch {
   std::vector<std::thread> workers_;
 };
 
-// The number of workers a market update uses: one less than the processors
-// the process may run on, at most 8; with fewer than 3 processors none, and
-// every day is read in place.
+// The number of workers a market update uses (ReadAheadWorkers: with fewer
+// than 3 processors none, and every day is read in place).
 unsigned DayPrefetchWorkers();
-// Sets that number, for tests and benchmarks; a negative one restores the
-// default.
+// Sets that number (for the company load too), for tests and benchmarks; a
+// negative one restores the default.
 void SetDayPrefetchWorkers(int workers);

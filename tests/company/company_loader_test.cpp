@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "app/globals.h"
 #include "platform/dir_services.h"
+#include "platform/read_ahead.h"
 #include "platform/trace.h"
 #include "resources/load_dialog_template.h"
+#include "store/dates.h"
 #include "store/day_point.h"
 #include "support/temp_dir.h"
 
@@ -17,12 +22,16 @@ class TRecordingProgress : public ILoadProgress {
  public:
   void SetItemText(int id, const std::string& text) override {
     Texts.push_back(std::to_string(id) + "=" + text);
-    if (id == kLoadDialogPercent && ++days_ == CloseAfterDays) loading_ = false;
+    if (id != kLoadDialogPercent) return;
+    if (++days_ == CloseAfterDays) loading_ = false;
+    if (OnDay) OnDay(days_);
   }
   bool Loading() const override { return loading_; }
 
   std::vector<std::string> Texts;
   int CloseAfterDays = -1;
+  // Called at each day's progress update with the number of the day.
+  std::function<void(int)> OnDay;
 
  private:
   bool loading_ = true;
@@ -39,13 +48,16 @@ std::ostream& operator<<(std::ostream& out, const TPointValues& p) {
              << static_cast<double>(p.Volume) << "," << static_cast<double>(p.Date) << "}";
 }
 
-class LoaderTest : public testing::Test {
+// Every case runs with the days read in place (0 workers) and read ahead.
+class LoaderTest : public testing::TestWithParam<int> {
  protected:
   LoaderTest() {
+    SetReadAheadWorkers(GetParam());
     g.DataDir = data.Path();
     g.DataExt = "TXT";
     g.SelectedCode = "ABC";
   }
+  ~LoaderTest() override { SetReadAheadWorkers(-1); }
 
   // A day file holding ABC (prices rising by a cent a day) among others.
   void WriteDay(int32_t date, bool withCompany = true) {
@@ -76,7 +88,7 @@ class LoaderTest : public testing::Test {
   TRecordingTrace trace;
 };
 
-TEST_F(LoaderTest, LoadsEveryWeekdayOfAMondayToFridayWeek) {
+TEST_P(LoaderTest, LoadsEveryWeekdayOfAMondayToFridayWeek) {
   for (int32_t d = 19970303; d <= 19970307; ++d) WriteDay(d);
   EXPECT_EQ(Load(19970303, 19970307), (std::vector<TPointValues>{{1230, 1285, 4563, 19970303},
                                                                  {1240, 1285, 4564, 19970304},
@@ -96,7 +108,7 @@ TEST_F(LoaderTest, LoadsEveryWeekdayOfAMondayToFridayWeek) {
                                 "270=100", "271=19970306.TXT"}));
 }
 
-TEST_F(LoaderTest, ASaturdayStartAMissingFileAndAMissingCompanyGiveZeros) {
+TEST_P(LoaderTest, ASaturdayStartAMissingFileAndAMissingCompanyGiveZeros) {
   WriteDay(19970303);
   WriteDay(19970304, false);
   WriteDay(19970306);
@@ -122,7 +134,7 @@ TEST_F(LoaderTest, ASaturdayStartAMissingFileAndAMissingCompanyGiveZeros) {
             (std::vector<std::string>{"270=100", "271=970305.TXT", "270=100", "271=19970306.TXT"}));
 }
 
-TEST_F(LoaderTest, CountsTheDaysAndSetsTheDayWidthFromThem) {
+TEST_P(LoaderTest, CountsTheDaysAndSetsTheDayWidthFromThem) {
   struct TCase {
     int32_t From, To;
     int Points;
@@ -146,7 +158,7 @@ TEST_F(LoaderTest, CountsTheDaysAndSetsTheDayWidthFromThem) {
   }
 }
 
-TEST_F(LoaderTest, StopsBeforeTheNextDayOnceTheDialogIsClosed) {
+TEST_P(LoaderTest, StopsBeforeTheNextDayOnceTheDialogIsClosed) {
   for (int32_t d = 19970303; d <= 19970307; ++d) WriteDay(d);
   progress.CloseAfterDays = 2;
   EXPECT_EQ(Load(19970303, 19970307).size(), 2u);
@@ -154,14 +166,14 @@ TEST_F(LoaderTest, StopsBeforeTheNextDayOnceTheDialogIsClosed) {
   EXPECT_EQ(CurrentDir(), start.Path());
 }
 
-TEST_F(LoaderTest, ADataDirectoryThatCannotBeEnteredGivesZerosOnly) {
+TEST_P(LoaderTest, ADataDirectoryThatCannotBeEnteredGivesZerosOnly) {
   start.Write("19970303.TXT", "ABC,19970303,1,1,1,1,1\r\n");
   g.DataDir = data.File("gone");
   EXPECT_EQ(Load(19970303, 19970303), (std::vector<TPointValues>{{0, 0, 0, 19970303}}));
   EXPECT_EQ(CurrentDir(), start.Path());
 }
 
-TEST_F(LoaderTest, SearchesTheCodeCutToTenCharacters) {
+TEST_P(LoaderTest, SearchesTheCodeCutToTenCharacters) {
   data.Write("19970303.TXT", "ABCDEFGHIJ,19970303,1.5,1,1,2.5,77\r\n");
   g.SelectedCode = "ABCDEFGHIJKLM";
   EXPECT_EQ(Load(19970303, 19970304),
@@ -170,5 +182,47 @@ TEST_F(LoaderTest, SearchesTheCodeCutToTenCharacters) {
   // The dialog shows the code as selected.
   EXPECT_EQ(progress.Texts[4], "274=ABCDEFGHIJKLM");
 }
+
+// Commands run while a trace line is written may change the period: the
+// walk follows it, the days beyond the planned ones read in place, and a
+// file written meanwhile is read as it is when its day comes.
+TEST_P(LoaderTest, FollowsAPeriodChangedDuringTheLoad) {
+  for (int32_t d = 19970303; d <= 19970314; ++d) WriteDay(d);
+  progress.OnDay = [this](int day) {
+    if (day == 2) g.PeriodTo = 19970314;
+    if (day == 3) g.PeriodTo = 19970312;
+  };
+  const std::vector<TPointValues> points = Load(19970303, 19970307);
+  ASSERT_EQ(points.size(), 8u);
+  EXPECT_EQ(points[5], (TPointValues{1210, 1285, 4570, 19970310}));
+  EXPECT_EQ(points.back(), (TPointValues{1212, 1285, 4572, 19970312}));
+  EXPECT_EQ(trace.Lines.back(), ">>>   ABC 1212  1285  4572    19970312  ");
+}
+
+// Many days in a directory whose names differ in case from the ones sought,
+// with the company missing from some, every day as in place.
+TEST_P(LoaderTest, ReadsEveryDayOfALongPeriodAsInPlace) {
+  std::vector<TPointValues> expected;
+  int32_t date = 19970303;
+  for (int i = 0; i < 300; ++i, NextWeekday(date, 99999999)) {
+    const bool has = i % 7 != 3;
+    const std::string d = std::to_string(date);
+    const std::string price = std::to_string(1000 + i);
+    data.Write(d + (i % 2 ? ".txt" : ".TXT"),
+               "AAA," + d + ",1,1,1,1,1\r\n" +
+                   (has ? "ABC," + d + ",1." + price.substr(1) + ",0,0,2,9" + price + "\r\n"
+                        : std::string()));
+    expected.push_back(has ? TPointValues{static_cast<long double>(1000 + i), 2000,
+                                          static_cast<long double>(std::stoi("9" + price)),
+                                          static_cast<long double>(date)}
+                           : TPointValues{0, 0, 0, static_cast<long double>(date)});
+  }
+  const int32_t last = expected.back().Date;
+  EXPECT_EQ(Load(19970303, static_cast<int32_t>(last)), expected);
+  EXPECT_EQ(std::count(trace.Lines.begin(), trace.Lines.end(), "Not Found !!"), 300 / 7 + 1);
+  EXPECT_EQ(CurrentDir(), start.Path());
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, LoaderTest, testing::Values(0, 3));
 
 }  // namespace

@@ -1,0 +1,78 @@
+// The company load's day files opened and searched ahead on worker
+// threads. The loader still takes every day's turn itself, in order, on the
+// user-interface thread (the Loading test, the progress texts, the trace
+// lines, the point), so what the user sees is what a load in place gives;
+// only opening the file, finding the company's line and parsing it move off
+// that thread. A worker touches no trace sink, no window and not the
+// current directory.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "store/record_reader.h"
+
+class TDirIndex;
+class TTextFile;
+
+// What one day's file gives the loader.
+struct TCompanyDay {
+  std::string FileName;  // the name the file was sought by (the last tried)
+  bool Opened = false;
+  bool Found = false;     // opened, and the company's line found in it
+  std::string FoundCode;  // of the search, when opened
+  TCompanyRecord Values;  // zeros unless found and read without failure
+  int16_t Result = 0;     // the open's result, then the close's
+};
+
+// Searches the open day file of date for code and closes it.
+void ReadCompanyDay(TTextFile& file, const std::string& code, int32_t date, TCompanyDay& day);
+
+class TCompanyPrefetch {
+ public:
+  // How long the loader waits for a worker's day before it reads the day
+  // in place instead.
+  static constexpr int kWaitMilliseconds = 2000;
+
+  // Reads the day files of dates (increasing) from dir, whose listing index
+  // is, with the given number of worker threads.
+  TCompanyPrefetch(std::string dir, std::shared_ptr<const TDirIndex> index, std::string extension,
+                   std::string code, std::vector<int32_t> dates, unsigned workers);
+  // Calls off the days not yet read and waits for the workers.
+  ~TCompanyPrefetch();
+  TCompanyPrefetch(const TCompanyPrefetch&) = delete;
+  TCompanyPrefetch& operator=(const TCompanyPrefetch&) = delete;
+
+  // The day of date into day, waiting until it is read; false when date is
+  // not the next of the dates still ahead or it was not read in time.
+  // Dates before it that were not taken are passed over.
+  bool Take(int32_t date, TCompanyDay& day);
+
+ private:
+  struct TSlot {
+    int32_t Date = 0;
+    bool Done = false;
+    TCompanyDay Day;
+  };
+
+  void Work();
+
+  const std::string dir_;
+  const std::shared_ptr<const TDirIndex> index_;
+  const std::string extension_;
+  const std::string code_;
+  std::vector<TSlot> slots_;
+  std::size_t nextToTake_ = 0;  // of the loader's thread only
+  std::atomic<std::size_t> nextToClaim_{0};
+  std::atomic<bool> cancelled_{false};
+  std::mutex mutex_;
+  std::condition_variable done_;
+  bool waiting_ = false;  // the loader waits; under the mutex
+  std::vector<std::thread> workers_;
+};
