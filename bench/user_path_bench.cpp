@@ -18,8 +18,8 @@
 // and go: the load dialog is shown (the company dialog is gone), the load
 // dialog is destroyed (the load is over), the market window is shown (the
 // cache is read), the market window is destroyed (every day is done), the
-// command returns (the cache is written, the index chained), the charts
-// are painted.
+// command returns (the cache is written, the index chained, the trace
+// flushed), the charts are painted.
 //
 // The trace copy and Averages.QV of each market are given with their MD5,
 // so that a change can be shown to leave both as they were.
@@ -28,6 +28,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
@@ -135,7 +136,9 @@ int RunChild(const std::string& code, const std::string& timesFile) {
           button->click();
         }
       });
-      window->CmNew();
+      // Chart > New as the menu gives it, with the trace flush that ends
+      // every command.
+      window->CommandAction(TChartWindow::kCmNew)->trigger();
       watcher.Mark(kCommandDone);
       while (!watcher.Painted) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
       watcher.Mark(kPainted);

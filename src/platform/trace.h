@@ -4,6 +4,7 @@
 // dispatched (the sink decides how), so long loops stay responsive.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,11 @@ class ITraceSink {
  public:
   virtual ~ITraceSink() = default;
   virtual void WriteLine(std::string_view line) = 0;
+  // Writes count lines at once, as count WriteLine calls would: text holds
+  // them, each ended by '\n' (which no line holds). Events may then be
+  // dispatched once after all of them, as if the lines had come in a
+  // moment.
+  virtual void WriteLines(std::string_view text, std::size_t count);
   // Called when a command ends: buffered copies must reach their file.
   virtual void Flush() {}
 };
@@ -28,6 +34,10 @@ extern ITraceSink* gSink;
 // Inline: a market update writes millions of lines.
 inline void Trace(std::string_view line) {
   if (trace_detail::gSink) trace_detail::gSink->WriteLine(line);
+}
+// Lines ended by '\n', count of them (see ITraceSink::WriteLines).
+inline void TraceLines(std::string_view text, std::size_t count) {
+  if (trace_detail::gSink) trace_detail::gSink->WriteLines(text, count);
 }
 void TraceFlush();
 

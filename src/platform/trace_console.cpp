@@ -7,8 +7,13 @@
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QScrollBar>
+#include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -45,6 +50,91 @@ inline void CopyBytes(char* to, const char* from, std::size_t n) {
 
 }  // namespace
 
+// Writes the gathered lines to standard output on a thread of its own, so
+// that the thread writing the lines never waits for the file system; the
+// buffers go round between the two. Lines reach the file in the order they
+// were handed over.
+class TTraceConsole::TCopyWriter {
+ public:
+  TCopyWriter() : thread_([this] { Run(); }) {}
+  ~TCopyWriter() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    queued_.notify_one();
+    thread_.join();
+  }
+  TCopyWriter(const TCopyWriter&) = delete;
+  TCopyWriter& operator=(const TCopyWriter&) = delete;
+
+  // Queues the first length bytes of full (a buffer of kStdoutBufferSize
+  // bytes) and gives back an empty one, waiting only while every buffer is
+  // still queued or being written.
+  std::vector<char> Write(std::vector<char> full, std::size_t length) {
+    std::unique_lock lock(mutex_);
+    queue_.push_back({std::move(full), length, true});
+    queued_.notify_one();
+    if (spare_.empty() && buffers_ < kStdoutBuffers) {
+      ++buffers_;
+      lock.unlock();
+      return std::vector<char>(kStdoutBufferSize);
+    }
+    written_.wait(lock, [this] { return !spare_.empty(); });
+    std::vector<char> buffer = std::move(spare_.back());
+    spare_.pop_back();
+    return buffer;
+  }
+  // Queues bytes that are not a buffer of ours; they are dropped once written.
+  void WriteOnce(std::vector<char> bytes) {
+    std::lock_guard lock(mutex_);
+    const std::size_t length = bytes.size();
+    queue_.push_back({std::move(bytes), length, false});
+    queued_.notify_one();
+  }
+  // Returns once everything queued is in the file.
+  void Wait() {
+    std::unique_lock lock(mutex_);
+    written_.wait(lock, [this] { return queue_.empty() && !writing_; });
+  }
+
+ private:
+  struct TChunk {
+    std::vector<char> Bytes;
+    std::size_t Length;
+    bool Ours;
+  };
+
+  void Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      queued_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+      // What is queued is written before the thread ends.
+      if (queue_.empty()) return;
+      TChunk chunk = std::move(queue_.front());
+      queue_.pop_front();
+      writing_ = true;
+      lock.unlock();
+      std::fwrite(chunk.Bytes.data(), 1, chunk.Length, stdout);
+      std::fflush(stdout);
+      lock.lock();
+      writing_ = false;
+      if (chunk.Ours) spare_.push_back(std::move(chunk.Bytes));
+      written_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable queued_;
+  std::condition_variable written_;
+  std::deque<TChunk> queue_;
+  std::vector<std::vector<char>> spare_;
+  std::size_t buffers_ = 1;  // the one being filled
+  bool writing_ = false;
+  bool stop_ = false;
+  std::thread thread_;  // last: starts once the members above exist
+};
+
 TTraceConsole::TTraceConsole(QWidget* parent)
     : QPlainTextEdit(parent), slots_(kSlots * kSlotSize), lengths_(kSlots), longLines_(kSlots) {
   setWindowTitle("Quorvel trace");
@@ -54,7 +144,10 @@ TTraceConsole::TTraceConsole(QWidget* parent)
   setAttribute(Qt::WA_QuitOnClose, false);
   resize(560, 360);
   copyToStdout_ = StdoutIsFileOrPipe();
-  if (copyToStdout_) out_.resize(kStdoutBufferSize);
+  if (copyToStdout_) {
+    out_.resize(kStdoutBufferSize);
+    writer_ = std::make_unique<TCopyWriter>();
+  }
   refreshTimer_.setInterval(50);
   connect(&refreshTimer_, &QTimer::timeout, this, [this] { Refresh(); });
   refreshTimer_.start();
@@ -67,7 +160,7 @@ TTraceConsole::~TTraceConsole() {
 }
 
 // The rare cases are out of line: this runs millions of times.
-void TTraceConsole::WriteLine(std::string_view line) {
+inline void TTraceConsole::KeepLine(std::string_view line) {
   const std::size_t slot = written_++ & (kSlots - 1);
   lengths_[slot] = line.size();
   if (line.size() <= kSlotSize) [[likely]] {
@@ -75,6 +168,10 @@ void TTraceConsole::WriteLine(std::string_view line) {
   } else {
     KeepLongLine(slot, line);
   }
+}
+
+void TTraceConsole::WriteLine(std::string_view line) {
+  KeepLine(line);
   dirty_ = true;
   if (copyToStdout_) {
     if (kStdoutBufferSize - outLength_ > line.size()) [[likely]] {
@@ -88,6 +185,39 @@ void TTraceConsole::WriteLine(std::string_view line) {
   }
   if (dispatchClock_.Due()) [[unlikely]]
     QCoreApplication::processEvents();
+}
+
+void TTraceConsole::WriteLines(std::string_view text, std::size_t count) {
+  if (count == 0) return;
+  // Only the last lines can be shown: the ones before them pass the ring by.
+  const char* const begin = text.data();
+  const char* start = begin + text.size();
+  std::size_t kept = 0;
+  for (const std::size_t keep = std::min(count, kKeptLines); kept < keep && start != begin;
+       ++kept) {
+    // start is just past a line end; the line before it begins after the
+    // line end before that, or at the beginning.
+    const void* end = ::memrchr(begin, '\n', static_cast<std::size_t>(start - 1 - begin));
+    start = end ? static_cast<const char*>(end) + 1 : begin;
+  }
+  written_ += count - kept;
+  for (const char* const last = begin + text.size(); start < last;) {
+    const void* end = std::memchr(start, '\n', static_cast<std::size_t>(last - start));
+    const char* lineEnd = end ? static_cast<const char*>(end) : last;
+    KeepLine(std::string_view(start, static_cast<std::size_t>(lineEnd - start)));
+    start = lineEnd + 1;
+  }
+  dirty_ = true;
+  if (copyToStdout_) {
+    for (std::string_view rest = text; !rest.empty();) {
+      const std::size_t n = std::min(rest.size(), kStdoutBufferSize - outLength_);
+      std::memcpy(out_.data() + outLength_, rest.data(), n);
+      outLength_ += n;
+      rest.remove_prefix(n);
+      if (outLength_ == kStdoutBufferSize) FlushStdout();
+    }
+  }
+  if (dispatchClock_.Due()) QCoreApplication::processEvents();
 }
 
 void TTraceConsole::KeepLongLine(std::size_t slot, std::string_view line) {
@@ -115,19 +245,23 @@ void TTraceConsole::CopyToStdoutAfterFlush(std::string_view line) {
     outLength_ = line.size() + 1;
   } else {
     // Longer than the whole buffer: it goes out whole, straight away.
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
+    std::vector<char> bytes(line.begin(), line.end());
+    bytes.push_back('\n');
+    writer_->WriteOnce(std::move(bytes));
   }
 }
 
 void TTraceConsole::FlushStdout() {
-  if (outLength_ > 0) std::fwrite(out_.data(), 1, outLength_, stdout);
+  if (outLength_ == 0) return;
+  out_ = writer_->Write(std::move(out_), outLength_);
   outLength_ = 0;
-  std::fflush(stdout);
 }
 
 void TTraceConsole::Flush() {
-  if (copyToStdout_) FlushStdout();
+  if (copyToStdout_) {
+    FlushStdout();
+    writer_->Wait();
+  }
   Refresh();
 }
 

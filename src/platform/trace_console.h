@@ -5,12 +5,14 @@
 //
 // It takes millions of lines: lines go into a ring buffer, the widget is
 // refreshed on a timer with the last lines only, standard output is written
-// through a large buffer, and events are dispatched at most about once a
-// millisecond.
+// through large buffers by a thread of its own, and events are dispatched at
+// most about once a millisecond. Lines written together (WriteLines) cost
+// one copy of their bytes, and only the last of them go into the ring.
 #pragma once
 
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,11 +27,16 @@ class TTraceConsole : public QPlainTextEdit, public ITraceSink {
   // microseconds however few its bytes: with 64 KiB that came to a few
   // nanoseconds a line.
   static constexpr std::size_t kStdoutBufferSize = 1024 * 1024;
+  // Buffers at most, the one being filled included: the others wait for
+  // the writer thread or are being written.
+  static constexpr std::size_t kStdoutBuffers = 4;
 
   explicit TTraceConsole(QWidget* parent = nullptr);
   ~TTraceConsole() override;
 
   void WriteLine(std::string_view line) override;
+  void WriteLines(std::string_view text, std::size_t count) override;
+  // Shows the latest lines, and waits until every line is in standard output.
   void Flush() override;
 
   // Standard output receives a copy of each line (a file or a pipe).
@@ -54,9 +61,13 @@ class TTraceConsole : public QPlainTextEdit, public ITraceSink {
   std::size_t KeptCount() const { return written_ < kKeptLines ? written_ : kKeptLines; }
   // The i-th kept line, oldest first.
   std::string_view KeptLine(std::size_t i) const;
+  void KeepLine(std::string_view line);
   void KeepLongLine(std::size_t slot, std::string_view line);
   void CopyToStdoutAfterFlush(std::string_view line);
+  // Hands the gathered lines to the writer thread.
   void FlushStdout();
+
+  class TCopyWriter;
 
   std::vector<char> slots_;
   std::vector<std::size_t> lengths_;
@@ -66,6 +77,7 @@ class TTraceConsole : public QPlainTextEdit, public ITraceSink {
   bool copyToStdout_ = false;
   std::vector<char> out_;  // lines on their way to standard output
   std::size_t outLength_ = 0;
+  std::unique_ptr<TCopyWriter> writer_;
   QTimer refreshTimer_;
   TDispatchClock dispatchClock_;
   ITraceSink* previousSink_ = nullptr;

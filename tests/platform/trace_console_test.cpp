@@ -183,4 +183,52 @@ TEST(TraceConsole, CopiesEveryLineToARedirectedStdout) {
   EXPECT_EQ(kept.back(), "last");
 }
 
+// Lines written together, in batches of every size about the ring's, among
+// lines written one by one: the same lines kept and the same copy.
+TEST(TraceConsole, KeepsAndCopiesLinesWrittenTogetherAsOneByOne) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  std::string expected, copy;
+  std::vector<std::string> lines;
+  {
+    TStdoutToFile redirect(dir.filePath("out.txt").toStdString());
+    {
+      TTraceConsole console;
+      std::size_t next = 0;
+      auto check = [&](std::size_t written) {
+        const std::size_t first =
+            written > TTraceConsole::kKeptLines ? written - TTraceConsole::kKeptLines : 0;
+        EXPECT_EQ(console.KeptLines(),
+                  std::vector<std::string>(lines.begin() + static_cast<long>(first), lines.end()))
+            << written << " lines";
+      };
+      for (std::size_t batch : {0, 1, 2, 7, 499, 500, 501, 1300, 3, 20000, 0, 1}) {
+        Trace(NumberedLine(next));
+        lines.push_back(NumberedLine(next++));
+        std::string text;
+        for (std::size_t i = 0; i < batch; ++i) {
+          // Long lines as well, past a slot's size and past the copy's buffer.
+          std::string line = i == 5 ? std::string(TTraceConsole::kStdoutBufferSize + 3, 'L')
+                                    : NumberedLine(next++);
+          text += line + '\n';
+          lines.push_back(std::move(line));
+        }
+        TraceLines(text, batch);
+        check(lines.size());
+      }
+      for (const std::string& line : lines) expected += line + '\n';
+    }
+    copy = redirect.Text();
+  }
+  EXPECT_TRUE(copy == expected) << copy.size() << " of " << expected.size();
+}
+
+// A sink of its own gets lines written together one by one.
+TEST(Trace, LinesWrittenTogetherReachASinkOneByOne) {
+  TRecordingTrace trace;
+  TraceLines("a\n\nbc\n", 3);
+  TraceLines("", 0);
+  EXPECT_EQ(trace.Lines, (std::vector<std::string>{"a", "", "bc"}));
+}
+
 }  // namespace
