@@ -49,6 +49,12 @@ long double VolumeOf(const TAheadLine& line) {
 long double VolumeOf(const TTurnFigures& figures) {
   return figures.Volume;
 }
+bool Counts(const TAheadLine& line) {
+  return line.Counts;
+}
+bool Counts(const TTurnFigures& figures) {
+  return figures.Volume != 0;
+}
 
 template <class TLines>
 void AddLines(TDaySums& sums, const TLines* lines, std::size_t count) {
@@ -56,7 +62,7 @@ void AddLines(TDaySums& sums, const TLines* lines, std::size_t count) {
   long double volumes = sums.Volumes;
   int32_t counted = sums.Counted;
   for (std::size_t i = 0; i < count; ++i) {
-    if (!lines[i].Counts) continue;
+    if (!Counts(lines[i])) continue;
     changes += lines[i].Change;
     ++counted;
     volumes += VolumeOf(lines[i]);
@@ -79,13 +85,29 @@ class TCodeTrace {
     prefix_ = datePart.size();
     std::memcpy(text_.data(), datePart.data(), prefix_);
   }
+  std::size_t PrefixLength() const { return prefix_; }
   // code points to at least kCodeMax readable bytes.
   void Write(const char* code, std::size_t length) {
     std::memcpy(text_.data() + prefix_, code, kCodeMax);
     Trace(std::string_view(text_.data(), prefix_ + length));
   }
+  // The same line and its '\n' after the first used bytes of text, which
+  // grows as needed.
+  void Append(std::vector<char>& text, std::size_t& used, const char* code,
+              std::size_t length) const {
+    constexpr std::size_t kRoom = kPrefixRoom + kCodeMax + 1;
+    if (text.size() - used < kRoom) text.resize(std::max<std::size_t>(2 * text.size(), 4096));
+    char* to = text.data() + used;
+    // Fixed-size moves; the bytes past the line are written over next.
+    std::memcpy(to, text_.data(), kPrefixRoom);
+    std::memcpy(to + prefix_, code, kCodeMax);
+    to[prefix_ + length] = '\n';
+    used += prefix_ + length + 1;
+  }
 
  private:
+  // A date of up to eleven characters and the two blanks.
+  static constexpr std::size_t kPrefixRoom = 16;
   std::size_t prefix_ = 0;
   std::array<char, 48> text_{};
 };
@@ -128,10 +150,13 @@ class TLiveTurns {
 // the turns can be taken later exactly as in place; the sums are taken here.
 class TRecordedTurns {
  public:
-  TRecordedTurns(TDayRecording& recording, const std::atomic<bool>& cancelled, std::size_t maxTurns)
-      : recording_(recording), cancelled_(cancelled), maxTurns_(maxTurns) {
+  TRecordedTurns(TDayRecording& recording, int32_t date, const std::atomic<bool>& cancelled,
+                 std::size_t maxTurns)
+      : recording_(recording), trace_(date), cancelled_(cancelled), maxTurns_(maxTurns) {
     recording_.Turns.clear();
     recording_.Figures.clear();
+    recording_.TextLength = 0;
+    recording_.CodeWithLineFeed = false;
     recording_.Sums = {};
   }
 
@@ -146,7 +171,7 @@ class TRecordedTurns {
       ++tests_;
       if (line.Traced)
         Keep(line.Values.Code, line.Values.CodeLength,
-             {line.Change, static_cast<double>(line.Values.Volume), line.Counts});
+             {line.Change, line.Counts ? static_cast<double>(line.Values.Volume) : 0});
     }
     AddLines(recording_.Sums, lines, count);
     return count;
@@ -156,9 +181,12 @@ class TRecordedTurns {
     if (!figures.Traced) return;
     // A 6-byte real's value lies well inside a double's range and has 40
     // significant bits, so the doubles hold the figures exactly.
-    Keep(
-        line.Code.data(), line.CodeLength,
-        {static_cast<double>(figures.Change), static_cast<double>(figures.Volume), figures.Counts});
+    Keep(line.Code.data(), line.CodeLength,
+         {static_cast<double>(figures.Change),
+          figures.Counts ? static_cast<double>(figures.Volume) : 0});
+    // Only a code read by the rules can hold a line feed: an ordinary
+    // line's first line end comes after its commas.
+    if (std::memchr(line.Code.data(), '\n', line.CodeLength)) recording_.CodeWithLineFeed = true;
     if (figures.Counts) AddLine(recording_.Sums, figures.Change, figures.Volume);
   }
   // True when the whole text was scanned.
@@ -172,15 +200,14 @@ class TRecordedTurns {
     return !cancelled_.load(std::memory_order_relaxed) && recording_.Turns.size() <= maxTurns_;
   }
   void Keep(const char* code, std::size_t length, const TTurnFigures& figures) {
-    TDayTurn& turn = recording_.Turns.emplace_back();
-    std::memcpy(turn.Code.data(), code, turn.Code.size());
-    turn.CodeLength = static_cast<uint8_t>(length);
-    turn.Tests = tests_;
+    recording_.Turns.push_back({tests_, static_cast<uint8_t>(length)});
     recording_.Figures.push_back(figures);
+    trace_.Append(recording_.Text, recording_.TextLength, code, length);
     tests_ = 0;
   }
 
   TDayRecording& recording_;
+  const TCodeTrace trace_;
   const std::atomic<bool>& cancelled_;
   const std::size_t maxTurns_;
   uint32_t tests_ = 0;
@@ -267,7 +294,7 @@ void AverageDay(TTextFile& file, int32_t date, TDayPoint& point, int16_t& result
 
 bool RecordDay(IDayText& text, int32_t date, TDayRecording& recording,
                const std::atomic<bool>& cancelled, std::size_t maxTurns) {
-  TRecordedTurns turns(recording, cancelled, maxTurns);
+  TRecordedTurns turns(recording, date, cancelled, maxTurns);
   {
     TDayScan<TRecordedTurns> scan(text, date, turns);
     scan.Run();
@@ -291,12 +318,26 @@ void AverageRecordedDay(const TDayRecording& recording, int32_t date, TDayPoint&
     }
     return true;
   };
-  TCodeTrace trace(date);
+  const std::size_t prefix = TCodeTrace(date).PrefixLength();
   const std::vector<TDayTurn>& turns = recording.Turns;
+  const char* const text = recording.Text.data();
   std::size_t taken = 0;
-  while (taken < turns.size() && tests(turns[taken].Tests)) {
-    trace.Write(turns[taken].Code.data(), turns[taken].CodeLength);
-    ++taken;
+  std::size_t bytes = 0;  // of the lines taken
+  if (TraceTakesLinesTogether() && !recording.CodeWithLineFeed) {
+    // Nothing can happen between two lines then, so the tests before the
+    // lines are made first and the lines that pass go out together.
+    while (taken < turns.size() && tests(turns[taken].Tests)) {
+      bytes += prefix + turns[taken].CodeLength + 1;
+      ++taken;
+    }
+    TraceLines(std::string_view(text, bytes), taken);
+  } else {
+    while (taken < turns.size() && tests(turns[taken].Tests)) {
+      const std::size_t length = prefix + turns[taken].CodeLength;
+      Trace(std::string_view(text + bytes, length));
+      bytes += length + 1;
+      ++taken;
+    }
   }
   TDaySums sums = recording.Sums;
   if (taken == turns.size()) {
@@ -307,6 +348,14 @@ void AverageRecordedDay(const TDayRecording& recording, int32_t date, TDayPoint&
     AddLines(sums, recording.Figures.data(), taken);
   }
   FinishDay(sums, point, result);
+}
+
+void TDayRecording::Reserve(std::size_t turns) {
+  Turns.reserve(turns);
+  Figures.reserve(turns);
+  // Most trace lines of a day are a date, two blanks and a code of a few
+  // characters.
+  if (Text.size() < 24 * turns) Text.resize(24 * turns);
 }
 
 std::string CountText(long double count) {

@@ -62,20 +62,20 @@ void AverageDay(IDayText& text, int32_t date, TDayPoint& point, int16_t& result,
 
 // A day's scan done ahead of its turn, possibly on another thread: the lines
 // that write a trace line, each with the number of lines begun since the
-// turn before it (each line is begun with a Running test), and the day's
-// sums over all of them. Their figures are kept apart: only a day stopped
-// in the middle needs them, and the thread that takes the turns reads 16
-// bytes a line.
+// turn before it (each line is begun with a Running test), the text of
+// their trace lines, and the day's sums over all of them. Their figures are
+// kept apart: only a day stopped in the middle needs them, and the thread
+// that takes the turns reads 8 bytes a line besides the text.
 struct TDayTurn {
-  std::array<char, 10> Code;  // the first CodeLength characters count
-  uint8_t CodeLength;
   uint32_t Tests;
+  uint8_t CodeLength;  // its trace line is the date, two blanks and the code
 };
 struct TTurnFigures {
   // A 6-byte real's value: a double holds it exactly.
   double Change;
+  // 0 for a line whose change or volume fails the filters (a line that
+  // counts has a volume above 0).
   double Volume;
-  bool Counts;  // the change and the volume pass the filters
 };
 // The changes and volumes of a day's counted lines, summed in their order,
 // and their number.
@@ -88,13 +88,18 @@ struct TDaySums {
 struct TDayRecording {
   std::vector<TDayTurn> Turns;
   std::vector<TTurnFigures> Figures;  // one for each turn
-  uint32_t TrailingTests = 0;         // lines begun after the last turn
-  TDaySums Sums;                      // over every turn
+  // The turns' trace lines, each ended by '\n', in the first TextLength
+  // bytes (the vector keeps its size, so a record used again does not
+  // clear its memory anew).
+  std::vector<char> Text;
+  std::size_t TextLength = 0;
+  // A code may hold a line feed (only a comma ends it); the lines cannot
+  // then be told apart by their ends.
+  bool CodeWithLineFeed = false;
+  uint32_t TrailingTests = 0;  // lines begun after the last turn
+  TDaySums Sums;               // over every turn
 
-  void Reserve(std::size_t turns) {
-    Turns.reserve(turns);
-    Figures.reserve(turns);
-  }
+  void Reserve(std::size_t turns);
 };
 
 // Scans the text of date as AverageDay would, tracing nothing and testing

@@ -18,6 +18,10 @@ class ITraceSink {
   // dispatched once after all of them, as if the lines had come in a
   // moment.
   virtual void WriteLines(std::string_view text, std::size_t count);
+  // True when WriteLines lets events through only after all of its lines,
+  // so that nothing can happen between two of them: a writer may then make
+  // the tests it makes between lines before it writes them together.
+  virtual bool TakesLinesTogether() const { return false; }
   // Called when a command ends: buffered copies must reach their file.
   virtual void Flush() {}
 };
@@ -39,6 +43,9 @@ inline void Trace(std::string_view line) {
 inline void TraceLines(std::string_view text, std::size_t count) {
   if (trace_detail::gSink) trace_detail::gSink->WriteLines(text, count);
 }
+inline bool TraceTakesLinesTogether() {
+  return trace_detail::gSink && trace_detail::gSink->TakesLinesTogether();
+}
 void TraceFlush();
 
 // Keeps every line; for tests.
@@ -50,7 +57,10 @@ class TRecordingTrace : public ITraceSink {
   TRecordingTrace& operator=(const TRecordingTrace&) = delete;
 
   void WriteLine(std::string_view line) override { Lines.emplace_back(line); }
+  bool TakesLinesTogether() const override { return LinesTogether; }
   std::vector<std::string> Lines;
+  // Say that lines written together are taken together (as the console does).
+  bool LinesTogether = false;
 
  private:
   ITraceSink* previous_;

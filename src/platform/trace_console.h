@@ -36,6 +36,7 @@ class TTraceConsole : public QPlainTextEdit, public ITraceSink {
 
   void WriteLine(std::string_view line) override;
   void WriteLines(std::string_view text, std::size_t count) override;
+  bool TakesLinesTogether() const override { return true; }
   // Shows the latest lines, and waits until every line is in standard output.
   void Flush() override;
 

@@ -310,7 +310,8 @@ struct TTurnRun : TDayRun {
 
 // A day scanned ahead and its turns taken afterwards must be the day
 // scanned in place: the same trace lines, figures, result and Running
-// tests, wherever Stop comes.
+// tests, wherever Stop comes, whether the sink takes lines one by one or
+// together.
 TEST(AverageDay, ADayScannedAheadTakesItsTurnsAsInPlace) {
   std::vector<std::string> texts = {LengthSweepDay(), DayFile(kDate, 302, "2", "3", 1000, 1) +
                                                           "X,19970102,2,2,2,3,9\r\nY,199701"};
@@ -318,8 +319,9 @@ TEST(AverageDay, ADayScannedAheadTakesItsTurnsAsInPlace) {
   for (std::size_t t = 0; t < texts.size(); ++t) {
     for (int runningTests : {1 << 30, 0, 1, 2, 150, 301, 420, 650, 999}) {
       SCOPED_TRACE(testing::Message() << "text " << t << ", running tests " << runningTests);
-      auto run = [&](auto average) {
+      auto run = [&](auto average, bool together = false) {
         TRecordingTrace trace;
+        trace.LinesTogether = together;
         TCountingProgress progress(runningTests);
         TTurnRun result;
         average(result.Point, result.Result, progress);
@@ -336,13 +338,17 @@ TEST(AverageDay, ADayScannedAheadTakesItsTurnsAsInPlace) {
         TChunkedText text(texts[t], chunk);
         std::atomic<bool> cancelled{false};
         ASSERT_TRUE(RecordDay(text, kDate, recording, cancelled, 100000));
-        const TTurnRun ahead = run([&](TDayPoint& point, int16_t& result, auto& progress) {
-          AverageRecordedDay(recording, kDate, point, result, progress);
-        });
-        EXPECT_EQ(ahead.Trace, inPlace.Trace);
-        EXPECT_EQ(PointBytes(ahead.Point), PointBytes(inPlace.Point));
-        EXPECT_EQ(ahead.Result, inPlace.Result);
-        EXPECT_EQ(ahead.Tests, inPlace.Tests);
+        for (bool together : {false, true}) {
+          const TTurnRun ahead = run(
+              [&](TDayPoint& point, int16_t& result, auto& progress) {
+                AverageRecordedDay(recording, kDate, point, result, progress);
+              },
+              together);
+          EXPECT_EQ(ahead.Trace, inPlace.Trace) << together;
+          EXPECT_EQ(PointBytes(ahead.Point), PointBytes(inPlace.Point));
+          EXPECT_EQ(ahead.Result, inPlace.Result);
+          EXPECT_EQ(ahead.Tests, inPlace.Tests);
+        }
       }
     }
   }
