@@ -76,9 +76,18 @@ enum TMoment {
 const char* const kMomentNames[kMoments] = {
     "ok", "load shown", "load gone", "market shown", "market gone", "command done", "painted"};
 
+double CpuSeconds(clockid_t clock) {
+  timespec time{};
+  ::clock_gettime(clock, &time);
+  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
+}
+
 class TWatcher : public QObject {
  public:
   TClock::time_point At[kMoments];
+  // The user-interface thread's processor time, and the whole process's.
+  double ThreadCpu[kMoments] = {};
+  double ProcessCpu[kMoments] = {};
   bool Seen[kMoments] = {};
   bool Painted = false;
   QObject* Client = nullptr;
@@ -86,6 +95,8 @@ class TWatcher : public QObject {
   void Mark(TMoment moment) {
     if (Seen[moment]) return;
     At[moment] = TClock::now();
+    ThreadCpu[moment] = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    ProcessCpu[moment] = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     Seen[moment] = true;
   }
 
@@ -148,8 +159,11 @@ int RunChild(const std::string& code, const std::string& timesFile) {
     poll->start(10);
   });
   std::ofstream out(timesFile);
-  for (int m = 0; m < kMoments; ++m)
-    out << (watcher.Seen[m] ? Seconds(watcher.At[kOk], watcher.At[m]) : -1.0) << "\n";
+  for (int m = 0; m < kMoments; ++m) {
+    out << (watcher.Seen[m] ? Seconds(watcher.At[kOk], watcher.At[m]) : -1.0) << " "
+        << watcher.ThreadCpu[m] - watcher.ThreadCpu[kOk] << " "
+        << watcher.ProcessCpu[m] - watcher.ProcessCpu[kOk] << "\n";
+  }
   return done ? 0 : 1;
 }
 
@@ -312,6 +326,8 @@ bool Generate(TMarket& market) {
 
 struct TRun {
   double Moments[kMoments] = {};
+  double ThreadCpu[kMoments] = {};
+  double ProcessCpu[kMoments] = {};
   double PeakMiB = 0;
   bool Ok = false;
 };
@@ -354,7 +370,7 @@ TRun RunProgram(const TMarket& market, const std::string& dir, bool copy) {
   ::wait4(child, &status, 0, &usage);
   run.PeakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
   std::ifstream in(times);
-  for (double& moment : run.Moments) in >> moment;
+  for (int m = 0; m < kMoments; ++m) in >> run.Moments[m] >> run.ThreadCpu[m] >> run.ProcessCpu[m];
   run.Ok = in && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return run;
 }
@@ -433,14 +449,20 @@ int RunParent(int argc, char** argv) {
                   Fixed(Median(total) / bare8s, 2).c_str(),
                   Fixed(*std::max_element(peak.begin(), peak.end()), 1).c_str(),
                   ok ? "" : "  (A RUN FAILED)");
-      // Each phase from the moment before it, medians over the runs.
-      std::printf("    ");
-      for (int m = 1; m < kMoments; ++m) {
-        std::vector<double> phase;
-        for (const TRun& run : set) phase.push_back(run.Moments[m] - run.Moments[m - 1]);
-        std::printf("%s%s +%s", m > 1 ? ", " : "", kMomentNames[m], Fixed(Median(phase)).c_str());
-      }
-      std::printf("\n");
+      // Each phase from the moment before it, medians over the runs: the
+      // time, the user-interface thread's processor time, the process's.
+      auto phases = [&set](const char* what, double(TRun::*times)[kMoments]) {
+        std::printf("    %-13s", what);
+        for (int m = 1; m < kMoments; ++m) {
+          std::vector<double> phase;
+          for (const TRun& run : set) phase.push_back((run.*times)[m] - (run.*times)[m - 1]);
+          std::printf("%s%s %s", m > 1 ? ", " : "", kMomentNames[m], Fixed(Median(phase)).c_str());
+        }
+        std::printf("\n");
+      };
+      phases("time", &TRun::Moments);
+      phases("UI thread cpu", &TRun::ThreadCpu);
+      phases("process cpu", &TRun::ProcessCpu);
     }
     const std::string trace = root + "/run-copy/trace.out";
     std::printf("  trace copy %s bytes md5 %s; Averages.QV md5 %s\n",

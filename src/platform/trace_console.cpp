@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QScrollBar>
 #include <algorithm>
+#include <bit>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -46,6 +47,33 @@ inline void CopyBytes(char* to, const char* from, std::size_t n) {
     to[n / 2] = from[n / 2];
     to[n - 1] = from[n - 1];
   }
+}
+
+// The start of the last `lines` lines of a text that ends with a line end,
+// or its beginning when it holds no more. Eight bytes a step: a day's batch
+// is thousands of short lines.
+const char* StartOfLastLines(const char* begin, const char* end, std::size_t lines) {
+  constexpr uint64_t kOnes = 0x0101010101010101;
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
+  // The line end before the first of them.
+  const std::size_t wanted = lines + 1;
+  std::size_t seen = 0;
+  const char* at = end;
+  while (at - begin >= 8) {
+    uint64_t word;
+    std::memcpy(&word, at - 8, 8);
+    const uint64_t t = word ^ (kOnes * '\n');
+    // The top bit of every byte that is a line end, exactly.
+    const uint64_t ends = ~(((t & kLow7) + kLow7) | t) & ~kLow7;
+    const auto found = static_cast<std::size_t>(std::popcount(ends));
+    if (seen + found >= wanted) break;
+    seen += found;
+    at -= 8;
+  }
+  for (; at > begin; --at) {
+    if (at[-1] == '\n' && ++seen == wanted) return at;
+  }
+  return begin;
 }
 
 }  // namespace
@@ -160,14 +188,18 @@ TTraceConsole::~TTraceConsole() {
 }
 
 // The rare cases are out of line: this runs millions of times.
-inline void TTraceConsole::KeepLine(std::string_view line) {
-  const std::size_t slot = written_++ & (kSlots - 1);
+inline void TTraceConsole::StoreLine(std::size_t n, std::string_view line) {
+  const std::size_t slot = n & (kSlots - 1);
   lengths_[slot] = line.size();
   if (line.size() <= kSlotSize) [[likely]] {
     CopyBytes(slots_.data() + slot * kSlotSize, line.data(), line.size());
   } else {
     KeepLongLine(slot, line);
   }
+}
+
+inline void TTraceConsole::KeepLine(std::string_view line) {
+  StoreLine(written_++, line);
 }
 
 void TTraceConsole::WriteLine(std::string_view line) {
@@ -189,23 +221,23 @@ void TTraceConsole::WriteLine(std::string_view line) {
 
 void TTraceConsole::WriteLines(std::string_view text, std::size_t count) {
   if (count == 0) return;
-  // Only the last lines can be shown: the ones before them pass the ring by.
   const char* const begin = text.data();
-  const char* start = begin + text.size();
-  std::size_t kept = 0;
-  for (const std::size_t keep = std::min(count, kKeptLines); kept < keep && start != begin;
-       ++kept) {
-    // start is just past a line end; the line before it begins after the
-    // line end before that, or at the beginning.
-    const void* end = ::memrchr(begin, '\n', static_cast<std::size_t>(start - 1 - begin));
-    start = end ? static_cast<const char*>(end) + 1 : begin;
-  }
-  written_ += count - kept;
-  for (const char* const last = begin + text.size(); start < last;) {
-    const void* end = std::memchr(start, '\n', static_cast<std::size_t>(last - start));
-    const char* lineEnd = end ? static_cast<const char*>(end) : last;
-    KeepLine(std::string_view(start, static_cast<std::size_t>(lineEnd - start)));
-    start = lineEnd + 1;
+  const char* const end = begin + text.size();
+  if (count >= kKeptLines) {
+    // Only its last lines can be shown, and only if the window is refreshed
+    // before more come: they are kept as text until then.
+    const char* start = StartOfLastLines(begin, end, kKeptLines);
+    pendingText_.assign(start, end);
+    pendingFirst_ = written_ + count - kKeptLines;
+    pending_ = true;
+    written_ += count;
+  } else {
+    for (const char* start = begin; start < end;) {
+      const void* lineEnd = std::memchr(start, '\n', static_cast<std::size_t>(end - start));
+      const char* stop = lineEnd ? static_cast<const char*>(lineEnd) : end;
+      KeepLine(std::string_view(start, static_cast<std::size_t>(stop - start)));
+      start = stop + 1;
+    }
   }
   dirty_ = true;
   if (copyToStdout_) {
@@ -224,6 +256,23 @@ void TTraceConsole::KeepLongLine(std::size_t slot, std::string_view line) {
   longLines_[slot].assign(line.data(), line.size());
 }
 
+void TTraceConsole::StorePending() {
+  if (!pending_) return;
+  pending_ = false;
+  // Slots of pending lines that are no longer among the last lines may
+  // hold later lines by now.
+  const std::size_t firstKept = written_ - KeptCount();
+  const char* start = pendingText_.data();
+  const char* const end = start + pendingText_.size();
+  for (std::size_t n = pendingFirst_; start < end; ++n) {
+    const void* lineEnd = std::memchr(start, '\n', static_cast<std::size_t>(end - start));
+    const char* stop = lineEnd ? static_cast<const char*>(lineEnd) : end;
+    if (n >= firstKept)
+      StoreLine(n, std::string_view(start, static_cast<std::size_t>(stop - start)));
+    start = stop + 1;
+  }
+}
+
 std::string_view TTraceConsole::KeptLine(std::size_t i) const {
   const std::size_t slot = (written_ - KeptCount() + i) & (kSlots - 1);
   const std::size_t length = lengths_[slot];
@@ -231,7 +280,8 @@ std::string_view TTraceConsole::KeptLine(std::size_t i) const {
   return {slots_.data() + slot * kSlotSize, length};
 }
 
-std::vector<std::string> TTraceConsole::KeptLines() const {
+std::vector<std::string> TTraceConsole::KeptLines() {
+  StorePending();
   std::vector<std::string> lines;
   for (std::size_t i = 0; i < KeptCount(); ++i) lines.emplace_back(KeptLine(i));
   return lines;
@@ -272,6 +322,7 @@ void TTraceConsole::Refresh() {
   // A hidden console is brought up to date when it is shown again.
   if (!isVisible()) return;
   dirty_ = false;
+  StorePending();
   // Newlines between the lines only: one after the last would open an
   // empty block, and the block limit would drop the oldest line for it.
   QString text;

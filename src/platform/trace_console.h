@@ -43,7 +43,7 @@ class TTraceConsole : public QPlainTextEdit, public ITraceSink {
   // Standard output receives a copy of each line (a file or a pipe).
   bool CopiesToStdout() const { return copyToStdout_; }
   // The lines kept for the window, oldest first.
-  std::vector<std::string> KeptLines() const;
+  std::vector<std::string> KeptLines();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -63,7 +63,12 @@ class TTraceConsole : public QPlainTextEdit, public ITraceSink {
   // The i-th kept line, oldest first.
   std::string_view KeptLine(std::size_t i) const;
   void KeepLine(std::string_view line);
+  // Line number n (counted as written_ counts) into its slot.
+  void StoreLine(std::size_t n, std::string_view line);
   void KeepLongLine(std::size_t slot, std::string_view line);
+  // Puts the pending lines that are still among the last ones into their
+  // slots; before the ring is read.
+  void StorePending();
   void CopyToStdoutAfterFlush(std::string_view line);
   // Hands the gathered lines to the writer thread.
   void FlushStdout();
@@ -74,6 +79,14 @@ class TTraceConsole : public QPlainTextEdit, public ITraceSink {
   std::vector<std::size_t> lengths_;
   std::vector<std::string> longLines_;
   std::size_t written_ = 0;  // lines written so far; the next goes to written_ % kSlots
+  // The last lines of the latest batch of kKeptLines lines or more, as
+  // their text, not yet in their slots (most are never shown: another day's
+  // lines follow before the window is refreshed); the first is line number
+  // pendingFirst_. Lines written later go to their slots at once, so only
+  // the pending lines still among the last are stored when the ring is read.
+  std::vector<char> pendingText_;
+  std::size_t pendingFirst_ = 0;
+  bool pending_ = false;
   bool dirty_ = false;
   bool copyToStdout_ = false;
   std::vector<char> out_;  // lines on their way to standard output

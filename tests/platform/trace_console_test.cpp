@@ -198,18 +198,25 @@ TEST(TraceConsole, KeepsAndCopiesLinesWrittenTogetherAsOneByOne) {
       auto check = [&](std::size_t written) {
         const std::size_t first =
             written > TTraceConsole::kKeptLines ? written - TTraceConsole::kKeptLines : 0;
-        EXPECT_EQ(console.KeptLines(),
-                  std::vector<std::string>(lines.begin() + static_cast<long>(first), lines.end()))
-            << written << " lines";
+        const std::vector<std::string> last(lines.begin() + static_cast<long>(first), lines.end());
+        // The window shows them too (a refresh brings in lines still held as text).
+        console.Flush();
+        std::string shown;
+        for (std::size_t i = 0; i < last.size(); ++i) shown += (i > 0 ? "\n" : "") + last[i];
+        EXPECT_TRUE(console.toPlainText().toStdString() == shown) << written << " lines";
+        EXPECT_EQ(console.KeptLines(), last) << written << " lines";
       };
+      console.show();
       for (std::size_t batch : {0, 1, 2, 7, 499, 500, 501, 1300, 3, 20000, 0, 1}) {
         Trace(NumberedLine(next));
         lines.push_back(NumberedLine(next++));
         std::string text;
         for (std::size_t i = 0; i < batch; ++i) {
-          // Long lines as well, past a slot's size and past the copy's buffer.
-          std::string line = i == 5 ? std::string(TTraceConsole::kStdoutBufferSize + 3, 'L')
-                                    : NumberedLine(next++);
+          // Long lines as well, past a slot's size and, once (well before
+          // the last lines, which the window shows), past the copy's buffer.
+          std::string line = batch == 20000 && i == 5
+                                 ? std::string(TTraceConsole::kStdoutBufferSize + 3, 'L')
+                                 : NumberedLine(next++);
           text += line + '\n';
           lines.push_back(std::move(line));
         }
