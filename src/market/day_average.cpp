@@ -192,6 +192,9 @@ class TRecordedTurns {
   // True when the whole text was scanned.
   bool Finish() {
     recording_.TrailingTests = tests_;
+    // Formatting a real costs the thread that takes the turns a
+    // microsecond a day: the count line of the whole day is made here.
+    recording_.CountLine = CountText(recording_.Sums.Counted);
     return Going();
   }
 
@@ -261,9 +264,11 @@ class TDayScan {
 
 // The steps after the lines: the count trace line, the figures of a day
 // with enough companies, "Done!".
-void FinishDay(const TDaySums& sums, TDayPoint& point, int16_t& result) {
+// countLine, when given, is CountText of the count.
+void FinishDay(const TDaySums& sums, TDayPoint& point, int16_t& result,
+               const std::string* countLine = nullptr) {
   const int32_t count = sums.Counted;
-  Trace(CountText(count));
+  Trace(countLine ? *countLine : CountText(count));
   result = 1;
   if (count >= kCountedMin) {
     result = 0;
@@ -339,15 +344,15 @@ void AverageRecordedDay(const TDayRecording& recording, int32_t date, TDayPoint&
       ++taken;
     }
   }
-  TDaySums sums = recording.Sums;
   if (taken == turns.size()) {
     tests(recording.TrailingTests);
+    FinishDay(recording.Sums, point, result, &recording.CountLine);
   } else {
     // Stopped in the middle: the sums of the lines taken.
-    sums = {};
+    TDaySums sums;
     AddLines(sums, recording.Figures.data(), taken);
+    FinishDay(sums, point, result);
   }
-  FinishDay(sums, point, result);
 }
 
 void TDayRecording::Reserve(std::size_t turns) {

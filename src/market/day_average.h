@@ -98,6 +98,7 @@ struct TDayRecording {
   bool CodeWithLineFeed = false;
   uint32_t TrailingTests = 0;  // lines begun after the last turn
   TDaySums Sums;               // over every turn
+  std::string CountLine;       // the count trace line of Sums
 
   void Reserve(std::size_t turns);
 };
