@@ -33,7 +33,6 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
 #include "market/day_average.h"
 #include "market/day_prefetch.h"
 #include "market/market_update.h"
@@ -44,6 +43,7 @@
 #include "store/data_dir.h"
 #include "store/dates.h"
 #include "store/day_point.h"
+#include "store/globals.h"
 
 namespace {
 

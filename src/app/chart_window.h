@@ -14,11 +14,11 @@
 #include <QMainWindow>
 #include <QWidget>
 
-#include "app/globals.h"
 #include "chart/scroller.h"
 #include "platform/canvas.h"
 #include "platform/collection.h"
 #include "store/day_point.h"
+#include "store/globals.h"
 
 class QAction;
 class QPainter;

@@ -3,10 +3,10 @@
 #include <QListWidget>
 #include <QStringList>
 
-#include "app/globals.h"
 #include "company/code_list.h"
 #include "platform/text_util.h"
 #include "resources/code_dialog_template.h"
+#include "store/globals.h"
 
 namespace {
 

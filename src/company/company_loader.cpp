@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/globals.h"
 #include "platform/dir_services.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
@@ -12,6 +11,7 @@
 #include "store/data_dir.h"
 #include "store/dates.h"
 #include "store/day_point.h"
+#include "store/globals.h"
 #include "store/record_reader.h"
 
 namespace {
@@ -63,9 +63,9 @@ void LoadCompanySeries(TGlobals& globals, ILoadProgress& progress) {
   TLoaderState state;
   state.Code = Cut(globals.SelectedCode, kCodeMax);
 
-  // Kept whole: a directory cut short could not be made current again.
-  const std::string saved = CurrentDir();
-  const bool inDataDir = ChangeDir(globals.DataDir) == kDirOk;
+  // The directory is kept whole: one cut short could not be made current again.
+  const TCurrentDirGuard dataDir(globals.DataDir);
+  const bool inDataDir = dataDir.Result() == kDirOk;
   std::unique_ptr<TDirIndex> index;
   if (inDataDir) index = std::make_unique<TDirIndex>();
 
@@ -100,5 +100,4 @@ void LoadCompanySeries(TGlobals& globals, ILoadProgress& progress) {
         std::make_shared<TDayPoint>(values.Open, values.Close, values.Volume, date));
     NextWeekday(date, globals.PeriodTo);
   }
-  ChangeDir(saved);
 }

@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
 #include "platform/dir_services.h"
 #include "platform/trace.h"
 #include "resources/load_dialog_template.h"
 #include "store/day_point.h"
+#include "store/globals.h"
+#include "support/recording_trace.h"
 #include "support/temp_dir.h"
 
 namespace {

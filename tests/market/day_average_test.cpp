@@ -379,7 +379,7 @@ TEST(AverageDay, StopEndsTheScanBeforeTheNextLine) {
     file.OpenText(DayFile(kDate, 400, "2", "3", 1000, 1));
     TFakeProgress progress;
     int codeLines = 0;
-    TActingTrace trace([&](const std::string& line) {
+    TRecordingTrace trace([&](const std::string& line) {
       if (line.rfind("19970102  ", 0) == 0 && ++codeLines == stopAt) progress.IsRunning = false;
     });
     TDayPoint point(7, 7, 7, 7);
