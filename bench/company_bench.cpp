@@ -94,7 +94,7 @@ std::vector<std::size_t> ScanLengths(const std::string& code) {
 
 class TNoProgress : public ILoadProgress {
  public:
-  void SetItemText(int, const std::string&) override {}
+  void Show(TLoadField, const std::string&) override {}
   bool Loading() const override { return true; }
 };
 

@@ -7,7 +7,6 @@
 #include "platform/text_file.h"
 #include "platform/text_util.h"
 #include "platform/trace.h"
-#include "resources/load_dialog_template.h"
 #include "store/data_dir.h"
 #include "store/dates.h"
 #include "store/day_point.h"
@@ -47,16 +46,16 @@ int16_t DayWidthForDays(int dayCount, int16_t dayWidth) {
 
 void ShowLoadProgress(TLoaderState& state, const TGlobals& globals, ILoadProgress& progress) {
   if (!state.CodeShown) {
-    progress.SetItemText(kLoadDialogCode, "Searching...");
+    progress.Show(TLoadField::Code, "Searching...");
     if (state.FoundCode == state.Code) {
-      progress.SetItemText(kLoadDialogCode, globals.SelectedCode);
+      progress.Show(TLoadField::Code, globals.SelectedCode);
       state.CodeShown = true;
     }
   }
   ++state.DaysDone;
   int32_t percent = state.WeekdayCount > 0 ? state.DaysDone * 100 / state.WeekdayCount : 100;
-  progress.SetItemText(kLoadDialogPercent, std::to_string(std::min(percent, 100)));
-  progress.SetItemText(kLoadDialogFileName, state.FileName);
+  progress.Show(TLoadField::Percent, std::to_string(std::min(percent, 100)));
+  progress.Show(TLoadField::FileName, state.FileName);
 }
 
 void LoadCompanySeries(TGlobals& globals, ILoadProgress& progress) {
