@@ -3,17 +3,16 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/globals.h"
 #include "company/company_prefetch.h"
 #include "platform/dir_services.h"
 #include "platform/read_ahead.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
 #include "platform/trace.h"
-#include "resources/load_dialog_template.h"
 #include "store/data_dir.h"
 #include "store/dates.h"
 #include "store/day_point.h"
+#include "store/globals.h"
 #include "store/record_reader.h"
 
 namespace {
@@ -49,16 +48,16 @@ int16_t DayWidthForDays(int dayCount, int16_t dayWidth) {
 
 void ShowLoadProgress(TLoaderState& state, const TGlobals& globals, ILoadProgress& progress) {
   if (!state.CodeShown) {
-    progress.SetItemText(kLoadDialogCode, "Searching...");
+    progress.Show(TLoadField::Code, "Searching...");
     if (state.FoundCode == state.Code) {
-      progress.SetItemText(kLoadDialogCode, globals.SelectedCode);
+      progress.Show(TLoadField::Code, globals.SelectedCode);
       state.CodeShown = true;
     }
   }
   ++state.DaysDone;
   int32_t percent = state.WeekdayCount > 0 ? state.DaysDone * 100 / state.WeekdayCount : 100;
-  progress.SetItemText(kLoadDialogPercent, std::to_string(std::min(percent, 100)));
-  progress.SetItemText(kLoadDialogFileName, state.FileName);
+  progress.Show(TLoadField::Percent, std::to_string(std::min(percent, 100)));
+  progress.Show(TLoadField::FileName, state.FileName);
 }
 
 namespace {
@@ -88,9 +87,9 @@ void LoadCompanySeries(TGlobals& globals, ILoadProgress& progress) {
   TLoaderState state;
   state.Code = Cut(globals.SelectedCode, kCodeMax);
 
-  // Kept whole: a directory cut short could not be made current again.
-  const std::string saved = CurrentDir();
-  const bool inDataDir = ChangeDir(globals.DataDir) == kDirOk;
+  // The directory is kept whole: one cut short could not be made current again.
+  const TCurrentDirGuard dataDir(globals.DataDir);
+  const bool inDataDir = dataDir.Result() == kDirOk;
   std::shared_ptr<const TDirIndex> index;
   std::unique_ptr<TCompanyPrefetch> prefetch;
   if (inDataDir) {
@@ -127,6 +126,4 @@ void LoadCompanySeries(TGlobals& globals, ILoadProgress& progress) {
         std::make_shared<TDayPoint>(day.Values.Open, day.Values.Close, day.Values.Volume, date));
     NextWeekday(date, globals.PeriodTo);
   }
-  prefetch.reset();
-  ChangeDir(saved);
 }

@@ -47,21 +47,3 @@ inline bool TraceTakesLinesTogether() {
   return trace_detail::gSink && trace_detail::gSink->TakesLinesTogether();
 }
 void TraceFlush();
-
-// Keeps every line; for tests.
-class TRecordingTrace : public ITraceSink {
- public:
-  TRecordingTrace() : previous_(SetTraceSink(this)) {}
-  ~TRecordingTrace() override { SetTraceSink(previous_); }
-  TRecordingTrace(const TRecordingTrace&) = delete;
-  TRecordingTrace& operator=(const TRecordingTrace&) = delete;
-
-  void WriteLine(std::string_view line) override { Lines.emplace_back(line); }
-  bool TakesLinesTogether() const override { return LinesTogether; }
-  std::vector<std::string> Lines;
-  // Say that lines written together are taken together (as the console does).
-  bool LinesTogether = false;
-
- private:
-  ITraceSink* previous_;
-};

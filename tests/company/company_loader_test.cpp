@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/globals.h"
 #include "platform/dir_services.h"
 #include "platform/read_ahead.h"
 #include "platform/trace.h"
-#include "resources/load_dialog_template.h"
 #include "store/dates.h"
 #include "store/day_point.h"
+#include "store/globals.h"
+#include "support/recording_trace.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -20,9 +20,10 @@ namespace {
 // a given number of days.
 class TRecordingProgress : public ILoadProgress {
  public:
-  void SetItemText(int id, const std::string& text) override {
-    Texts.push_back(std::to_string(id) + "=" + text);
-    if (id != kLoadDialogPercent) return;
+  void Show(TLoadField field, const std::string& text) override {
+    static const char* const kNames[] = {"code", "percent", "file"};
+    Texts.push_back(kNames[static_cast<int>(field)] + ("=" + text));
+    if (field != TLoadField::Percent) return;
     if (++days_ == CloseAfterDays) loading_ = false;
     if (OnDay) OnDay(days_);
   }
@@ -101,11 +102,12 @@ TEST_P(LoaderTest, LoadsEveryWeekdayOfAMondayToFridayWeek) {
   EXPECT_EQ(CurrentDir(), start.Path());
   // The code replaces "Searching..." one day after the company was first found;
   // the file name shown is the previous day's.
-  EXPECT_EQ(progress.Texts, (std::vector<std::string>{
-                                "274=Searching...", "270=20", "271=", "274=Searching...", "274=ABC",
-                                "270=40", "271=19970303.TXT", "270=60", "271=19970304.TXT",  //
-                                "270=80", "271=19970305.TXT",                                //
-                                "270=100", "271=19970306.TXT"}));
+  EXPECT_EQ(progress.Texts,
+            (std::vector<std::string>{"code=Searching...", "percent=20",
+                                      "file=", "code=Searching...", "code=ABC", "percent=40",
+                                      "file=19970303.TXT", "percent=60", "file=19970304.TXT",  //
+                                      "percent=80", "file=19970305.TXT",                       //
+                                      "percent=100", "file=19970306.TXT"}));
 }
 
 TEST_P(LoaderTest, ASaturdayStartAMissingFileAndAMissingCompanyGiveZeros) {
@@ -131,7 +133,8 @@ TEST_P(LoaderTest, ASaturdayStartAMissingFileAndAMissingCompanyGiveZeros) {
   // Five days counted for six points: the percentage stops at 100; a missing
   // file shows the last name tried, the short one.
   EXPECT_EQ(std::vector<std::string>(progress.Texts.end() - 4, progress.Texts.end()),
-            (std::vector<std::string>{"270=100", "271=970305.TXT", "270=100", "271=19970306.TXT"}));
+            (std::vector<std::string>{"percent=100", "file=970305.TXT", "percent=100",
+                                      "file=19970306.TXT"}));
 }
 
 TEST_P(LoaderTest, CountsTheDaysAndSetsTheDayWidthFromThem) {
@@ -180,7 +183,7 @@ TEST_P(LoaderTest, SearchesTheCodeCutToTenCharacters) {
             (std::vector<TPointValues>{{1500, 2500, 77, 19970303}, {0, 0, 0, 19970304}}));
   EXPECT_EQ(trace.Lines.front(), ">>>   ABCDEFGHIJ 1500  2500  77    19970303  ");
   // The dialog shows the code as selected.
-  EXPECT_EQ(progress.Texts[4], "274=ABCDEFGHIJKLM");
+  EXPECT_EQ(progress.Texts[4], "code=ABCDEFGHIJKLM");
 }
 
 // Commands run while a trace line is written may change the period: the
