@@ -123,12 +123,15 @@ TChartWindow* MainWindow() {
   return nullptr;
 }
 
-int RunChild(const std::string& code, const std::string& timesFile) {
+// copy: the program is asked for the trace copy, into trace.out.
+int RunChild(const std::string& code, const std::string& timesFile, bool copy) {
   TWatcher watcher;
   bool done = false;
   static char name[] = "quorvel";
-  static char* argv[] = {name, nullptr};
-  RunQuorvel(1, argv, [&] {
+  static char option[] = "--trace";
+  static char file[] = "trace.out";
+  static char* argv[] = {name, option, file, nullptr};
+  RunQuorvel(copy ? 3 : 1, argv, [&] {
     qApp->installEventFilter(&watcher);
     auto* poll = new QTimer(qApp);
     QObject::connect(poll, &QTimer::timeout, [&, poll] {
@@ -342,8 +345,11 @@ std::string Md5(const std::string& path) {
   return read ? digest : "?";
 }
 
-// One run of the program in a fresh working directory; the trace copy goes
-// to dir/trace.out when copy is set.
+// One run of the program in a fresh working directory; with copy, the trace
+// copy is asked for with --trace trace.out, and standard output goes to
+// stdout.out (a program that copies the trace to a redirected standard
+// output makes the copy there). Without, standard output is /dev/null,
+// which no program takes for a file to copy to.
 TRun RunProgram(const TMarket& market, const std::string& dir, bool copy) {
   TRun run;
   fs::remove_all(dir);
@@ -357,12 +363,13 @@ TRun RunProgram(const TMarket& market, const std::string& dir, bool copy) {
   const pid_t child = ::fork();
   if (child == 0) {
     if (::chdir(dir.c_str()) != 0) ::_exit(90);
-    const char* out = copy ? "trace.out" : "/dev/null";
+    const char* out = copy ? "stdout.out" : "/dev/null";
     if (!std::freopen(out, "w", stdout)) ::_exit(91);
     // Qt's notes about the offscreen platform.
     if (!std::freopen("stderr.txt", "w", stderr)) ::_exit(91);
     const std::string self = Self();
-    ::execl(self.c_str(), self.c_str(), "--child", market.Code.c_str(), times.c_str(), nullptr);
+    ::execl(self.c_str(), self.c_str(), copy ? "--child-copy" : "--child", market.Code.c_str(),
+            times.c_str(), nullptr);
     ::_exit(92);
   }
   int status = 0;
@@ -452,7 +459,7 @@ int RunParent(int argc, char** argv) {
       // Each phase from the moment before it, medians over the runs: the
       // time, the user-interface thread's processor time, the process's.
       auto phases = [&set](const char* what, double(TRun::*times)[kMoments]) {
-        std::printf("    %-13s", what);
+        std::printf("    %-15s", what);
         for (int m = 1; m < kMoments; ++m) {
           std::vector<double> phase;
           for (const TRun& run : set) phase.push_back((run.*times)[m] - (run.*times)[m - 1]);
@@ -464,7 +471,8 @@ int RunParent(int argc, char** argv) {
       phases("UI thread cpu", &TRun::ThreadCpu);
       phases("process cpu", &TRun::ProcessCpu);
     }
-    const std::string trace = root + "/run-copy/trace.out";
+    std::string trace = root + "/run-copy/trace.out";
+    if (!fs::exists(trace)) trace = root + "/run-copy/stdout.out";
     std::printf("  trace copy %s bytes md5 %s; Averages.QV md5 %s\n",
                 std::to_string(fs::file_size(trace)).c_str(), Md5(trace).c_str(),
                 Md5(root + "/run-copy/Averages.QV").c_str());
@@ -477,10 +485,11 @@ int RunParent(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::string(argv[1]) == "--child") {
+  const std::string mode = argc == 4 ? argv[1] : "";
+  if (mode == "--child" || mode == "--child-copy") {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("QT_SCALE_FACTOR", "1", 1);
-    return RunChild(argv[2], argv[3]);
+    return RunChild(argv[2], argv[3], mode == "--child-copy");
   }
   return RunParent(argc, argv);
 }
