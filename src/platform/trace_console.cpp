@@ -10,7 +10,6 @@
 #include <QFontDatabase>
 #include <QScrollBar>
 #include <algorithm>
-#include <bit>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -67,7 +66,9 @@ const char* StartOfLastLines(const char* begin, const char* end, std::size_t lin
     const uint64_t t = word ^ (kOnes * '\n');
     // The top bit of every byte that is a line end, exactly.
     const uint64_t ends = ~(((t & kLow7) + kLow7) | t) & ~kLow7;
-    const auto found = static_cast<std::size_t>(std::popcount(ends));
+    // Their number: one bit a byte, summed into the top byte (a popcount
+    // instruction is not there on every processor of this kind).
+    const auto found = static_cast<std::size_t>(((ends >> 7) * kOnes) >> 56);
     if (seen + found >= wanted) break;
     seen += found;
     at -= 8;
