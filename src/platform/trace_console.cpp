@@ -81,13 +81,13 @@ const char* StartOfLastLines(const char* begin, const char* end, std::size_t lin
 
 }  // namespace
 
-// Writes the gathered lines to standard output on a thread of its own, so
+// Writes the gathered lines to the copy's file on a thread of its own, so
 // that the thread writing the lines never waits for the file system; the
 // buffers go round between the two. Lines reach the file in the order they
 // were handed over.
 class TTraceConsole::TCopyWriter {
  public:
-  TCopyWriter() : thread_([this] { Run(); }) {}
+  explicit TCopyWriter(std::FILE* out) : out_(out), thread_([this] { Run(); }) {}
   ~TCopyWriter() {
     {
       std::lock_guard lock(mutex_);
@@ -146,8 +146,8 @@ class TTraceConsole::TCopyWriter {
       queue_.pop_front();
       writing_ = true;
       lock.unlock();
-      std::fwrite(chunk.Bytes.data(), 1, chunk.Length, stdout);
-      std::fflush(stdout);
+      std::fwrite(chunk.Bytes.data(), 1, chunk.Length, out_);
+      std::fflush(out_);
       lock.lock();
       writing_ = false;
       if (chunk.Ours) spare_.push_back(std::move(chunk.Bytes));
@@ -155,6 +155,7 @@ class TTraceConsole::TCopyWriter {
     }
   }
 
+  std::FILE* const out_;
   std::mutex mutex_;
   std::condition_variable queued_;
   std::condition_variable written_;
@@ -177,7 +178,7 @@ TTraceConsole::TTraceConsole(QWidget* parent)
   copyToStdout_ = StdoutIsFileOrPipe();
   if (copyToStdout_) {
     out_.resize(kStdoutBufferSize);
-    writer_ = std::make_unique<TCopyWriter>();
+    writer_ = std::make_unique<TCopyWriter>(stdout);
   }
   refreshTimer_.setInterval(50);
   connect(&refreshTimer_, &QTimer::timeout, this, [this] { Refresh(); });
