@@ -40,7 +40,9 @@ void TChartClient::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TChartClient::mouseMoveEvent(QMouseEvent* event) {
-  window_->TrackMouse(static_cast<int16_t>(event->position().toPoint().x()));
+  const QPoint at = event->position().toPoint();
+  window_->TrackMouse(static_cast<int16_t>(at.x()));
+  window_->MoveCrosshair(static_cast<int16_t>(at.x()), static_cast<int16_t>(at.y()));
 }
 
 TChartWindow::TChartWindow(TGlobals& globals, QWidget* parent)
@@ -49,6 +51,7 @@ TChartWindow::TChartWindow(TGlobals& globals, QWidget* parent)
   setWindowTitle("Quorvel 1.0");
   setWindowIcon(QIcon(":/main_icon.png"));
   CreateMenu();
+  CreateViewMenu();
   CreateClientArea();
   setWindowState(windowState() | Qt::WindowMaximized);
   globals_.StartDir = CurrentDir();
@@ -89,6 +92,9 @@ void TChartWindow::CreateClientArea() {
   client_ = new TChartClient(this);
   client_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   scrollBar_ = new QScrollBar(Qt::Horizontal, central);
+  // The keys go to the chart, whatever was clicked last.
+  scrollBar_->setFocusPolicy(Qt::NoFocus);
+  client_->setFocusPolicy(Qt::StrongFocus);
   layout->addWidget(client_, 1);
   layout->addWidget(scrollBar_);
   setCentralWidget(central);

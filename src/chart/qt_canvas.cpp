@@ -7,6 +7,9 @@ namespace {
 QColor ToQColor(const TColor& c) {
   return QColor(c.Red, c.Green, c.Blue);
 }
+QString ToQString(std::string_view text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
 }  // namespace
 
 TQtCanvas::TQtCanvas(QPainter& painter) : painter_(painter), pen_(painter.pen()) {}
@@ -37,8 +40,27 @@ void TQtCanvas::SetTextColor(const TColor& color) {
 void TQtCanvas::TextOut(int16_t x, int16_t y, std::string_view text) {
   Flush();
   painter_.setPen(textColor_);
-  const QString string = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-  painter_.drawText(x, y + painter_.fontMetrics().ascent(), string);
+  painter_.drawText(x, y + painter_.fontMetrics().ascent(), ToQString(text));
+}
+
+void TQtCanvas::TextOutWithin(int16_t x, int16_t y, std::string_view text, int16_t maxWidth) {
+  const int width = TextWidth(text);
+  if (width <= maxWidth || width <= 0) return TextOut(x, y, text);
+  Flush();
+  painter_.save();
+  painter_.translate(x, y);
+  painter_.scale(static_cast<qreal>(maxWidth) / width, 1.0);
+  painter_.setPen(textColor_);
+  painter_.drawText(0, painter_.fontMetrics().ascent(), ToQString(text));
+  painter_.restore();
+}
+
+int16_t TQtCanvas::TextWidth(std::string_view text) {
+  return static_cast<int16_t>(painter_.fontMetrics().horizontalAdvance(ToQString(text)));
+}
+
+int16_t TQtCanvas::TextHeight() {
+  return static_cast<int16_t>(painter_.fontMetrics().height());
 }
 
 void TQtCanvas::Flush() {

@@ -28,6 +28,9 @@ class TQtCanvas : public ICanvas {
   void SetTextColor(const TColor& color) override;
   // Text is drawn with its top at y, as the platform placed it.
   void TextOut(int16_t x, int16_t y, std::string_view text) override;
+  void TextOutWithin(int16_t x, int16_t y, std::string_view text, int16_t maxWidth) override;
+  int16_t TextWidth(std::string_view text) override;
+  int16_t TextHeight() override;
 
  private:
   void Flush();

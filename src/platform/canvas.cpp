@@ -24,3 +24,15 @@ void TRecordingCanvas::SetTextColor(const TColor& color) {
 void TRecordingCanvas::TextOut(int16_t x, int16_t y, std::string_view text) {
   Calls.push_back("text " + PointText(x, y) + " " + std::string(text));
 }
+void TRecordingCanvas::TextOutWithin(int16_t x, int16_t y, std::string_view text,
+                                     int16_t maxWidth) {
+  if (TextWidth(text) <= maxWidth) return TextOut(x, y, text);
+  Calls.push_back("within " + PointText(x, y) + "," + std::to_string(maxWidth) + " " +
+                  std::string(text));
+}
+int16_t TRecordingCanvas::TextWidth(std::string_view text) {
+  return static_cast<int16_t>(kCharWidth * static_cast<int>(text.size()));
+}
+int16_t TRecordingCanvas::TextHeight() {
+  return kLineHeight;
+}

@@ -1,6 +1,8 @@
 // The drawing surface the chart geometry draws on: pens, move-to, line-to and
 // text, in 16-bit coordinates. The UI's canvas paints with QPainter; tests
-// use TRecordingCanvas and compare the exact list of calls.
+// use TRecordingCanvas and compare the exact list of calls. The geometry asks
+// the canvas how big a text is, so that labels can be placed without
+// overlapping whatever font the surface has.
 #pragma once
 
 #include <cstdint>
@@ -27,10 +29,18 @@ class ICanvas {
   virtual void LineTo(int16_t x, int16_t y) = 0;
   virtual void SetTextColor(const TColor& color) = 0;
   virtual void TextOut(int16_t x, int16_t y, std::string_view text) = 0;
+  // Text squeezed horizontally into maxWidth pixels when it is wider; drawn
+  // as TextOut when it fits.
+  virtual void TextOutWithin(int16_t x, int16_t y, std::string_view text, int16_t maxWidth) = 0;
+  // The width of a text and the height of a line of text, in pixels.
+  virtual int16_t TextWidth(std::string_view text) = 0;
+  virtual int16_t TextHeight() = 0;
 };
 
 // Records every call as one readable line, e.g. "pen 2 128,0,0",
-// "move 10,20", "line 30,40", "color 0,0,0", "text 150,0 Open:".
+// "move 10,20", "line 30,40", "color 0,0,0", "text 150,0 Open:",
+// "within 72,0,76 ZEZIYDABCD". Its font is fixed: kCharWidth pixels a
+// character, kLineHeight a line.
 class TRecordingCanvas : public ICanvas {
  public:
   void SelectPen(const TPen& pen) override;
@@ -38,6 +48,11 @@ class TRecordingCanvas : public ICanvas {
   void LineTo(int16_t x, int16_t y) override;
   void SetTextColor(const TColor& color) override;
   void TextOut(int16_t x, int16_t y, std::string_view text) override;
+  void TextOutWithin(int16_t x, int16_t y, std::string_view text, int16_t maxWidth) override;
+  int16_t TextWidth(std::string_view text) override;
+  int16_t TextHeight() override;
 
+  static constexpr int16_t kCharWidth = 7;
+  static constexpr int16_t kLineHeight = 14;
   std::vector<std::string> Calls;
 };

@@ -13,6 +13,7 @@
 #include "app/chart_window.h"
 #include "chart/mouse_window.h"
 #include "chart/qt_canvas.h"
+#include "chart/readout_text.h"
 #include "platform/trace.h"
 #include "support/temp_dir.h"
 
@@ -132,8 +133,11 @@ TEST_F(ChartViewTest, PaintShowsEachLineInItsBandWithTheGridAndTheStrip) {
   EXPECT_TRUE(window->Readout->isVisible());
   EXPECT_EQ(window->Readout->geometry(),
             QRect(1, band * 5 / 2 - 49, TMouseWindow::kWidth, TMouseWindow::kHeight));
-  // The paint brought the scroll bar up to date.
-  EXPECT_EQ(window->HorzScrollBar()->maximum(), 800);
+  // The paint brought the scroll bar up to date: it ends where day 199 is
+  // at the right edge, and its thumb spans the days in view.
+  const int across = window->WindowRect().width() / 4;
+  EXPECT_EQ(window->HorzScrollBar()->maximum(), std::max(0, 200 - across));
+  EXPECT_EQ(window->HorzScrollBar()->pageStep(), across);
 }
 
 TEST_F(ChartViewTest, DrawChartsDrawsGridCompanyThenMarketFromTheOuterRectangle) {
@@ -157,6 +161,7 @@ TEST_F(ChartViewTest, DrawChartsDrawsGridCompanyThenMarketFromTheOuterRectangle)
   EXPECT_EQ(canvas.Calls[pens[1] + 1].substr(0, 7), "move 0,");
   for (std::size_t i = pens[1] + 1; i < canvas.Calls.size(); ++i) {
     if (i == pens[2] || i == pens[3]) continue;
+    if (canvas.Calls[i].rfind("move ", 0) != 0 && canvas.Calls[i].rfind("line ", 0) != 0) continue;
     int x = 0, y = 0;
     ASSERT_EQ(std::sscanf(canvas.Calls[i].c_str() + 5, "%d,%d", &x, &y), 2) << canvas.Calls[i];
     const int baseline = i < pens[2] ? 189 : 422;
@@ -241,9 +246,12 @@ TEST_F(ChartViewTest, ThePointerFillsTheStripOncePerCell) {
   window->TrackMouse(20);
   EXPECT_EQ(window->MouseDay, 4);
   EXPECT_EQ(strip->OpenStatic->text(), "1.504");
-  // ChangeStatic and VolumeStatic never get a text.
-  EXPECT_EQ(strip->ChangeStatic->text(), "");
-  EXPECT_EQ(strip->VolumeStatic->text(), "");
+  // The company's change from day 3 and its volume.
+  const auto& company = globals.CompanySeries;
+  EXPECT_EQ(strip->ChangeStatic->text().toStdString(),
+            ChangeText(company.At(4).R2, company.At(3).R2));
+  EXPECT_EQ(strip->ChangeStatic->text().left(2), "+ ");
+  EXPECT_EQ(strip->VolumeStatic->text(), "1000");
 
   // Beyond both series the texts stay.
   window->TrackMouse(5000);
@@ -326,7 +334,7 @@ TEST_F(ChartViewTest, TheScrollBarMovesTheScrollerByDays) {
   window->ZoomIn(0);  // at the left edge: scroll -1
   EXPECT_EQ(window->Scroller.XPos, 1);
   window->SyncScrollBar();
-  EXPECT_EQ(bar->maximum(), 200);
+  EXPECT_EQ(bar->maximum(), 200 - 648 / 8);  // 8 pixels a day now; day 199 at the right edge
   bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
   EXPECT_EQ(window->Scroller.XPos, 6);
   EXPECT_EQ(bar->value(), 6);
@@ -336,8 +344,8 @@ TEST_F(ChartViewTest, TheScrollBarMovesTheScrollerByDays) {
   bar->triggerAction(QAbstractSlider::SliderToMaximum);  // not a scroller request
   EXPECT_EQ(window->Scroller.XPos, 0);
   EXPECT_EQ(bar->value(), 0);
-  bar->setSliderPosition(150);  // dragging the thumb
-  EXPECT_EQ(window->Scroller.XPos, 150);
+  bar->setSliderPosition(100);  // dragging the thumb
+  EXPECT_EQ(window->Scroller.XPos, 100);
 }
 
 }  // namespace
