@@ -23,7 +23,7 @@ void DrawValueLabels(ICanvas& canvas, const TChartFrame& frame, const TValueAxis
                      const TLabelArea& avoid) {
   if (axis.Min.IsZero()) return;
   const int32_t textHeight = canvas.TextHeight();
-  constexpr int32_t kLeft = 3;
+  const int32_t kLeft = axis.Left;
   auto label = [&](int32_t lineY, const std::string& text) {
     int32_t top = axis.Below ? lineY + 1 : lineY - textHeight;
     if (top < 0) top = lineY + 1;

@@ -33,6 +33,7 @@ struct TValueAxis {
   long double Divisor = 1;
   int MaxDecimals = 2;
   bool Below = false;
+  int16_t Left = 3;  // client x of the labels
   TColor Color = kLabelColor;
 };
 

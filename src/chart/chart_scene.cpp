@@ -65,9 +65,10 @@ TPriceScale DrawScene(ICanvas& canvas, TChartFrame& frame, const TChartView& vie
     if (scene.Labels) {
       DrawValueLabels(canvas, frame, Axis(baseline, frame.ValueMin, frame.ValueScale, 1, 1),
                       readout);
-      // The mean volume's labels below the same grid lines, in its colour.
+      // The mean volume's labels beside the index's on the same grid lines,
+      // in its colour.
       TValueAxis volume = Axis(baseline, frame.VolumeMin, frame.VolumeScale, 1, 0);
-      volume.Below = true;
+      volume.Left = Low16(3 + canvas.TextWidth("00000.0") + canvas.TextWidth(" "));
       volume.Color = kVolumeLabelColor;
       DrawValueLabels(canvas, frame, volume, readout);
     }

@@ -156,9 +156,7 @@ void UpdateCrosshairArea(QWidget* client, const TChartFrame& frame, const TCross
   if (!c.Shown) return;
   client->update(ToQRect(LineArea(c)));
   if (!c.PriceShown) return;
-  const QFontMetrics metrics = client->fontMetrics();
-  const QString text = QString::fromLatin1(c.PriceText.data(), qsizetype(c.PriceText.size()));
-  client->update(ToQRect(PriceArea(frame, c, metrics.horizontalAdvance(text), metrics.height())));
+  client->update(ToQRect(PriceArea(frame, c, client->fontMetrics().height())));
 }
 
 }  // namespace

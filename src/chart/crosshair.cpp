@@ -1,7 +1,7 @@
 #include "chart/crosshair.h"
 
 namespace {
-constexpr int32_t kTick = 6;    // the price's tick, pixels left of the text
+constexpr int32_t kGap = 3;     // between the horizontal line and the price
 constexpr int32_t kMargin = 3;  // text to the right edge
 }  // namespace
 
@@ -33,8 +33,8 @@ void DrawCrosshair(ICanvas& canvas, const TChartFrame& frame, const TCrosshair& 
   if (!c.PriceShown) return;
   const int32_t textWidth = canvas.TextWidth(c.PriceText);
   const int32_t textX = frame.Width() - kMargin - textWidth;
-  canvas.MoveTo(Low16(textX - kTick), c.PriceY);
-  canvas.LineTo(Low16(textX - 2), c.PriceY);
+  canvas.MoveTo(0, c.PriceY);
+  canvas.LineTo(Low16(textX - kGap), c.PriceY);
   canvas.SetTextColor(kCrosshairPen.Color);
   canvas.TextOut(Low16(textX), Low16(c.PriceY - canvas.TextHeight() / 2), c.PriceText);
 }
@@ -44,9 +44,7 @@ TCrosshairArea LineArea(const TCrosshair& c) {
   return {c.X - 1, 0, c.X + 2, c.Bottom + 1};
 }
 
-TCrosshairArea PriceArea(const TChartFrame& frame, const TCrosshair& c, int32_t textWidth,
-                         int32_t textHeight) {
+TCrosshairArea PriceArea(const TChartFrame& frame, const TCrosshair& c, int32_t textHeight) {
   if (!c.Shown || !c.PriceShown) return {};
-  const int32_t left = frame.Width() - kMargin - textWidth - kTick - 1;
-  return {left, c.PriceY - textHeight / 2 - 2, frame.Width(), c.PriceY + textHeight / 2 + 3};
+  return {0, c.PriceY - textHeight / 2 - 2, frame.Width(), c.PriceY + textHeight / 2 + 3};
 }

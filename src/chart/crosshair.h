@@ -1,6 +1,7 @@
 // The crosshair: a thin vertical line through both charts at the vertex of
-// the day under the pointer (the day the readout shows), and the price at
-// the pointer's height at the right edge of the upper chart. It is drawn
+// the day under the pointer (the day the readout shows), and in the upper
+// chart a horizontal line at the pointer's height with its price at the
+// right edge. It is drawn
 // over the finished charts, so moving it repaints only the strips it
 // leaves and enters.
 #pragma once
@@ -30,12 +31,11 @@ TCrosshair CrosshairAt(const TChartFrame& frame, const TChartView& view, const T
 
 void DrawCrosshair(ICanvas& canvas, const TChartFrame& frame, const TCrosshair& crosshair);
 
-// The client rectangle a crosshair covers (to repaint only that), as left,
-// top, right, bottom; textWidth and textHeight are the canvas's measures of
-// its price text.
+// The client rectangles a crosshair covers (to repaint only those), as
+// left, top, right, bottom: its vertical line, and its horizontal line with
+// the price (textHeight the canvas's height of a line of text).
 struct TCrosshairArea {
   int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
 };
 TCrosshairArea LineArea(const TCrosshair& crosshair);
-TCrosshairArea PriceArea(const TChartFrame& frame, const TCrosshair& crosshair, int32_t textWidth,
-                         int32_t textHeight);
+TCrosshairArea PriceArea(const TChartFrame& frame, const TCrosshair& crosshair, int32_t textHeight);

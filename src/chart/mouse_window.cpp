@@ -28,8 +28,10 @@ TMouseWindow::TMouseWindow(QWidget* parent, const QString& title) : QFrame(paren
   DateStatic = AddStatic(kDateId, "Date:", 0, 15, 80, 15);
   OpenStatic = AddStatic(kOpenId, "", 150, 15, 60, 15);
   CloseStatic = AddStatic(kCloseId, "", 230, 15, 60, 15);
-  ChangeStatic = AddStatic(kChangeId, "", 330, 15, 20, 15);
-  VolumeStatic = AddStatic(kVolumeId, "", 410, 15, 70, 15);
+  // The change and volume fields are as wide as the room up to the next
+  // field, to hold "- 12.5 %" and a volume of millions.
+  ChangeStatic = AddStatic(kChangeId, "", 330, 15, 75, 15);
+  VolumeStatic = AddStatic(kVolumeId, "", 410, 15, 130, 15);
 }
 
 QLabel* TMouseWindow::AddStatic(int id, const char* text, int x, int y, int width, int height) {

@@ -12,7 +12,9 @@ QString ToQString(std::string_view text) {
 }
 }  // namespace
 
-TQtCanvas::TQtCanvas(QPainter& painter) : painter_(painter), pen_(painter.pen()) {}
+TQtCanvas::TQtCanvas(QPainter& painter) : painter_(painter), pen_(painter.pen()) {
+  painter_.setBackground(Qt::white);
+}
 
 TQtCanvas::~TQtCanvas() {
   Flush();
@@ -40,7 +42,9 @@ void TQtCanvas::SetTextColor(const TColor& color) {
 void TQtCanvas::TextOut(int16_t x, int16_t y, std::string_view text) {
   Flush();
   painter_.setPen(textColor_);
+  painter_.setBackgroundMode(Qt::OpaqueMode);
   painter_.drawText(x, y + painter_.fontMetrics().ascent(), ToQString(text));
+  painter_.setBackgroundMode(Qt::TransparentMode);
 }
 
 void TQtCanvas::TextOutWithin(int16_t x, int16_t y, std::string_view text, int16_t maxWidth) {
@@ -51,6 +55,7 @@ void TQtCanvas::TextOutWithin(int16_t x, int16_t y, std::string_view text, int16
   painter_.translate(x, y);
   painter_.scale(static_cast<qreal>(maxWidth) / width, 1.0);
   painter_.setPen(textColor_);
+  painter_.setBackgroundMode(Qt::OpaqueMode);
   painter_.drawText(0, painter_.fontMetrics().ascent(), ToQString(text));
   painter_.restore();
 }

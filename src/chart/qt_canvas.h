@@ -2,7 +2,9 @@
 // the pen changes, text is drawn, or the canvas ends: a chart line of a
 // thousand days then costs one draw call. They are drawn as separate
 // segments with square ends, not as one polyline: Qt strokes a wide polyline
-// several times slower, and at two pixels the ends look the same.
+// several times slower, and at two pixels the ends look the same. Text is
+// drawn on a box of the background colour (white, the charts' colour), so a
+// label stays legible over the grid; the charts draw their lines after it.
 #pragma once
 
 #include <QColor>

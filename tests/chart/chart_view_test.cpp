@@ -197,8 +197,8 @@ TEST_F(ChartViewTest, TheStripIsHiddenUntilPlacedAndHoldsItsSevenStatics) {
       {245, strip->DateStatic, "Date:", {0, 15, 80, 15}},
       {241, strip->OpenStatic, "", {150, 15, 60, 15}},
       {242, strip->CloseStatic, "", {230, 15, 60, 15}},
-      {243, strip->ChangeStatic, "", {330, 15, 20, 15}},
-      {244, strip->VolumeStatic, "", {410, 15, 70, 15}},
+      {243, strip->ChangeStatic, "", {330, 15, 75, 15}},  // wider, to hold their texts
+      {244, strip->VolumeStatic, "", {410, 15, 130, 15}},
   };
   const QPoint inside = strip->contentsRect().topLeft();
   for (const Static& s : statics) {
