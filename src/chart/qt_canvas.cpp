@@ -1,14 +1,13 @@
 #include "chart/qt_canvas.h"
 
+#include "platform/latin1.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 
 namespace {
 QColor ToQColor(const TColor& c) {
   return QColor(c.Red, c.Green, c.Blue);
-}
-QString ToQString(std::string_view text) {
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 }  // namespace
 
@@ -43,7 +42,7 @@ void TQtCanvas::TextOut(int16_t x, int16_t y, std::string_view text) {
   Flush();
   painter_.setPen(textColor_);
   painter_.setBackgroundMode(Qt::OpaqueMode);
-  painter_.drawText(x, y + painter_.fontMetrics().ascent(), ToQString(text));
+  painter_.drawText(x, y + painter_.fontMetrics().ascent(), Latin1(text));
   painter_.setBackgroundMode(Qt::TransparentMode);
 }
 
@@ -56,12 +55,12 @@ void TQtCanvas::TextOutWithin(int16_t x, int16_t y, std::string_view text, int16
   painter_.scale(static_cast<qreal>(maxWidth) / width, 1.0);
   painter_.setPen(textColor_);
   painter_.setBackgroundMode(Qt::OpaqueMode);
-  painter_.drawText(0, painter_.fontMetrics().ascent(), ToQString(text));
+  painter_.drawText(0, painter_.fontMetrics().ascent(), Latin1(text));
   painter_.restore();
 }
 
 int16_t TQtCanvas::TextWidth(std::string_view text) {
-  return static_cast<int16_t>(painter_.fontMetrics().horizontalAdvance(ToQString(text)));
+  return static_cast<int16_t>(painter_.fontMetrics().horizontalAdvance(Latin1(text)));
 }
 
 int16_t TQtCanvas::TextHeight() {

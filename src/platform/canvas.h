@@ -36,23 +36,3 @@ class ICanvas {
   virtual int16_t TextWidth(std::string_view text) = 0;
   virtual int16_t TextHeight() = 0;
 };
-
-// Records every call as one readable line, e.g. "pen 2 128,0,0",
-// "move 10,20", "line 30,40", "color 0,0,0", "text 150,0 Open:",
-// "within 72,0,76 ZEZIYDABCD". Its font is fixed: kCharWidth pixels a
-// character, kLineHeight a line.
-class TRecordingCanvas : public ICanvas {
- public:
-  void SelectPen(const TPen& pen) override;
-  void MoveTo(int16_t x, int16_t y) override;
-  void LineTo(int16_t x, int16_t y) override;
-  void SetTextColor(const TColor& color) override;
-  void TextOut(int16_t x, int16_t y, std::string_view text) override;
-  void TextOutWithin(int16_t x, int16_t y, std::string_view text, int16_t maxWidth) override;
-  int16_t TextWidth(std::string_view text) override;
-  int16_t TextHeight() override;
-
-  static constexpr int16_t kCharWidth = 7;
-  static constexpr int16_t kLineHeight = 14;
-  std::vector<std::string> Calls;
-};

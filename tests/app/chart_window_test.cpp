@@ -8,9 +8,9 @@
 #include <QMenuBar>
 #include <QScrollBar>
 
-#include "app/globals.h"
-#include "app/settings.h"
 #include "platform/trace.h"
+#include "store/globals.h"
+#include "store/settings.h"
 #include "support/temp_dir.h"
 
 namespace {

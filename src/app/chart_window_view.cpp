@@ -15,6 +15,7 @@
 #include "chart/qt_canvas.h"
 #include "chart/readout_text.h"
 #include "chart/zoom.h"
+#include "platform/latin1.h"
 #include "platform/trace.h"
 
 namespace {
@@ -44,7 +45,7 @@ TScrollRequest ToScrollRequest(int action) {
 }
 
 void SetStaticText(QLabel* label, const std::optional<std::string>& text) {
-  if (label && text) label->setText(QString::fromLatin1(text->data(), qsizetype(text->size())));
+  if (label && text) label->setText(Latin1(*text));
 }
 
 }  // namespace
