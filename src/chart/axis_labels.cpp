@@ -8,7 +8,8 @@
 #include "store/dates.h"
 
 std::string ScaleText(long double value, long double step, int maxDecimals) {
-  int decimals = 0;
+  // No step (a single label): all the decimals the figure has.
+  int decimals = maxDecimals;
   if (step > 0) decimals = static_cast<int>(std::ceil(-std::log10(step))) + 1;
   decimals = std::clamp(decimals, 0, maxDecimals);
   char text[64];
@@ -25,8 +26,9 @@ void DrawValueLabels(ICanvas& canvas, const TChartFrame& frame, const TValueAxis
   const int32_t textHeight = canvas.TextHeight();
   const int32_t kLeft = axis.Left;
   auto label = [&](int32_t lineY, const std::string& text) {
-    int32_t top = axis.Below ? lineY + 1 : lineY - textHeight;
-    if (top < 0) top = lineY + 1;
+    // Above its line; a line too near the top for that goes without.
+    const int32_t top = lineY - textHeight;
+    if (top < 0) return;
     const int32_t right = kLeft + canvas.TextWidth(text);
     if (avoid.Overlaps(kLeft, top, right, top + textHeight)) return;
     canvas.SetTextColor(axis.Color);
@@ -93,8 +95,10 @@ struct TDateMark {
   int32_t Date = 0;
 };
 
-// Visible days where a new period of the step begins. The first visible day
-// counts as a beginning only when the day before it is in another period.
+// Visible days where a new period of the step begins: where a day's period
+// differs from the day's before it. The series' first day has none before
+// it and gets no label, so a partial first week or month never crowds the
+// next label out.
 template <typename F>
 void ForEachMark(const TChartFrame& frame, const TChartView& view, const TSeries& series,
                  TDateStep step, F&& mark) {
@@ -110,7 +114,8 @@ void ForEachMark(const TChartFrame& frame, const TChartView& view, const TSeries
     const int32_t date = RoundToInt32(series.At(d).R4);
     if (date == 0) continue;
     const int64_t period = Period(date, step);
-    if (period != previous) mark(TDateMark{d * view.DayWidth - view.OriginX(), date});
+    if (previous != -1 && period != previous)
+      mark(TDateMark{d * view.DayWidth - view.OriginX(), date});
     previous = period;
   }
 }

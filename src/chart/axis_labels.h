@@ -26,21 +26,21 @@ struct TLabelArea {
 
 // How one line's figures are labelled: figures are divided by Divisor (a
 // company's thousandths of a dollar are shown as dollars); each label sits
-// just above its grid line, or just below it with Below.
+// just above its grid line.
 struct TValueAxis {
   int16_t Baseline = 0;
   Real48 Min, Scale;  // as ScaleChart left them (a zero scale: a flat line)
   long double Divisor = 1;
   int MaxDecimals = 2;
-  bool Below = false;
   int16_t Left = 3;  // client x of the labels
   TColor Color = kLabelColor;
 };
 
 // Labels the grid lines from the baseline up to 2 bands above it, at the
 // left edge. A line without a figure gets none; a flat line gets one, its
-// figure at the baseline. Labels that would overlap `avoid` are left out,
-// and so is every other one when the grid lines are closer than a label.
+// figure at the baseline. Labels that would overlap `avoid` or run off the
+// top are left out, and so is every other one (or more) when the grid
+// lines are closer than a label is high.
 void DrawValueLabels(ICanvas& canvas, const TChartFrame& frame, const TValueAxis& axis,
                      const TLabelArea& avoid);
 
