@@ -4,8 +4,11 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPrinter>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QtTest/QTest>
 #include <cmath>
 #include <memory>
@@ -318,6 +321,153 @@ TEST_F(ChartViewTest, TheScrollBarMovesTheScrollerByDays) {
   EXPECT_EQ(bar->value(), 0);
   bar->setSliderPosition(100);  // dragging the thumb
   EXPECT_EQ(window->Scroller.XPos, 100);
+}
+
+// The regions the client area is asked to paint.
+class TPaintRegions : public QObject {
+ public:
+  explicit TPaintRegions(QWidget* widget) { widget->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint)
+      Regions.push_back(static_cast<QPaintEvent*>(event)->region());
+    return false;
+  }
+  std::vector<QRegion> Regions;
+};
+
+int Area(const QRegion& region) {
+  int area = 0;
+  for (const QRect& r : region) area += r.width() * r.height();
+  return area;
+}
+
+class ChartReadingTest : public ChartViewTest {
+ protected:
+  void SetUp() override {
+    ChartViewTest::SetUp();
+    LoadSeries();
+    window->DayWidth = 10;
+    window->show();
+    window->setWindowState(Qt::WindowNoState);
+    SetOuterSize(*window, 648, 488);
+    QApplication::processEvents();
+    ASSERT_EQ(window->WindowRect().width(), 648);
+  }
+  void Key(int key, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::keyClick(window->Client(), static_cast<Qt::Key>(key), modifiers);
+  }
+  void Wheel(QPoint angle, QPoint pixels, Qt::KeyboardModifiers modifiers, QPoint at = {300, 100}) {
+    QWheelEvent event(at, window->Client()->mapToGlobal(at), pixels, angle, Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window->Client(), &event);
+  }
+};
+
+TEST_F(ChartReadingTest, KeysAndTheWheelScrollAndZoomThroughTheDocumentedZooms) {
+  TRecordingTrace trace;
+  // 200 days, 64 across: the range ends at 136.
+  struct Step {
+    int key;
+    int32_t position;
+  };
+  const Step steps[] = {{Qt::Key_End, 136},      {Qt::Key_Home, 0},    {Qt::Key_Right, 1},
+                        {Qt::Key_Right, 2},      {Qt::Key_Left, 1},    {Qt::Key_PageDown, 65},
+                        {Qt::Key_PageDown, 129}, {Qt::Key_PageUp, 65}, {Qt::Key_Home, 0},
+                        {Qt::Key_Left, 0},       {Qt::Key_A, 0}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.key);
+    Key(s.key);
+    EXPECT_EQ(window->Scroller.XPos, s.position);
+  }
+  EXPECT_TRUE(trace.Lines.empty());
+
+  // + zooms in about the middle (x 324): 32 cells across, 16.2 right of it.
+  Key(Qt::Key_Plus);
+  EXPECT_EQ(window->DayWidth, 20);
+  EXPECT_EQ(trace.Lines, (std::vector<std::string>{"32"}));
+  EXPECT_EQ(window->Scroller.XPos, 15);
+  EXPECT_EQ(window->Scroller.XRange, 200 - 32);
+  // - zooms out as the right button does: no trace line, one window back.
+  Key(Qt::Key_Minus);
+  EXPECT_EQ(window->DayWidth, 10);
+  EXPECT_EQ(window->Scroller.XPos, 0);
+  EXPECT_EQ(trace.Lines.size(), 1u);
+  // = is + without Shift.
+  Key(Qt::Key_Equal);
+  EXPECT_EQ(window->DayWidth, 20);
+  Key(Qt::Key_Minus);
+
+  // The wheel: a notch towards the user is three days on, away three back;
+  // a touchpad's pixels a day per DayWidth.
+  Wheel({0, -120}, {}, {});
+  EXPECT_EQ(window->Scroller.XPos, 3);
+  Wheel({0, 120}, {}, {});
+  EXPECT_EQ(window->Scroller.XPos, 0);
+  Wheel({-240, 0}, {}, {});
+  EXPECT_EQ(window->Scroller.XPos, 6);
+  Wheel({0, -30}, {0, -40}, {});
+  EXPECT_EQ(window->Scroller.XPos, 10);
+  // Ctrl+wheel zooms about the pointer: ZoomIn at x 0 scrolls one day back.
+  Wheel({0, 120}, {}, Qt::ControlModifier, {0, 100});
+  EXPECT_EQ(window->DayWidth, 20);
+  EXPECT_EQ(window->Scroller.XPos, 9);
+  EXPECT_EQ(trace.Lines, (std::vector<std::string>{"32", "32", "32"}));
+  Wheel({0, -120}, {}, Qt::ControlModifier);
+  EXPECT_EQ(window->DayWidth, 10);
+}
+
+TEST_F(ChartReadingTest, TheCrosshairFollowsThePointerRepaintingOnlyWhereItWas) {
+  const QRgb blue = qRgb(0, 96, 176);
+  TPaintRegions paints(window->Client());
+  QTest::mouseMove(window->Client(), QPoint(205, 100));  // day 20: its vertex at x 210
+  QApplication::processEvents();
+  EXPECT_EQ(window->MouseDay, 20);
+  QImage image = window->Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(image.pixel(210, 300), blue);
+  EXPECT_EQ(image.pixel(100, 100), blue);  // the horizontal line in the upper chart
+  ASSERT_FALSE(paints.Regions.empty());
+
+  paints.Regions.clear();
+  QTest::mouseMove(window->Client(), QPoint(236, 120));
+  QApplication::processEvents();
+  ASSERT_FALSE(paints.Regions.empty());
+  const int client = window->Client()->width() * window->Client()->height();
+  for (const QRegion& region : paints.Regions) EXPECT_LT(Area(region), client / 5);
+  image = window->Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(image.pixel(240, 300), blue);
+  EXPECT_NE(image.pixel(210, 300), blue);
+
+  // Switched off from the View menu, it is gone.
+  window->CommandAction(TChartWindow::kCmCrosshair)->trigger();
+  EXPECT_FALSE(window->ShowCrosshair);
+  QApplication::processEvents();
+  image = window->Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(CountColour(image, blue, 0, image.height()), 0);
+}
+
+TEST_F(ChartReadingTest, TheSavedPictureIsTheChartAsShownWithItsThreeLines) {
+  QTest::mouseMove(window->Client(), QPoint(205, 100));
+  QApplication::processEvents();
+  const std::string path = dir.Path() + "/chart.png";
+  ASSERT_TRUE(window->SavePictureTo(QString::fromStdString(path)));
+  QImage picture;
+  ASSERT_TRUE(picture.load(QString::fromStdString(path)));
+  EXPECT_EQ(picture.size(), window->Client()->size() * window->Client()->devicePixelRatio());
+  picture = picture.convertToFormat(QImage::Format_RGB32);
+  EXPECT_GT(CountColour(picture, qRgb(128, 0, 0), 0, picture.height()), 300);
+  EXPECT_GT(CountColour(picture, qRgb(0, 0, 0), 0, picture.height()), 300);
+  EXPECT_GT(CountColour(picture, qRgb(128, 0, 128), 0, picture.height()), 150);
+  // The strip is in it, the crosshair is not.
+  EXPECT_EQ(CountColour(picture, qRgb(0, 96, 176), 0, picture.height()), 0);
+  EXPECT_GT(CountColour(picture, qRgb(128, 128, 128), 0, picture.height()), 10);
+
+  // Printed to PDF through the same drawing.
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(dir.Path() + "/chart.pdf"));
+  ASSERT_TRUE(window->PrintTo(printer));
+  EXPECT_EQ(dir.Read("chart.pdf").substr(0, 5), "%PDF-");
+  EXPECT_GT(dir.Read("chart.pdf").size(), 5000u);
 }
 
 }  // namespace
