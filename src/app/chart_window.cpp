@@ -19,9 +19,10 @@
 TChartClient::TChartClient(TChartWindow* window) : QWidget(window), window_(window) {
   setMouseTracking(true);
   setCursor(Qt::CrossCursor);
-  // The charts are drawn on the window colour (white), not the grey of controls.
+  // The charts are drawn on the window colour (white), not the grey of
+  // controls; the paint covers every pixel, so Qt need not clear first.
   setBackgroundRole(QPalette::Base);
-  setAutoFillBackground(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void TChartClient::paintEvent(QPaintEvent*) {

@@ -18,6 +18,7 @@
 // settings file are in store/.
 #pragma once
 
+#include <QImage>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QWidget>
@@ -50,7 +51,7 @@ class TChartClient : public QWidget {
 
   // The drawing of the charts, drawn again when `key` differs from the one
   // it was drawn for or after DropDrawing.
-  const QPixmap& Drawing(const std::vector<int64_t>& key);
+  const QImage& Drawing(const std::vector<int64_t>& key);
   void DropDrawing() { drawingKey_.clear(); }
 
  protected:
@@ -63,7 +64,7 @@ class TChartClient : public QWidget {
 
  private:
   TChartWindow* window_;
-  QPixmap drawing_;
+  QImage drawing_;
   std::vector<int64_t> drawingKey_;
 };
 

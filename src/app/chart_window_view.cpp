@@ -54,13 +54,17 @@ void TChartWindow::CreateReadout() {
   Readout = new TMouseWindow(Client(), "klgju");
 }
 
-const QPixmap& TChartClient::Drawing(const std::vector<int64_t>& key) {
+const QImage& TChartClient::Drawing(const std::vector<int64_t>& key) {
   const qreal ratio = devicePixelRatioF();
   const QSize pixels = (QSizeF(size()) * ratio).toSize();
-  if (key == drawingKey_ && drawing_.size() == pixels && drawing_.devicePixelRatio() == ratio)
-    return drawing_;
-  drawing_ = QPixmap(pixels);
-  drawing_.setDevicePixelRatio(ratio);
+  const bool sameSize = drawing_.size() == pixels && drawing_.devicePixelRatio() == ratio;
+  if (key == drawingKey_ && sameSize) return drawing_;
+  // The buffer is kept from paint to paint: a new one of some megabytes
+  // each time costs more than drawing the grid.
+  if (!sameSize) {
+    drawing_ = QImage(pixels, QImage::Format_RGB32);
+    drawing_.setDevicePixelRatio(ratio);
+  }
   drawing_.fill(palette().color(QPalette::Base));
   QPainter painter(&drawing_);
   painter.setFont(font());
@@ -95,7 +99,7 @@ void TChartWindow::Paint(QPainter& painter) {
                                     MarketSeries.Count(),
                                     WindowRect().width(),
                                     WindowRect().height()};
-  painter.drawPixmap(0, 0, Client()->Drawing(key));
+  painter.drawImage(0, 0, Client()->Drawing(key));
   PaintCrosshair(painter);
   SyncScrollBar();
 }

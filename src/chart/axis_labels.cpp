@@ -98,7 +98,7 @@ struct TDateMark {
 // Visible days where a new period of the step begins: where a day's period
 // differs from the day's before it. The series' first day has none before
 // it and gets no label, so a partial first week or month never crowds the
-// next label out.
+// next label out. mark returns false to stop the walk.
 template <typename F>
 void ForEachMark(const TChartFrame& frame, const TChartView& view, const TSeries& series,
                  TDateStep step, F&& mark) {
@@ -114,8 +114,9 @@ void ForEachMark(const TChartFrame& frame, const TChartView& view, const TSeries
     const int32_t date = RoundToInt32(series.At(d).R4);
     if (date == 0) continue;
     const int64_t period = Period(date, step);
-    if (previous != -1 && period != previous)
-      mark(TDateMark{d * view.DayWidth - view.OriginX(), date});
+    if (previous != -1 && period != previous &&
+        !mark(TDateMark{d * view.DayWidth - view.OriginX(), date}))
+      return;
     previous = period;
   }
 }
@@ -148,8 +149,9 @@ bool ChooseDateStep(ICanvas& canvas, const TChartFrame& frame, const TChartView&
     int32_t freeFrom = INT32_MIN;
     ForEachMark(frame, view, series, s, [&](const TDateMark& m) {
       any = true;
-      if (m.X < freeFrom) fits = false;
+      fits = m.X >= freeFrom;
       freeFrom = m.X + canvas.TextWidth(DateLabel(m.Date, s)) + kGap;
+      return fits;  // the first overlap settles it
     });
     if (!any) return false;
     step = s;
@@ -165,5 +167,6 @@ void DrawDateLabels(ICanvas& canvas, const TChartFrame& frame, const TChartView&
   canvas.SetTextColor(kLabelColor);
   ForEachMark(frame, view, series, step, [&](const TDateMark& m) {
     canvas.TextOut(Low16(m.X + 2), y, DateLabel(m.Date, step));
+    return true;
   });
 }
