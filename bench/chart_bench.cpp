@@ -50,17 +50,22 @@ TBenchWindow& Bench() {
   return *bench;
 }
 
+// Both charts (or none) at this zoom and scroll position.
+void SetView(TChartWindow& w, int16_t dayWidth, int32_t position, bool charts = true) {
+  w.CompanyShown = w.MarketShown = charts;
+  w.DayWidth = dayWidth;
+  w.Scroller.XUnit = dayWidth;
+  w.Scroller.XRange = kDays;
+  w.Scroller.XPos = position;
+}
+
 // Labels and the crosshair are on, as a user starts with; the pointer is in
 // the upper chart, so the crosshair shows a price.
 void PaintAt(benchmark::State& state, int16_t dayWidth, int32_t position, bool charts = true,
              bool additions = true) {
   TChartWindow& w = Bench().window;
-  w.CompanyShown = w.MarketShown = charts;
+  SetView(w, dayWidth, position, charts);
   w.ShowLabels = w.ShowCrosshair = additions;
-  w.DayWidth = dayWidth;
-  w.Scroller.XUnit = dayWidth;
-  w.Scroller.XRange = kDays;
-  w.Scroller.XPos = position;
   w.TrackMouse(600);
   w.MoveCrosshair(600, 150);
   TChartClient* client = w.Client();
@@ -103,10 +108,7 @@ void BM_PaintTwentyPixelsADayAtTheEnd(benchmark::State& state) {
 // old and new strips copied from the kept drawing).
 void BM_MouseMoveWithCrosshair(benchmark::State& state) {
   TChartWindow& w = Bench().window;
-  w.CompanyShown = w.MarketShown = true;
-  w.DayWidth = 10;
-  w.Scroller.XUnit = 10;
-  w.Scroller.XPos = 100;
+  SetView(w, 10, 100);
   TChartClient* client = w.Client();
   client->repaint();  // the kept drawing, as after the first paint
   int x = 0;
@@ -125,10 +127,7 @@ void BM_MouseMoveWithCrosshair(benchmark::State& state) {
 // as PNG.
 void BM_SavePicture(benchmark::State& state) {
   TChartWindow& w = Bench().window;
-  w.CompanyShown = w.MarketShown = true;
-  w.DayWidth = 1;
-  w.Scroller.XUnit = 1;
-  w.Scroller.XPos = 0;
+  SetView(w, 1, 0);
   const QString path = QDir(Bench().dir.path()).filePath("chart.png");
   for (auto _ : state) {
     if (!w.SavePictureTo(path)) state.SkipWithError("the picture was not written");
