@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "app/chart_window.h"
 #include "chart/chart_layout.h"
@@ -137,6 +138,9 @@ void TChartWindow::FitScrollRange() {
 
 TCrosshair TChartWindow::CurrentCrosshair() const {
   if (!ShowCrosshair || !pointerIn_ || takingPicture_ || !(CompanyShown || MarketShown)) return {};
+  // Past the days there is nothing the readout could show.
+  const int32_t days = std::max(Globals().CompanySeries.Count(), MarketSeries.Count());
+  if (MouseDay < 0 || MouseDay >= days) return {};
   const TChartFrame frame = MakeChartFrame(ToWindowRect(WindowRect()));
   const TChartView view{DayWidth, Scroller.XPos, Scroller.XUnit};
   return CrosshairAt(frame, view, priceScale_, MouseDay, pointerY_,

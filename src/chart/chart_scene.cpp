@@ -56,8 +56,9 @@ TPriceScale DrawScene(ICanvas& canvas, TChartFrame& frame, const TChartView& vie
       DrawValueLabels(canvas, frame, Axis(baseline, frame.ValueMin, frame.ValueScale, 1000, 3),
                       readout);
     DrawValueLine(canvas, frame, view, *scene.Company, scene.CompanyPricePen, baseline);
-    price = {true, frame.ValueMin, frame.ValueScale.IsZero() ? Real48(1.0L) : frame.ValueScale,
-             baseline, frame.Band};
+    // A line without a single figure has no prices to read off.
+    price = {!frame.ValueMin.IsZero(), frame.ValueMin,
+             frame.ValueScale.IsZero() ? Real48(1.0L) : frame.ValueScale, baseline, frame.Band};
   }
   if (scene.MarketShown && scene.Market) {
     const int16_t baseline = MarketBaseline(frame);
