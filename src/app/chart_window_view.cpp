@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
+#include <functional>
 
 #include "app/chart_window.h"
 #include "chart/chart_layout.h"
@@ -90,16 +91,20 @@ void TChartWindow::Paint(QPainter& painter) {
   FitScrollRange();
   // Whatever a drawing depends on besides the series' contents; the
   // commands that change those call InvalidateCharts.
-  const std::vector<int64_t> key = {DayWidth,
-                                    Scroller.XPos,
-                                    Scroller.XUnit,
-                                    CompanyShown,
-                                    MarketShown,
-                                    ShowLabels,
-                                    Globals().CompanySeries.Count(),
-                                    MarketSeries.Count(),
-                                    WindowRect().width(),
-                                    WindowRect().height()};
+  const std::vector<int64_t> key = {
+      DayWidth,
+      Scroller.XPos,
+      Scroller.XUnit,
+      CompanyShown,
+      MarketShown,
+      ShowLabels,
+      Globals().CompanySeries.Count(),
+      MarketSeries.Count(),
+      WindowRect().width(),
+      WindowRect().height(),
+      Client()->height(),
+      Globals().NewestDate,  // the empty chart's hint
+      static_cast<int64_t>(std::hash<std::string>()(Globals().DataDir))};
   painter.drawImage(0, 0, Client()->Drawing(key));
   PaintCrosshair(painter);
   SyncScrollBar();

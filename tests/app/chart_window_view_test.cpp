@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QLabel>
 #include <QPaintEvent>
@@ -460,6 +461,10 @@ TEST_F(ChartReadingTest, TheSavedPictureIsTheChartAsShownWithItsThreeLines) {
   // The strip is in it, the crosshair is not.
   EXPECT_EQ(CountColour(picture, qRgb(0, 96, 176), 0, picture.height()), 0);
   EXPECT_GT(CountColour(picture, qRgb(128, 128, 128), 0, picture.height()), 10);
+
+  // Copy puts the same picture on the clipboard.
+  window->CommandAction(TChartWindow::kCmCopyPicture)->trigger();
+  EXPECT_EQ(QApplication::clipboard()->image().size(), picture.size());
 
   // Printed to PDF through the same drawing.
   QPrinter printer(QPrinter::HighResolution);
