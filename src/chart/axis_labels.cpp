@@ -166,7 +166,10 @@ void DrawDateLabels(ICanvas& canvas, const TChartFrame& frame, const TChartView&
   if (!ChooseDateStep(canvas, frame, view, series, step)) return;
   canvas.SetTextColor(kLabelColor);
   ForEachMark(frame, view, series, step, [&](const TDateMark& m) {
-    canvas.TextOut(Low16(m.X + 2), y, DateLabel(m.Date, step));
+    // A label that would run off the right edge is left out, not cut.
+    const std::string label = DateLabel(m.Date, step);
+    if (m.X + 2 + canvas.TextWidth(label) <= frame.Width())
+      canvas.TextOut(Low16(m.X + 2), y, label);
     return true;
   });
 }

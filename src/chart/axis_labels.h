@@ -57,6 +57,7 @@ bool ChooseDateStep(ICanvas& canvas, const TChartFrame& frame, const TChartView&
                     const TSeries& series, TDateStep& step);
 
 // The date labels at the first visible day of each day, week, month,
-// quarter or year (whichever step fits), with their top at y.
+// quarter or year (whichever step fits), with their top at y; none that
+// would run past the right edge.
 void DrawDateLabels(ICanvas& canvas, const TChartFrame& frame, const TChartView& view,
                     const TSeries& series, int16_t y);

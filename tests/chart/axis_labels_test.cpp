@@ -154,6 +154,10 @@ TEST(AxisLabels, DatesAcrossTheCenturyKeepTwoDigitYears) {
   EXPECT_EQ(canvas.Calls,
             (Calls{"color 96,96,96", "text 90,430 Dec 99",
                    "text 182,430 Jan 00"}));  // 22 and 23 weekdays on; the first day has none
+  // Narrower, "Jan 00" (42 pixels from x 182) no longer fits.
+  TRecordingCanvas narrow;
+  DrawDateLabels(narrow, MakeChartFrame({0, 0, 223, 488}), {4, 0, 4}, series, 430);
+  EXPECT_EQ(narrow.Calls, (Calls{"color 96,96,96", "text 90,430 Dec 99"}));
   EXPECT_EQ(DateLabel(20000103, TDateStep::Year), "2000");
   EXPECT_EQ(DateLabel(19991231, TDateStep::Week), "31 Dec");
 }
