@@ -137,6 +137,8 @@ class TChartWindow : public QMainWindow {
   bool SavePictureTo(const QString& path);
   // The charts drawn onto a printer's page, scaled to fit it.
   bool PrintTo(QPagedPaintDevice& device);
+  // The charts and the strip drawn into `page`, scaled to fit it.
+  void PaintPage(QPainter& painter, const QRect& page);
   // What DrawCharts draws, apart from the window's state.
   TChartScene Scene() const;
 

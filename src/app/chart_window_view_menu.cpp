@@ -82,10 +82,15 @@ void TChartWindow::CmCopyPicture() {
 bool TChartWindow::PrintTo(QPagedPaintDevice& device) {
   QPainter painter;
   if (!painter.begin(&device)) return false;
+  PaintPage(painter, painter.viewport());
+  return painter.end();
+}
+
+void TChartWindow::PaintPage(QPainter& painter, const QRect& page) {
   const QSize client = Client()->size();
-  const QRect page = painter.viewport();
   const qreal scale =
       std::min(qreal(page.width()) / client.width(), qreal(page.height()) / client.height());
+  painter.translate(page.topLeft());
   painter.scale(scale, scale);
   painter.fillRect(QRect(QPoint(0, 0), client), Qt::white);
   painter.setClipRect(QRect(QPoint(0, 0), client));
@@ -95,7 +100,6 @@ bool TChartWindow::PrintTo(QPagedPaintDevice& device) {
     DrawCharts(canvas);
   }
   if (Readout && Readout->isVisible()) Readout->render(&painter, Readout->pos());
-  return painter.end();
 }
 
 namespace {

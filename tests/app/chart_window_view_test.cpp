@@ -466,6 +466,20 @@ TEST_F(ChartReadingTest, TheSavedPictureIsTheChartAsShownWithItsThreeLines) {
   window->CommandAction(TChartWindow::kCmCopyPicture)->trigger();
   EXPECT_EQ(QApplication::clipboard()->image().size(), picture.size());
 
+  // A page twice the window's size gets the charts scaled up to it: the
+  // company line twice as thick and long, and the strip; the page's margin
+  // beyond the chart stays as it was.
+  QImage page(window->Client()->size() * 2 + QSize(0, 100), QImage::Format_RGB32);
+  page.fill(Qt::gray);
+  {
+    QPainter painter(&page);
+    window->PaintPage(painter, page.rect());
+  }
+  EXPECT_EQ(page.pixel(5, page.height() - 5), QColor(Qt::gray).rgb());
+  const int red = CountColour(picture, qRgb(128, 0, 0), 0, picture.height());
+  EXPECT_GT(CountColour(page, qRgb(128, 0, 0), 0, page.height()), 3 * red);
+  EXPECT_GT(CountColour(page, qRgb(128, 128, 128), 0, page.height() - 100), 10);
+
   // Printed to PDF through the same drawing.
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
