@@ -8,9 +8,12 @@
 //    (company/);
 //  - chart_window_market.cpp: CmMarket, lending TMarketUpdate (market/) the
 //    menu item, the repaint and the market window;
-//  - chart_window_view.cpp: painting, zoom, scroll, pointer tracking and the
-//    readout strip, over the geometry of chart/ (chart_layout, zoom,
-//    readout_text);
+//  - chart_window_view.cpp: painting (the charts kept as one drawing, the
+//    crosshair over it), zoom, scroll, pointer tracking, keys, wheel and the
+//    readout strip, over the geometry of chart/ (chart_scene, zoom,
+//    crosshair, navigation, readout_text);
+//  - chart_window_view_menu.cpp: the View menu: labels and crosshair on and
+//    off, Save Picture, Copy Picture, Print and Print to PDF;
 //  - chart_window_dialogs.cpp: CmPeriod, CmDataFiles and CmHelp, each a
 //    dialog of dialogs/ whose rules (period_rules, setup_rules) decide.
 // The handlers hold no rules of their own: each feeds the window's state to

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "chart/chart_scene.h"
 #include "chart/qt_canvas.h"
 #include "chart/readout_text.h"
 #include "platform/latin1.h"
@@ -50,6 +51,9 @@ QLabel* TMouseWindow::Static(int id) const {
     if (label->property("controlId").toInt() == id) return label;
   return nullptr;
 }
+
+// The chart's labels keep clear of the strip by these sizes.
+static_assert(TMouseWindow::kWidth == kReadoutWidth && TMouseWindow::kHeight == kReadoutHeight);
 
 void TMouseWindow::ShowAt(int x, int y) {
   show();
