@@ -32,7 +32,10 @@ class TInStream {
  public:
   TInStream() = default;
   explicit TInStream(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
-  // Reads the whole file; status kStreamInitError when it cannot be read.
+  // Reads a collection stream from a regular file, opened without blocking:
+  // its 8-byte header and at most the points its Count announces (never more
+  // than the collection maximum). Status kStreamInitError when it cannot be
+  // opened or is no regular file.
   static TInStream FromFile(const std::string& path);
 
   bool ReadBytes(uint8_t* out, std::size_t count);
@@ -88,7 +91,7 @@ class TOutStream {
 // so that what is written back is a valid stream again. An absent object
 // (type number 0 alone) among the points is passed over. The collection's
 // capacity is Limit, raised to Count, at most the maximum; its Delta is the
-// stored one.
+// stored one, or the default step 20 when that is 0 or less.
 std::unique_ptr<TCollection<TDayPoint>> GetDayPointCollection(TInStream& stream);
 
 // Puts the collection as one object: 50, Count, Limit, Delta, then each point
