@@ -101,7 +101,7 @@ TEST(TextFileTest, ReadNumberRules) {
       {" \r\n ", 0, 0, ""},  // only blanks before the end
       {"12\x1A"
        "3",
-       12, 0, ""},  // Ctrl-Z ends the number
+       12, 0, ""},                                      // Ctrl-Z ends the number
       {"12a\r\n5", 0, TTextFile::kBadNumber, "\r\n5"},  // the reads after it go on
       {"2147483648", 0, TTextFile::kBadNumber, ""},
       {"1.5", 0, TTextFile::kBadNumber, ""},
