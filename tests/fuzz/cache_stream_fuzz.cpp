@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::size_t expected = std::min<std::size_t>(size, 8);
   if (size >= 8) {
     const int count = static_cast<int16_t>(data[2] | (data[3] << 8));
-    if (count > 0) expected = std::min<std::size_t>(size, 8 + 26 * std::min(count, kMaxCollectionSize));
+    if (count > 0)
+      expected = std::min<std::size_t>(size, 8 + 26 * std::min(count, kMaxCollectionSize));
   }
   FUZZ_CHECK(file.Remaining() == expected);
   FUZZ_CHECK(Got(std::move(file)) == fromMemory);

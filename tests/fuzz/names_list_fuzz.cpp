@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FUZZ_CHECK(entries.size() == codes.size());
   for (std::size_t i = 0; i < codes.size(); ++i) {
     FUZZ_CHECK(!codes[i].empty() && codes[i].size() <= 10);
-    const std::string expected = codes[i] + std::string(10, ' ') + FindCompanyName(globals, codes[i]);
+    const std::string expected =
+        codes[i] + std::string(10, ' ') + FindCompanyName(globals, codes[i]);
     FUZZ_CHECK(entries[i] == expected.substr(0, 70));
   }
   return 0;
