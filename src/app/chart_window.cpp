@@ -132,7 +132,6 @@ void TChartWindow::RunCommand(const std::function<void()>& command) {
   }
   if (NewBusy && !newBusy) NewBusy = false;
   ChangeDir(globals_.StartDir);
-  Trace(caption + ": " + message);
   ShowMessage(this, message, caption);
 }
 

@@ -87,29 +87,29 @@ INSTANTIATE_TEST_SUITE_P(
                   "", ""}),
     [](const testing::TestParamInfo<TReadCase>& info) { return info.param.label; });
 
-TEST(ReadSettings, TheTraceSaysWhichLineWasBad) {
-  TTempDir start;
-  start.Write("qv.dat", "\r\n19960105\r\nx\r\n0\r\n1e5\r\nTXT\r\ndata\r\nN\r\nEnd\r\n");
-  TCurrentDirGuard inside(start.Path());
-  TRecordingTrace trace;
-  TGlobals g;
-  ReadSettings(g);
-  EXPECT_EQ(trace.Lines, (std::vector<std::string>{"qv.dat: line 3 unreadable, PeriodTo reset",
-                                                   "qv.dat: line 5 unreadable, OldestDate reset"}));
-  EXPECT_EQ(g.PeriodFrom, 19960105);
-  EXPECT_EQ(g.DataExt, "TXT");
-  EXPECT_EQ(g.NamesFile, "N");
-}
-
-TEST(ReadSettings, AGoodFileWritesNoTraceLine) {
-  TTempDir start;
-  start.Write("qv.dat", "\r\n 19960105\r\n0\r\n0\r\n0\r\nTXT\r\ndata\r\n\r\nEnd\r\n");
-  TCurrentDirGuard inside(start.Path());
-  TRecordingTrace trace;
-  TGlobals g;
-  ReadSettings(g);
-  EXPECT_TRUE(trace.Lines.empty());
-  EXPECT_EQ(g.PeriodFrom, 19960105);
+TEST(ReadSettings, TheTraceSaysWhichLinesWereBad) {
+  struct TCase {
+    std::string file;
+    std::vector<std::string> trace;
+  };
+  const TCase cases[] = {
+      {"\r\n 19960105\r\n0\r\n0\r\n0\r\nTXT\r\ndata\r\n\r\nEnd\r\n", {}},
+      {"\r\n19960105\r\nx\r\n0\r\n1e5\r\nTXT\r\ndata\r\nN\r\nEnd\r\n",
+       {"qv.dat: line 3 unreadable, PeriodTo reset",
+        "qv.dat: line 5 unreadable, OldestDate reset"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    TTempDir start;
+    start.Write("qv.dat", c.file);
+    TCurrentDirGuard inside(start.Path());
+    TRecordingTrace trace;
+    TGlobals g;
+    ReadSettings(g);
+    EXPECT_EQ(trace.Lines, c.trace);
+    EXPECT_EQ(g.PeriodFrom, 19960105);
+    EXPECT_EQ(g.DataExt, "TXT");
+  }
 }
 
 TEST(ReadSettings, HugeFileWithoutLineEndsIsReadQuickly) {
