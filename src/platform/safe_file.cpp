@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 
 namespace {
+
+std::atomic<bool> gUnnamed{true};
 
 std::string DirectoryOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -16,6 +19,10 @@ std::string DirectoryOf(const std::string& path) {
 }
 
 }  // namespace
+
+void SetUnnamedTempFiles(bool unnamed) {
+  gUnnamed.store(unnamed, std::memory_order_relaxed);
+}
 
 std::string TempPathFor(const std::string& path) {
   return path + ".tmp";
@@ -28,12 +35,16 @@ TSafeFile::TSafeFile(std::string path) : path_(std::move(path)), tempPath_(TempP
       ::faccessat(AT_FDCWD, path_.c_str(), W_OK, AT_EACCESS) != 0)
     return;
 #ifdef O_TMPFILE
-  fd_ = ::open(DirectoryOf(path_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
-  unnamed_ = fd_ >= 0;
+  if (gUnnamed.load(std::memory_order_relaxed)) {
+    fd_ = ::open(DirectoryOf(path_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+    unnamed_ = fd_ >= 0;
+  }
 #endif
   if (fd_ < 0) {
-    // The fixed name: a temporary file a crash left behind is written over.
-    fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // The fixed name: whatever a crash left there is ours to replace (and
+    // is never opened: it might be a FIFO by now).
+    ::unlink(tempPath_.c_str());
+    fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   }
   if (fd_ >= 0) ::fchmod(fd_, 0644);
 }

@@ -18,6 +18,9 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes);
 
 // The one temporary name of a target: "<path>.tmp".
 std::string TempPathFor(const std::string& path);
+// Whether unnamed temporary files are tried first (the default); for tests
+// of file systems that have none.
+void SetUnnamedTempFiles(bool unnamed);
 
 // A file being written in place of path; Commit renames it over path.
 class TSafeFile {

@@ -24,7 +24,18 @@ std::set<std::string> Entries(const std::string& dir) {
 // A write killed at any moment leaves the old file or the complete new
 // one; a temporary file can only be the one fixed name, and the next write
 // leaves none.
-TEST(SafeFile, AWriteKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
+class SafeFileKilled : public testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override { SetUnnamedTempFiles(GetParam()); }
+  void TearDown() override { SetUnnamedTempFiles(true); }
+};
+
+INSTANTIATE_TEST_SUITE_P(TempFiles, SafeFileKilled, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? std::string("Unnamed") : std::string("FixedName");
+                         });
+
+TEST_P(SafeFileKilled, AWriteKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
   TTempDir dir;
   const std::string target = dir.File("Averages.QV");
   const std::string old(300000, 'o');
