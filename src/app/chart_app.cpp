@@ -4,9 +4,9 @@
 #include <QScreen>
 
 #include "app/chart_window.h"
-#include "app/globals.h"
-#include "app/settings.h"
 #include "platform/trace_console.h"
+#include "store/globals.h"
+#include "store/settings.h"
 
 int RunQuorvel(int argc, char** argv, const std::function<void()>& onStart) {
   QApplication application(argc, argv);

@@ -11,7 +11,6 @@
 #include <exception>
 #include <new>
 
-#include "app/settings.h"
 #include "company/load_dialog.h"
 #include "company/names_list.h"
 #include "market/market_window.h"
@@ -19,6 +18,7 @@
 #include "platform/dir_services.h"
 #include "platform/trace.h"
 #include "resources/resources.h"
+#include "store/settings.h"
 
 TChartClient::TChartClient(TChartWindow* window) : QWidget(window), window_(window) {
   setMouseTracking(true);

@@ -1,9 +1,9 @@
 #include "dialogs/setup_dialog.h"
 
-#include "app/globals.h"
 #include "dialogs/setup_rules.h"
 #include "platform/dir_services.h"
 #include "resources/setup_dialog_template.h"
+#include "store/globals.h"
 
 TSetupDialog::TSetupDialog(QWidget* parent, TGlobals& globals)
     : TDialog(parent, kSetupDialogTemplate), globals_(globals) {}

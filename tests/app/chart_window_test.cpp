@@ -8,12 +8,13 @@
 #include <QMenuBar>
 #include <QScrollBar>
 
-#include "app/globals.h"
-#include "app/settings.h"
-#include "dialogs/modal_driver.h"
 #include "market/market_fixture.h"
 #include "platform/dir_services.h"
 #include "platform/trace.h"
+#include "store/globals.h"
+#include "store/settings.h"
+#include "support/modal_driver.h"
+#include "support/recording_trace.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -81,7 +82,7 @@ TEST(ChartWindow, ACommandThatFailsEndsWithAMessageAndTheProgramGoesOn) {
   window.SetupWindow();
   window.show();
   bool fail = true;
-  TActingTrace trace([&](const std::string& line) {
+  TRecordingTrace trace([&](const std::string& line) {
     if (line == "g" && fail) throw std::bad_alloc();
   });
   TModalDriver driver;

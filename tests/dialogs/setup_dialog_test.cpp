@@ -5,10 +5,10 @@
 
 #include <filesystem>
 
-#include "app/globals.h"
-#include "dialogs/modal_driver.h"
 #include "platform/dir_services.h"
 #include "resources/setup_dialog_template.h"
+#include "store/globals.h"
+#include "support/modal_driver.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -11,8 +11,6 @@
 #include <functional>
 #include <sstream>
 
-#include "app/globals.h"
-#include "app/settings.h"
 #include "company/code_list.h"
 #include "company/company_loader.h"
 #include "company/names_list.h"
@@ -20,6 +18,9 @@
 #include "market/market_fixture.h"
 #include "market/market_update.h"
 #include "platform/dir_services.h"
+#include "store/globals.h"
+#include "store/settings.h"
+#include "support/recording_trace.h"
 #include "support/temp_dir.h"
 #include "support/time_bound.h"
 
@@ -47,7 +48,7 @@ void Make(TKind kind, const std::string& path) {
 
 class TQuietLoad final : public ILoadProgress {
  public:
-  void SetItemText(int, const std::string&) override {}
+  void Show(TLoadField, const std::string&) override {}
   bool Loading() const override { return true; }
 };
 
@@ -223,7 +224,7 @@ TEST_P(HugeDayFile, TheMarketScanEndsAfterTheLinesAndStopEndsTheUpdate) {
     bool busy = false;
     TFakeHost host;
     int codeLines = 0;
-    TActingTrace trace([&](const std::string& line) {
+    TRecordingTrace trace([&](const std::string& line) {
       if (stop && line.rfind("19970103  ", 0) == 0 && ++codeLines == 302)
         host.Window.IsRunning = false;
     });

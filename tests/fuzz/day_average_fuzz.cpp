@@ -11,8 +11,9 @@
 #include "fuzz/fuzz_check.h"
 #include "market/day_average.h"
 #include "market/market_fixture.h"
-#include "platform/trace.h"
+#include "platform/cpu_features.h"
 #include "store/day_point.h"
+#include "support/recording_trace.h"
 
 namespace {
 
@@ -66,11 +67,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (flags & 4) text = Counted(date) + text;
 
   const TRun rules = Run(runningTests, [&](TDayPoint& point, int16_t& result, auto& progress) {
-    TChunkedText bytes(text, 1);
-    AverageDay(bytes, date, point, result, progress);
+    TChunkedText whole(text, text.size() + 1);
+    AverageDayByRules(whole, date, point, result, progress);
   });
-  for (TDayLineScan scan : {TDayLineScan::kFastest, TDayLineScan::kPortable}) {
-    SetDayLineScan(scan);
+  // A byte a block, no line is read the fast way either.
+  Same(Run(runningTests,
+           [&](TDayPoint& point, int16_t& result, auto& progress) {
+             TChunkedText bytes(text, 1);
+             AverageDay(bytes, date, point, result, progress);
+           }),
+       rules);
+  for (TVectorPath path : {TVectorPath::kWidest, TVectorPath::kSse2}) {
+    SetVectorPath(path);
     for (std::size_t blocks : {text.size() + 1, chunk}) {
       Same(Run(runningTests,
                [&](TDayPoint& point, int16_t& result, auto& progress) {
@@ -89,6 +97,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
              }),
          rules);
   }
-  SetDayLineScan(TDayLineScan::kFastest);
+  SetVectorPath(TVectorPath::kWidest);
   return 0;
 }

@@ -3,12 +3,12 @@
 // the day file finds its name as FindCompanyName gives it.
 #include <string>
 
-#include "app/globals.h"
 #include "company/code_list.h"
 #include "company/names_list.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/text_file.h"
-#include "platform/trace.h"
+#include "store/globals.h"
+#include "support/recording_trace.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
+#include "platform/cpu_features.h"
 #include "platform/text_file.h"
 #include "store/record_reader.h"
 
@@ -55,12 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string text = input.Rest();
 
   const TOutcome reference = Run(text, code, date, FindCompanyRecordByCharacter);
-  for (TLineScan scan : {TLineScan::kFastest, TLineScan::kPortable}) {
-    SetLineScan(scan);
+  for (TVectorPath path : {TVectorPath::kWidest, TVectorPath::kSse2}) {
+    SetVectorPath(path);
     Same(Run(text, code, date,
              [](TRecordReader& r, const std::string& c) { return FindCompanyRecord(r, c); }),
          reference);
   }
-  SetLineScan(TLineScan::kFastest);
+  SetVectorPath(TVectorPath::kWidest);
   return 0;
 }

@@ -3,11 +3,11 @@
 // written back and read again, gives the same values without a trace line.
 #include <string>
 
-#include "app/globals.h"
-#include "app/settings.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/text_file.h"
-#include "platform/trace.h"
+#include "store/globals.h"
+#include "store/settings.h"
+#include "support/recording_trace.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "app/settings.h"
+#include "store/settings.h"
 
 #include <cstdio>
 #include <string>
 
-#include "app/globals.h"
 #include "platform/dir_services.h"
 #include "platform/safe_file.h"
 #include "platform/text_file.h"
 #include "platform/trace.h"
 #include "store/data_dir.h"
+#include "store/globals.h"
 
 void ReadSettingsFrom(TTextFile& file, TGlobals& g) {
   // Line by line: a line that does not hold its value costs that value

@@ -1,10 +1,10 @@
-#include "app/settings.h"
+#include "store/settings.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "app/globals.h"
-#include "platform/trace.h"
+#include "store/globals.h"
+#include "support/recording_trace.h"
 #include "support/temp_dir.h"
 #include "support/unprivileged.h"
 

@@ -1,0 +1,144 @@
+// The New command on the real windows, offscreen.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/chart_window.h"
+#include "chart/mouse_window.h"
+#include "company/code_dialog.h"
+#include "company/load_dialog.h"
+#include "platform/dir_services.h"
+#include "resources/code_dialog_template.h"
+#include "store/globals.h"
+#include "store/settings.h"
+#include "support/company_week.h"
+#include "support/dispatching_trace.h"
+#include "support/modal_driver.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+class NewCommandTest : public testing::Test {
+ protected:
+  NewCommandTest() {
+    WriteWeek(start);
+    start.Write("qv.dat", "19970303\r\n0\r\n0\r\n0\r\nTXT\r\ndata\r\n\r\nEnd\r\n");
+    ReadSettings(g);
+    window = std::make_unique<TChartWindow>(g);
+    window->SetupWindow();
+    window->show();
+    QApplication::processEvents();
+  }
+
+  // Chooses New, then picks code from the list (or cancels) and presses OK.
+  void New(const std::string& code) {
+    TModalDriver driver({[code](QWidget* modal) {
+      auto* dialog = qobject_cast<TCodeDialog*>(modal);
+      ASSERT_NE(dialog, nullptr);
+      if (code.empty()) {
+        QTest::mouseClick(qobject_cast<QPushButton*>(dialog->Control(kIdCancel)), Qt::LeftButton);
+        return;
+      }
+      ClickEntry(dialog->ListBox(kCodeDialogList), code);
+      QTest::mouseClick(qobject_cast<QPushButton*>(dialog->Control(kIdOk)), Qt::LeftButton);
+    }});
+    window->CommandAction(TChartWindow::kCmNew)->trigger();
+  }
+
+  TTempDir start;
+  TCurrentDirGuard inside{start.Path()};
+  TDispatchingTrace trace;
+  TGlobals g;
+  std::unique_ptr<TChartWindow> window;
+};
+
+TEST_F(NewCommandTest, LoadsThePickedCompanyAndStartsTheMarketOnce) {
+  New("ABC");
+  EXPECT_EQ(std::vector<std::string>(trace.Lines.begin(), trace.Lines.begin() + 3),
+            (std::vector<std::string>{"Company Code=ABC", "Return Value=1",
+                                      ">>>   ABC 1250  1283  4563    19970303  "}));
+  EXPECT_EQ(trace.Count(">>>   ABC "), 5);
+  ASSERT_EQ(g.CompanySeries.Count(), 5);
+  EXPECT_EQ(static_cast<long double>(g.CompanySeries.At(4).R2), 1287);
+  EXPECT_EQ(static_cast<long double>(g.CompanySeries.At(4).R4), 19970307);
+  EXPECT_TRUE(window->CompanyShown);
+  EXPECT_EQ(window->DayWidth, 160);
+  EXPECT_EQ(window->Readout->CodeText, "ABC");
+  EXPECT_EQ(window->findChild<TLoadDialog*>(), nullptr);
+  EXPECT_EQ(CurrentDir(), start.Path());
+  EXPECT_TRUE(window->MarketShown);
+  EXPECT_EQ(trace.Count("Creating Averages.QV"), 1);
+
+  // With the market shown, New reloads the company only.
+  New("DEF");
+  EXPECT_EQ(trace.Count("Company Code=DEF"), 1);
+  EXPECT_EQ(static_cast<long double>(g.CompanySeries.At(0).R1), 2000);
+  EXPECT_EQ(window->Readout->CodeText, "DEF");
+  EXPECT_EQ(trace.Count("Creating Averages.QV"), 1);
+
+  // Nor while the market is being built (a New from inside its run).
+  window->MarketShown = false;
+  window->MarketBusy = true;
+  New("ABC");
+  EXPECT_TRUE(window->CompanyShown);
+  EXPECT_EQ(trace.Count("Creating Averages.QV"), 1);
+  window->MarketBusy = false;
+
+  // Cancel in the selection dialog: no load, the company chart goes.
+  New("");
+  EXPECT_EQ(trace.Lines.back(), "Return Value=2");
+  EXPECT_FALSE(window->CompanyShown);
+}
+
+TEST_F(NewCommandTest, CancelDuringTheLoadLeavesNoSeries) {
+  trace.OnLine = [&](const std::string& line) {
+    if (line != ">>>   ABC 1250  1284  4564    19970304  ") return;
+    auto* dialog = window->findChild<TLoadDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->ItemText(274), "ABC");
+    QTest::mouseClick(qobject_cast<QPushButton*>(dialog->Control(kIdCancel)), Qt::LeftButton);
+  };
+  New("ABC");
+  EXPECT_EQ(trace.Count(">>>   ABC "), 2);
+  EXPECT_EQ(g.CompanySeries.Count(), 0);
+  EXPECT_FALSE(window->CompanyShown);
+  EXPECT_FALSE(window->MarketShown);
+  EXPECT_EQ(trace.Count("Creating Averages.QV"), 0);
+  EXPECT_EQ(CurrentDir(), start.Path());
+}
+
+TEST_F(NewCommandTest, ASecondNewWhileTheDialogIsOpenIsIgnored) {
+  // Should a second dialog open, the driver finds it without a step and
+  // cancels it, so that the test fails instead of hanging.
+  TModalDriver driver({[&](QWidget* first) {
+    window->CommandAction(TChartWindow::kCmNew)->trigger();
+    EXPECT_EQ(QApplication::activeModalWidget(), first);
+    qobject_cast<QDialog*>(first)->reject();
+  }});
+  window->CommandAction(TChartWindow::kCmNew)->trigger();
+  EXPECT_EQ(trace.Count("Return Value="), 1);
+}
+
+TEST(NewCommand, ReportsADataDirectoryWithoutDayFiles) {
+  TTempDir start;
+  start.Write("data/readme.txt", "");
+  start.Write("qv.dat", "0\r\n0\r\n0\r\n0\r\nTXT\r\ndata\r\n\r\nEnd\r\n");
+  TCurrentDirGuard inside(start.Path());
+  TRecordingTrace trace;
+  TGlobals g;
+  ReadSettings(g);
+  TChartWindow window(g);
+  window.SetupWindow();
+  window.show();
+  TModalDriver driver;
+  window.CommandAction(TChartWindow::kCmNew)->trigger();
+  EXPECT_EQ(driver.Messages, (std::vector<std::string>{"Files Not Found|data/*.TXT"}));
+  EXPECT_TRUE(trace.Lines.empty());
+  EXPECT_FALSE(window.CompanyShown);
+}
+
+}  // namespace
