@@ -23,7 +23,7 @@ void TChartWindow::CreateViewMenu() {
     action->setData(command);
     if (!key.isEmpty()) action->setShortcut(key);
     connect(action, &QAction::triggered, this, [this, handler](bool checked) {
-      handler(this, checked);
+      RunCommand([this, handler, checked] { handler(this, checked); });
       TraceFlush();
     });
     return action;

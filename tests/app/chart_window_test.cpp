@@ -8,9 +8,13 @@
 #include <QMenuBar>
 #include <QScrollBar>
 
+#include "market/market_fixture.h"
+#include "platform/dir_services.h"
 #include "platform/trace.h"
 #include "store/globals.h"
 #include "store/settings.h"
+#include "support/modal_driver.h"
+#include "support/recording_trace.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -67,6 +71,41 @@ TEST(ChartWindow, StartsMaximisedWithItsMenuAndWritesSettingsOnClose) {
   }
   EXPECT_EQ(start.Read("qv.dat"),
             "19960105\r\n19970630\r\n19970630\r\n19960102\r\nTXT\r\ndata\r\n\r\nEnd\r\n");
+}
+
+// A command that fails inside (here the market update, out of memory at its
+// first day) ends with a message; the program goes on, and the command runs
+// again.
+TEST(ChartWindow, ACommandThatFailsEndsWithAMessageAndTheProgramGoesOn) {
+  TTempDir start;
+  for (const char* day : {"data/19970102.TXT", "data/19970103.TXT"}) start.Write(day, "");
+  start.Write("qv.dat", "19970102\r\n0\r\n0\r\n0\r\nTXT\r\ndata\r\n\r\nEnd\r\n");
+  TCurrentDirGuard inside(start.Path());
+  TGlobals g;
+  ReadSettings(g);
+  TChartWindow window(g);
+  window.SetupWindow();
+  window.show();
+  bool fail = true;
+  TRecordingTrace trace([&](const std::string& line) {
+    if (line == "g" && fail) throw std::bad_alloc();
+  });
+  TModalDriver driver;
+  window.CommandAction(TChartWindow::kCmMarket)->trigger();
+  EXPECT_EQ(driver.Messages,
+            (std::vector<std::string>{
+                "Out of Memory|There is not enough memory to complete the command."}));
+  EXPECT_FALSE(window.MarketBusy || window.MarketShown);
+  EXPECT_TRUE(window.IsCommandEnabled(TChartWindow::kCmMarket));
+  EXPECT_EQ(window.MarketWin, nullptr);
+  EXPECT_EQ(CurrentDir(), start.Path());
+
+  fail = false;
+  window.CommandAction(TChartWindow::kCmMarket)->trigger();
+  EXPECT_TRUE(window.MarketShown);
+  EXPECT_EQ(window.MarketSeries.Count(), 2);
+  EXPECT_EQ(driver.Messages.size(), 1u);
+  window.close();
 }
 
 }  // namespace
