@@ -8,9 +8,13 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <exception>
+#include <new>
+
 #include "company/load_dialog.h"
 #include "company/names_list.h"
 #include "market/market_window.h"
+#include "platform/dialog.h"
 #include "platform/dir_services.h"
 #include "platform/trace.h"
 #include "resources/resources.h"
@@ -19,9 +23,10 @@
 TChartClient::TChartClient(TChartWindow* window) : QWidget(window), window_(window) {
   setMouseTracking(true);
   setCursor(Qt::CrossCursor);
-  // The charts are drawn on the window colour (white), not the grey of controls.
+  // The charts are drawn on the window colour (white), not the grey of
+  // controls; the paint covers every pixel, so Qt need not clear first.
   setBackgroundRole(QPalette::Base);
-  setAutoFillBackground(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void TChartClient::paintEvent(QPaintEvent*) {
@@ -40,7 +45,9 @@ void TChartClient::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TChartClient::mouseMoveEvent(QMouseEvent* event) {
-  window_->TrackMouse(static_cast<int16_t>(event->position().toPoint().x()));
+  const QPoint at = event->position().toPoint();
+  window_->TrackMouse(static_cast<int16_t>(at.x()));
+  window_->MoveCrosshair(static_cast<int16_t>(at.x()), static_cast<int16_t>(at.y()));
 }
 
 TChartWindow::TChartWindow(TGlobals& globals, QWidget* parent)
@@ -49,6 +56,7 @@ TChartWindow::TChartWindow(TGlobals& globals, QWidget* parent)
   setWindowTitle("Quorvel 1.0");
   setWindowIcon(QIcon(":/main_icon.png"));
   CreateMenu();
+  CreateViewMenu();
   CreateClientArea();
   setWindowState(windowState() | Qt::WindowMaximized);
   globals_.StartDir = CurrentDir();
@@ -69,7 +77,7 @@ void TChartWindow::CreateMenu() {
     QAction* action = menu ? menu->addAction(text) : menuBar()->addAction(text);
     action->setData(command);
     connect(action, &QAction::triggered, this, [this, handler] {
-      (this->*handler)();
+      RunCommand([this, handler] { (this->*handler)(); });
       TraceFlush();
     });
   };
@@ -89,6 +97,9 @@ void TChartWindow::CreateClientArea() {
   client_ = new TChartClient(this);
   client_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   scrollBar_ = new QScrollBar(Qt::Horizontal, central);
+  // The keys go to the chart, whatever was clicked last.
+  scrollBar_->setFocusPolicy(Qt::NoFocus);
+  client_->setFocusPolicy(Qt::StrongFocus);
   layout->addWidget(client_, 1);
   layout->addWidget(scrollBar_);
   setCentralWidget(central);
@@ -98,8 +109,37 @@ void TChartWindow::CreateClientArea() {
 
 void TChartWindow::SetupWindow() {
   CreateReadout();
-  if (globals_.DataExt.empty()) CmDataFiles();
-  if (!globals_.NamesFile.empty()) LoadNamesList(globals_);
+  if (globals_.DataExt.empty()) RunCommand([this] { CmDataFiles(); });
+  if (!globals_.NamesFile.empty()) RunCommand([this] { LoadNamesList(globals_); });
+}
+
+void TChartWindow::RunCommand(const std::function<void()>& command) {
+  // Commands nest (events are dispatched while one runs): a failed one
+  // undoes only the busy state it set itself.
+  const bool marketBusy = MarketBusy;
+  const bool newBusy = NewBusy;
+  std::string message;
+  std::string caption;
+  try {
+    command();
+    return;
+  } catch (const std::bad_alloc&) {
+    caption = "Out of Memory";
+    message = "There is not enough memory to complete the command.";
+  } catch (const std::exception& failure) {
+    caption = "Command Failed";
+    message = std::string("The command could not be completed: ") + failure.what();
+  } catch (...) {
+    caption = "Command Failed";
+    message = "The command could not be completed.";
+  }
+  if (MarketBusy && !marketBusy) {
+    MarketBusy = false;
+    EnableCommand(kCmMarket, true);
+  }
+  if (NewBusy && !newBusy) NewBusy = false;
+  ChangeDir(globals_.StartDir);
+  ShowMessage(this, message, caption);
 }
 
 QRect TChartWindow::WindowRect() const {

@@ -38,7 +38,7 @@ class TCompanyPrefetch {
  public:
   // How long the loader waits for a worker's day before it reads the day
   // in place instead.
-  static constexpr int kWaitMilliseconds = 2000;
+  static constexpr int kWaitMilliseconds = 1000;
 
   // Reads the day files of dates (increasing) from dir, whose listing index
   // is, with the given number of worker threads.
