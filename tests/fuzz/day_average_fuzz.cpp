@@ -2,7 +2,8 @@
 // widest and the portable vector steps), the character rules alone (a byte
 // a block) and the scan ahead with its turns taken later must agree byte for
 // byte: trace lines, the point's figures, the result and the number of
-// Running tests, wherever Stop comes.
+// Running tests, wherever Stop comes, whether the sink takes lines one by
+// one or together.
 #include <array>
 #include <atomic>
 #include <string>
@@ -25,8 +26,9 @@ struct TRun {
 };
 
 template <class TAverage>
-TRun Run(int runningTests, TAverage average) {
+TRun Run(int runningTests, TAverage average, bool together = false) {
   TRecordingTrace trace;
+  trace.LinesTogether = together;
   TCountingProgress progress(runningTests);
   TDayPoint point(7, 7, 7, 7);
   TRun run;
@@ -91,11 +93,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::atomic<bool> cancelled{false};
     TChunkedText whole(text, text.size() + 1);
     FUZZ_CHECK(RecordDay(whole, date, recording, cancelled, 1 << 20));
-    Same(Run(runningTests,
-             [&](TDayPoint& point, int16_t& result, auto& progress) {
-               AverageRecordedDay(recording, date, point, result, progress);
-             }),
-         rules);
+    for (bool together : {false, true}) {
+      Same(Run(
+               runningTests,
+               [&](TDayPoint& point, int16_t& result, auto& progress) {
+                 AverageRecordedDay(recording, date, point, result, progress);
+               },
+               together),
+           rules);
+    }
   }
   SetVectorPath(TVectorPath::kWidest);
   return 0;
