@@ -336,7 +336,11 @@ void AverageRecordedDay(const TDayRecording& recording, int32_t date, TDayPoint&
                         int16_t& result, const IMarketProgress& progress) {
   result = 0;
   // Each test is one line's; the first that fails ends the lines there.
-  auto tests = [&progress](uint32_t count) {
+  // Where Running only reads a flag, the tests read it: nothing between
+  // two of them can change it, short of a trace line.
+  const bool* const flag = progress.RunningFlag();
+  auto tests = [&progress, flag](uint32_t count) {
+    if (flag) return count == 0 || *flag;
     for (; count > 0; --count) {
       if (!progress.Running()) return false;
     }

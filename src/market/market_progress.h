@@ -10,6 +10,10 @@ class IMarketProgress {
   virtual ~IMarketProgress() = default;
   // False once the user has stopped the update (its window is then gone).
   virtual bool Running() const = 0;
+  // The flag that Running reads, when Running does nothing else, so that a
+  // long run of tests between two trace lines can read it without a call
+  // each; nullptr otherwise.
+  virtual const bool* RunningFlag() const { return nullptr; }
   // Shows the text in the window's status control (nothing once it is gone).
   virtual void SetStatus(const std::string& text) = 0;
 };

@@ -41,6 +41,7 @@ class TMarketWindow : public IMarketProgress {
   void Destroy();
 
   bool Running() const override { return running_; }
+  const bool* RunningFlag() const override { return &running_; }
   void SetStatus(const std::string& text) override;
 
   // The window while it exists, else nullptr.

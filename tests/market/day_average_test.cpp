@@ -335,6 +335,56 @@ TEST(AverageDay, ADayScannedAheadTakesItsTurnsAsInPlace) {
   }
 }
 
+// A window whose Running is its flag, as the market window's is.
+class TFlagProgress : public IMarketProgress {
+ public:
+  bool Running() const override { return Flag; }
+  const bool* RunningFlag() const override { return &Flag; }
+  void SetStatus(const std::string&) override {}
+  bool Flag = true;
+};
+
+// Where the turns read the flag, a Stop that comes while a trace line is
+// written ends the lines right after it, as in place; a sink that takes the
+// lines together lets events through only after all of them, so Stop is
+// seen after the day's lines.
+TEST(AverageDay, AFlagClearedAtATraceLineStopsTheTurnsAfterIt) {
+  const std::string text = DayFile(kDate, 400, "2", "3");
+  auto run = [&](bool ahead, bool together) {
+    TFlagProgress progress;
+    TRecordingTrace trace;
+    trace.LinesTogether = together;
+    trace.OnLine = [&](const std::string&) {
+      if (trace.Lines.size() == 150) progress.Flag = false;
+    };
+    TDayRun run;
+    if (ahead) {
+      TDayRecording recording;
+      TChunkedText chunks(text, 4096);
+      std::atomic<bool> cancelled{false};
+      EXPECT_TRUE(RecordDay(chunks, kDate, recording, cancelled, 100000));
+      AverageRecordedDay(recording, kDate, run.Point, run.Result, progress);
+    } else {
+      TChunkedText chunks(text, 4096);
+      AverageDay(chunks, kDate, run.Point, run.Result, progress);
+    }
+    run.Trace = trace.Lines;
+    return run;
+  };
+  const TDayRun inPlace = run(false, false);
+  ASSERT_EQ(inPlace.Trace.size(), 152u);
+  EXPECT_EQ(inPlace.Trace[150], CountText(150));
+  EXPECT_EQ(inPlace.Result, 1);
+  const TDayRun ahead = run(true, false);
+  EXPECT_EQ(ahead.Trace, inPlace.Trace);
+  EXPECT_EQ(PointBytes(ahead.Point), PointBytes(inPlace.Point));
+  EXPECT_EQ(ahead.Result, inPlace.Result);
+  const TDayRun together = run(true, true);
+  ASSERT_EQ(together.Trace.size(), 402u);
+  EXPECT_EQ(together.Trace[400], CountText(400));
+  EXPECT_EQ(together.Result, 0);
+}
+
 TEST(AverageDay, AScanAheadGivesUpWhenCancelledOrTooLong) {
   const std::string text = DayFile(kDate, 400, "2", "3");
   TDayRecording recording;
