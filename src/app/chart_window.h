@@ -21,6 +21,8 @@
 #include "store/day_point.h"
 
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
 class QPainter;
 class QScrollBar;
 class TMarketWindow;
@@ -51,6 +53,10 @@ class TChartWindow : public QMainWindow {
   static constexpr int kCmPeriod = 104;
   static constexpr int kCmHelp = 105;
   static constexpr int kCmMarket = 106;
+  // Our own commands, below a separator at the end of the Chart menu.
+  static constexpr int kCmTraceConsole = 201;
+  static constexpr int kCmAbout = 202;
+  static constexpr int kCmQuit = 203;
 
   TChartWindow(TGlobals& globals, QWidget* parent = nullptr);
   ~TChartWindow() override;
@@ -65,6 +71,15 @@ class TChartWindow : public QMainWindow {
   void CmPeriod();     // dialogs/
   void CmDataFiles();  // dialogs/
   void CmHelp();       // dialogs/
+  void CmAbout();      // dialogs/
+  void CmQuit();
+
+  // The trace console that the checkable Trace Console command shows and hides.
+  void SetTraceConsole(QWidget* console);
+
+  // Sets the data directory as OK in Setup > Data Files would (a dropped
+  // directory, the command line); on failure says so and keeps the old one.
+  bool SetDataDir(const std::string& dir);
 
   // Painting and the mouse (chart/).
   void CreateReadout();
@@ -114,12 +129,36 @@ class TChartWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // What New puts back when it ends without a new company chart.
+  struct TShownCompany {
+    std::string SelectedCode;
+    bool CompanyShown;
+    int16_t DayWidth;
+    TCollection<TDayPoint> Series;
+    std::string CodeText;
+  };
+  void RestoreCompany(const TShownCompany& shown);
+  // The data directory and names list, to see what a setup changed.
+  struct TDataChoice {
+    std::string DataDir;
+    std::string NamesFile;
+  };
+  TDataChoice DataChoice() const;
+  // After an accepted setup: the names list read again if it or the data
+  // directory changed, and a message when the data holds no trading day.
+  void DataChanged(const TDataChoice& before);
+  void ShowDataWarning();
+
   void CreateMenu();
   void CreateClientArea();
 
   TGlobals& globals_;
   TChartClient* client_ = nullptr;
   QScrollBar* scrollBar_ = nullptr;
+  QWidget* traceConsole_ = nullptr;
 };

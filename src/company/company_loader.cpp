@@ -59,8 +59,9 @@ void ShowLoadProgress(TLoaderState& state, const TGlobals& globals, ILoadProgres
   progress.SetItemText(kLoadDialogFileName, state.FileName);
 }
 
-void LoadCompanySeries(TGlobals& globals, ILoadProgress& progress) {
+int32_t LoadCompanySeries(TGlobals& globals, ILoadProgress& progress) {
   TLoaderState state;
+  int32_t daysFound = 0;
   state.Code = Cut(globals.SelectedCode, kCodeMax);
 
   // Kept whole: a directory cut short could not be made current again.
@@ -88,6 +89,7 @@ void LoadCompanySeries(TGlobals& globals, ILoadProgress& progress) {
       TRecordReader reader(file);
       if (FindCompanyRecord(reader, state.Code)) {
         ParseCompanyRecord(reader, date, values);
+        ++daysFound;
       } else {
         Trace("Not Found !!");
       }
@@ -101,4 +103,5 @@ void LoadCompanySeries(TGlobals& globals, ILoadProgress& progress) {
     NextWeekday(date, globals.PeriodTo);
   }
   ChangeDir(saved);
+  return daysFound;
 }

@@ -190,7 +190,10 @@ void TMarketUpdate::WriteCache() {
     stream.CreateInMemory();
     PutDayPointCollection(stream, *cache_);
     // A failed write or rename leaves the old file as it was.
-    if (file.Write(stream.Bytes().data(), stream.Bytes().size())) file.Commit();
+    if (!file.Write(stream.Bytes().data(), stream.Bytes().size()) || !file.Commit())
+      cacheWriteFailed_ = true;
+  } else {
+    cacheWriteFailed_ = true;
   }
   cache_->RemoveAll();
 }

@@ -1,8 +1,5 @@
 #include "platform/trace_console.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -11,14 +8,6 @@
 #include <cstring>
 
 namespace {
-
-// A file or a pipe; not a terminal, and not a socket such as a desktop
-// session's journal.
-bool StdoutIsFileOrPipe() {
-  struct stat info {};
-  if (::fstat(STDOUT_FILENO, &info) != 0) return false;
-  return S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode);
-}
 
 // A trace line is mostly 10 to 30 characters: two overlapping fixed-size
 // moves copy it without calling memcpy.
@@ -53,12 +42,16 @@ TTraceConsole::TTraceConsole(QWidget* parent)
   setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   setAttribute(Qt::WA_QuitOnClose, false);
   resize(560, 360);
-  copyToStdout_ = StdoutIsFileOrPipe();
-  if (copyToStdout_) out_.resize(kStdoutBufferSize);
   refreshTimer_.setInterval(50);
   connect(&refreshTimer_, &QTimer::timeout, this, [this] { Refresh(); });
   refreshTimer_.start();
   previousSink_ = SetTraceSink(this);
+}
+
+void TTraceConsole::CopyTo(std::FILE* file) {
+  FlushCopy();
+  copy_ = file;
+  if (copy_) out_.resize(kCopyBufferSize);
 }
 
 TTraceConsole::~TTraceConsole() {
@@ -76,14 +69,14 @@ void TTraceConsole::WriteLine(std::string_view line) {
     KeepLongLine(slot, line);
   }
   dirty_ = true;
-  if (copyToStdout_) {
-    if (kStdoutBufferSize - outLength_ > line.size()) [[likely]] {
+  if (copy_) {
+    if (kCopyBufferSize - outLength_ > line.size()) [[likely]] {
       char* to = out_.data() + outLength_;
       CopyBytes(to, line.data(), line.size());
       to[line.size()] = '\n';
       outLength_ += line.size() + 1;
     } else {
-      CopyToStdoutAfterFlush(line);
+      CopyAfterFlush(line);
     }
   }
   if (dispatchClock_.Due()) [[unlikely]]
@@ -107,34 +100,35 @@ std::vector<std::string> TTraceConsole::KeptLines() const {
   return lines;
 }
 
-void TTraceConsole::CopyToStdoutAfterFlush(std::string_view line) {
-  FlushStdout();
-  if (kStdoutBufferSize > line.size()) {
+void TTraceConsole::CopyAfterFlush(std::string_view line) {
+  FlushCopy();
+  if (kCopyBufferSize > line.size()) {
     std::memcpy(out_.data(), line.data(), line.size());
     out_[line.size()] = '\n';
     outLength_ = line.size() + 1;
   } else {
     // Longer than the whole buffer: it goes out whole, straight away.
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
+    std::fwrite(line.data(), 1, line.size(), copy_);
+    std::fputc('\n', copy_);
   }
 }
 
-void TTraceConsole::FlushStdout() {
-  if (outLength_ > 0) std::fwrite(out_.data(), 1, outLength_, stdout);
+void TTraceConsole::FlushCopy() {
+  if (!copy_) return;
+  if (outLength_ > 0) std::fwrite(out_.data(), 1, outLength_, copy_);
   outLength_ = 0;
-  std::fflush(stdout);
+  std::fflush(copy_);
 }
 
 void TTraceConsole::Flush() {
-  if (copyToStdout_) FlushStdout();
+  FlushCopy();
   Refresh();
 }
 
 void TTraceConsole::Refresh() {
   if (!dirty_) return;
-  // Lines reach a redirected standard output within one refresh interval.
-  if (copyToStdout_) FlushStdout();
+  // Copied lines reach their file within one refresh interval.
+  FlushCopy();
   // A hidden console is brought up to date when it is shown again.
   if (!isVisible()) return;
   dirty_ = false;

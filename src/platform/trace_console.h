@@ -1,16 +1,17 @@
 // The trace console: a text window of its own that shows the latest trace
-// lines, copies every line to standard output when that is a file or a
-// pipe, and dispatches pending window events while a long command writes
-// lines (that is how Cancel and Stop reach a running loop).
+// lines, copies every line to a file when asked to (the command line's
+// --trace, standard output included), and dispatches pending window events while a long command
+// writes lines (that is how Cancel and Stop reach a running loop).
 //
 // It takes millions of lines: lines go into a ring buffer, the widget is
-// refreshed on a timer with the last lines only, standard output is written
+// refreshed on a timer with the last lines only, the copy is written
 // through a large buffer, and events are dispatched at most about once a
 // millisecond.
 #pragma once
 
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,11 @@
 class TTraceConsole : public QPlainTextEdit, public ITraceSink {
  public:
   static constexpr std::size_t kKeptLines = 500;
-  // Lines for standard output are gathered in a buffer of this size and
+  // Lines for the copy are gathered in a buffer of this size and
   // written in one call. Each write costs a file system several
   // microseconds however few its bytes: with 64 KiB that came to a few
   // nanoseconds a line.
-  static constexpr std::size_t kStdoutBufferSize = 1024 * 1024;
+  static constexpr std::size_t kCopyBufferSize = 1024 * 1024;
 
   explicit TTraceConsole(QWidget* parent = nullptr);
   ~TTraceConsole() override;
@@ -32,8 +33,10 @@ class TTraceConsole : public QPlainTextEdit, public ITraceSink {
   void WriteLine(std::string_view line) override;
   void Flush() override;
 
-  // Standard output receives a copy of each line (a file or a pipe).
-  bool CopiesToStdout() const { return copyToStdout_; }
+  // From now on every line is copied to file (standard output, or a file
+  // the caller opened and closes after the console); nullptr stops the copy.
+  void CopyTo(std::FILE* file);
+  bool CopiesLines() const { return copy_ != nullptr; }
   // The lines kept for the window, oldest first.
   std::vector<std::string> KeptLines() const;
 
@@ -55,16 +58,16 @@ class TTraceConsole : public QPlainTextEdit, public ITraceSink {
   // The i-th kept line, oldest first.
   std::string_view KeptLine(std::size_t i) const;
   void KeepLongLine(std::size_t slot, std::string_view line);
-  void CopyToStdoutAfterFlush(std::string_view line);
-  void FlushStdout();
+  void CopyAfterFlush(std::string_view line);
+  void FlushCopy();
 
   std::vector<char> slots_;
   std::vector<std::size_t> lengths_;
   std::vector<std::string> longLines_;
   std::size_t written_ = 0;  // lines written so far; the next goes to written_ % kSlots
   bool dirty_ = false;
-  bool copyToStdout_ = false;
-  std::vector<char> out_;  // lines on their way to standard output
+  std::FILE* copy_ = nullptr;
+  std::vector<char> out_;  // lines on their way to the copy
   std::size_t outLength_ = 0;
   QTimer refreshTimer_;
   TDispatchClock dispatchClock_;

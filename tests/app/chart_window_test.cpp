@@ -8,9 +8,16 @@
 #include <QMenuBar>
 #include <QScrollBar>
 
+#include <QDropEvent>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
+
 #include "app/globals.h"
 #include "app/settings.h"
 #include "platform/trace.h"
+#include "platform/trace_console.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -46,9 +53,14 @@ TEST(ChartWindow, StartsMaximisedWithItsMenuAndWritesSettingsOnClose) {
     QApplication::processEvents();
     EXPECT_EQ(window.windowTitle().toStdString(), "Quorvel 1.0");
     EXPECT_TRUE(window.windowState() & Qt::WindowMaximized);
-    EXPECT_EQ(MenuTexts(window.menuBar()),
-              (std::vector<std::string>{"&Chart: &New=101 Market=106",
-                                        "&Setup: Period=104 Data Files=102", "&Help=105"}));
+    EXPECT_EQ(
+        MenuTexts(window.menuBar()),
+        (std::vector<std::string>{
+            "&Chart: &New=101 &Market=106 =0 &Trace Console=201 &About Quorvel=202 =0 &Quit=203",
+            "&Setup: &Period=104 &Data Files=102", "&Help=105"}));
+    EXPECT_EQ(window.CommandAction(TChartWindow::kCmNew)->shortcut(), QKeySequence("Ctrl+N"));
+    EXPECT_EQ(window.CommandAction(TChartWindow::kCmQuit)->shortcut(), QKeySequence("Ctrl+Q"));
+    EXPECT_EQ(window.CommandAction(TChartWindow::kCmHelp)->shortcut(), QKeySequence("F1"));
     EXPECT_EQ(window.Client()->cursor().shape(), Qt::CrossCursor);
     EXPECT_FALSE(window.windowIcon().isNull());
     EXPECT_TRUE(window.HorzScrollBar()->isVisible());
@@ -62,6 +74,134 @@ TEST(ChartWindow, StartsMaximisedWithItsMenuAndWritesSettingsOnClose) {
   }
   EXPECT_EQ(start.Read("qv.dat"),
             "19960105\r\n19970630\r\n19970630\r\n19960102\r\nTXT\r\ndata\r\n\r\nEnd\r\n");
+}
+
+// A window over a start-up directory with two day files in "data".
+class ChartWindowCommands : public testing::Test {
+ protected:
+  ChartWindowCommands() {
+    start.Write("data/19960102.TXT", "");
+    start.Write("data/19970630.TXT", "");
+    start.Write("qv.dat", "19960105\r\n0\r\n0\r\n0\r\nTXT\r\ndata\r\n\r\nEnd\r\n");
+    ReadSettings(g);
+    window = std::make_unique<TChartWindow>(g);
+    window->SetupWindow();
+    window->show();
+    QApplication::processEvents();
+  }
+
+  // Message boxes that come up are recorded as "caption|text" and closed.
+  std::vector<std::string> DriveMessages(const std::function<void()>& action) {
+    std::vector<std::string> messages;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        EXPECT_EQ(box->parentWidget(), window.get());
+        messages.push_back(box->windowTitle().toStdString() + "|" + box->text().toStdString());
+        box->accept();
+      }
+    });
+    timer.start(5);
+    action();
+    return messages;
+  }
+
+  TTempDir start;
+  TCurrentDirGuard inside{start.Path()};
+  TGlobals g;
+  std::unique_ptr<TChartWindow> window;
+};
+
+TEST_F(ChartWindowCommands, TheTraceConsoleStartsHiddenAndItsCommandFollowsIt) {
+  TTraceConsole console;
+  window->SetTraceConsole(&console);
+  QAction* command = window->CommandAction(TChartWindow::kCmTraceConsole);
+  EXPECT_FALSE(console.isVisible());
+  EXPECT_TRUE(command->isCheckable());
+  EXPECT_FALSE(command->isChecked());
+  command->trigger();
+  EXPECT_TRUE(console.isVisible());
+  EXPECT_TRUE(command->isChecked());
+  // Closing the console's own window unchecks the command.
+  console.close();
+  EXPECT_FALSE(console.isVisible());
+  EXPECT_FALSE(command->isChecked());
+  window->SetTraceConsole(nullptr);
+}
+
+TEST_F(ChartWindowCommands, QuitClosesTheWindowAndWritesTheSettings) {
+  g.PeriodFrom = 19970101;
+  window->CommandAction(TChartWindow::kCmQuit)->trigger();
+  EXPECT_FALSE(window->isVisible());
+  window.reset();
+  EXPECT_EQ(start.Read("qv.dat").substr(0, 10), "19970101\r\n");
+}
+
+TEST_F(ChartWindowCommands, AboutShowsTheAboutBlockTheVersionAndTheLicence) {
+  const auto messages =
+      DriveMessages([&] { window->CommandAction(TChartWindow::kCmAbout)->trigger(); });
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind("About Quorvel|Quorvel 1.0\n\nClosing price", 0), 0u) << messages[0];
+  EXPECT_NE(messages[0].find("Version 1.0"), std::string::npos);
+  EXPECT_NE(messages[0].find("Licence:"), std::string::npos);
+}
+
+QMimeData* DirectoryDrag(const std::string& path) {
+  auto* data = new QMimeData;
+  data->setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+  return data;
+}
+
+// Drops path on the window as a user's file manager would.
+bool Drop(TChartWindow& window, const std::string& path) {
+  std::unique_ptr<QMimeData> data(DirectoryDrag(path));
+  const QPoint at = window.rect().center();
+  QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+  QApplication::sendEvent(&window, &enter);
+  if (!enter.isAccepted()) return false;
+  QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+  QApplication::sendEvent(&window, &drop);
+  return drop.isAccepted();
+}
+
+TEST_F(ChartWindowCommands, ADroppedDirectoryBecomesTheDataDirectory) {
+  start.Write("other/19990104.TXT", "");
+  start.Write("other/19990105.TXT", "");
+  start.Write("empty/readme", "");
+  start.Write("a file.TXT", "");
+  g.NamesFile = "NAMES.TXT";
+  EXPECT_FALSE(Drop(*window, start.File("a file.TXT"))) << "files are not taken";
+
+  auto messages = DriveMessages([&] {
+    ASSERT_TRUE(Drop(*window, start.File("other")));
+    QApplication::processEvents();
+  });
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(g.DataDir, start.File("other"));
+  EXPECT_EQ(g.PeriodFrom, 19990104);
+  EXPECT_EQ(g.PeriodTo, 19990105);
+  EXPECT_EQ(g.NamesFile, "NAMES.TXT");
+  EXPECT_NE(start.Read("qv.dat").find(start.File("other") + "\r\n"), std::string::npos);
+
+  // A directory without day files is taken too, and the user is told.
+  messages = DriveMessages([&] {
+    ASSERT_TRUE(Drop(*window, start.File("empty")));
+    QApplication::processEvents();
+  });
+  EXPECT_EQ(messages, std::vector<std::string>{"Files Not Found|" + start.File("empty") +
+                                               "/*.TXT\nThis directory holds no day files with "
+                                               "the extension \"TXT\" (named yyyymmdd.TXT)."});
+  EXPECT_EQ(g.DataDir, start.File("empty"));
+}
+
+TEST_F(ChartWindowCommands, SettingAMissingDirectoryKeepsTheOldOne) {
+  const auto messages =
+      DriveMessages([&] { EXPECT_FALSE(window->SetDataDir(start.File("gone"))); });
+  EXPECT_EQ(messages, std::vector<std::string>{"Directory Not Found|" + start.File("gone") +
+                                               "\nThis directory cannot be opened; the data "
+                                               "directory stays data."});
+  EXPECT_EQ(g.DataDir, "data");
+  EXPECT_EQ(g.PeriodFrom, 19960105);
 }
 
 }  // namespace

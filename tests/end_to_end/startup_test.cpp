@@ -1,6 +1,6 @@
 // The program as a whole, started in a child process as a user would start
-// it: from a working directory with qv.dat, standard output redirected to a
-// file, the window closed by the "user" once it is up.
+// it: from a working directory with qv.dat, the trace copied into a file
+// (--trace), the window closed by the "user" once it is up.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "app/chart_app.h"
 #include "app/chart_window.h"
@@ -26,10 +28,12 @@ TChartWindow* MainWindow() {
   return nullptr;
 }
 
-// Runs the program in a child process inside dir with its standard output
+// Runs the program in a child process inside dir with the given arguments
+// (by default the trace copied to dir/trace.txt) and its standard output
 // going to dir/stdout.txt; user() runs in the child once the main window is
 // shown. Returns the child's exit status (-1 when it did not exit normally).
-int RunProgram(const std::string& dir, const std::function<void()>& user) {
+int RunProgram(const std::string& dir, const std::function<void()>& user,
+               std::vector<std::string> arguments = {"--trace", "trace.txt"}) {
   std::fflush(nullptr);
   pid_t child = ::fork();
   if (child == 0) {
@@ -37,10 +41,12 @@ int RunProgram(const std::string& dir, const std::function<void()>& user) {
     if (!std::freopen("stdout.txt", "w", stdout)) ::_exit(91);
     // A watchdog: a program that does not close fails the test instead of hanging it.
     ::alarm(60);
-    static char name[] = "quorvel";
-    static char* argv[] = {name, nullptr};
+    arguments.insert(arguments.begin(), "quorvel");
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
     // The user acts once the main window is on the screen.
-    int code = RunQuorvel(1, argv, [&] {
+    int code = RunQuorvel(static_cast<int>(arguments.size()), argv.data(), [&] {
       auto* poll = new QTimer(qApp);
       QObject::connect(poll, &QTimer::timeout, [poll, &user] {
         TChartWindow* window = MainWindow();
@@ -69,7 +75,8 @@ TEST(StartUp, ShowsTheWindowTracesAndWritesTheSettingsOnClose) {
     window->close();
   });
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(start.Read("stdout.txt").substr(0, 7), "QV 1.0\n");
+  EXPECT_EQ(start.Read("trace.txt").substr(0, 7), "QV 1.0\n");
+  EXPECT_EQ(start.Read("stdout.txt"), "") << "no copy on standard output without --trace -";
   EXPECT_EQ(start.Read("qv.dat"),
             "19960102\r\n19970630\r\n19970630\r\n19960102\r\nTXT\r\ndata\r\n\r\nEnd\r\n");
 }
@@ -120,7 +127,7 @@ TEST(UserPath, NewChartLoadsTheCompanyBuildsTheMarketAndKeepsItsFiles) {
     window->close();
   });
   EXPECT_EQ(status, 0);
-  const std::string trace = start.Read("stdout.txt");
+  const std::string trace = start.Read("trace.txt");
   for (const char* line :
        {"Company Code=ABC\n", "Return Value=1\n", ">>>   ABC 1000  990  100    19970303  \n",
         ">>>   ABC 1000  1010  100    19970304  \n", "Creating Averages.QV, Result=0\n"})

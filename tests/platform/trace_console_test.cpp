@@ -130,6 +130,20 @@ class TStdoutToFile {
   int saved_ = -1;
 };
 
+// Without being asked to, the console copies nothing, even into a file.
+TEST(TraceConsole, CopiesNothingUnlessAsked) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  TStdoutToFile redirect(dir.filePath("out.txt").toStdString());
+  {
+    TTraceConsole console;
+    EXPECT_FALSE(console.CopiesLines());
+    for (int i = 0; i < 1000; ++i) Trace("line");
+    console.Flush();
+  }
+  EXPECT_EQ(redirect.Text(), "");
+}
+
 // Enough lines to fill the buffer several times, lines of every length,
 // and lines longer than the buffer itself.
 TEST(TraceConsole, CopiesEveryLineToARedirectedStdout) {
@@ -144,12 +158,13 @@ TEST(TraceConsole, CopiesEveryLineToARedirectedStdout) {
     TStdoutToFile redirect(dir.filePath("out.txt").toStdString());
     {
       TTraceConsole console;
-      copied = console.CopiesToStdout();
+      console.CopyTo(stdout);
+      copied = console.CopiesLines();
       auto write = [&](const std::string& line) {
         Trace(line);
         expected += line + '\n';
       };
-      const std::size_t longLine = TTraceConsole::kStdoutBufferSize;
+      const std::size_t longLine = TTraceConsole::kCopyBufferSize;
       for (std::size_t i = 0; i < 80000; ++i) {
         write(NumberedLine(i));
         if (i % 20000 == 17) write(std::string(longLine - 1 + i % 3, char('A' + i % 26)));
