@@ -108,6 +108,7 @@ int RunQuorvel(int argc, char** argv, const std::function<void()>& onStart) {
     TChartWindow window(globals);
     TShutdownRequest shutdown([&window] {
       CancelOpenDialogs();
+      window.QuietClose = true;
       window.close();
     });
     window.SetTraceConsole(&console);

@@ -208,4 +208,11 @@ void TChartWindow::closeEvent(QCloseEvent* event) {
   if (MarketWin && MarketWin->Running()) MarketWin->Destroy();
   for (TLoadDialog* dialog : findChildren<TLoadDialog*>()) dialog->close();
   event->accept();
+  // The destructor writes the settings once more, as it always has; this
+  // early write is the one a user can still be told about. A command that
+  // is stopping may still be inside the data directory.
+  const std::string here = CurrentDir();
+  const bool written = WriteSettings(globals_);
+  ChangeDir(here);
+  if (!written && !QuietClose) ShowSettingsNotWritten();
 }

@@ -126,6 +126,9 @@ class TChartWindow : public QMainWindow {
   TScroller Scroller;
   // Our own guard: a New command is running (or its selection dialog is open).
   bool NewBusy = false;
+  // The program is asked to end (a signal, the session's end): the close
+  // shows no message box.
+  bool QuietClose = false;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -153,6 +156,7 @@ class TChartWindow : public QMainWindow {
   // directory changed, and a message when the data holds no trading day.
   void DataChanged(const TDataChoice& before);
   void ShowDataWarning();
+  void ShowSettingsNotWritten();  // dialogs/
 
   void CreateMenu();
   void CreateClientArea();

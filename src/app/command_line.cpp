@@ -38,13 +38,13 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
   // Qt's options are single-dash words (-platform offscreen); so ours may be too.
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   parser.setApplicationDescription(
-      "Quorvel 1.0 charts end-of-day stock-exchange data: a company's closing price and a\n"
+      "Quorvel 1.0 charts end-of-day stock-exchange data: a company's closing price and a "
       "market index built from every company of every day file in the data directory.");
   const QCommandLineOption help(QStringList{"h", "help"}, "Shows this help and exits.");
   const QCommandLineOption version(QStringList{"v", "version"}, "Shows the version and exits.");
   const QCommandLineOption workdir(
       "workdir",
-      "Works in DIR (created when missing) instead of the current directory: the settings\n"
+      "Works in DIR (created when missing) instead of the current directory: the settings "
       "file qv.dat and the cache Averages.QV are read and written there.",
       "DIR");
   const QCommandLineOption trace(

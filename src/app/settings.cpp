@@ -33,12 +33,12 @@ void ReadSettings(TGlobals& g) {
   g.PeriodTo = g.NewestDate;
 }
 
-void WriteSettings(TGlobals& g) {
+bool WriteSettings(TGlobals& g) {
   // Never into another directory than the start-up one.
-  if (ChangeDir(g.StartDir) != kDirOk) return;
+  if (ChangeDir(g.StartDir) != kDirOk) return false;
   std::string text;
   for (int32_t number : {g.PeriodFrom, g.PeriodTo, g.NewestDate, g.OldestDate})
     text += std::to_string(number) + "\r\n";
   text += g.DataExt + "\r\n" + g.DataDir + "\r\n" + g.NamesFile + "\r\nEnd\r\n";
-  WriteFileAtomically(kSettingsFileName, text);
+  return WriteFileAtomically(kSettingsFileName, text);
 }

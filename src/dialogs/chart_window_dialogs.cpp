@@ -52,7 +52,9 @@ void TChartWindow::CmDataFiles() {
   // The charts on screen stay as they are until the next New or Market.
   const TDataChoice before = DataChoice();
   TSetupDialog dialog(this, globals_);
-  if (dialog.Execute() == kIdOk) DataChanged(before);
+  if (dialog.Execute() != kIdOk) return;
+  if (!dialog.SettingsWritten()) ShowSettingsNotWritten();
+  DataChanged(before);
 }
 
 bool TChartWindow::SetDataDir(const std::string& dir) {
@@ -67,6 +69,7 @@ bool TChartWindow::SetDataDir(const std::string& dir) {
                         kDirectoryNotFoundCaption);
     return false;
   }
+  if (!outcome.SettingsWritten) ShowSettingsNotWritten();
   DataChanged(before);
   return true;
 }
@@ -87,6 +90,11 @@ void TChartWindow::DataChanged(const TDataChoice& before) {
 void TChartWindow::ShowDataWarning() {
   const TDataWarning warning = DataWarning(globals_);
   if (!warning.Text.empty()) ShowFileNameMessage(this, warning.Text, warning.Caption);
+}
+
+void TChartWindow::ShowSettingsNotWritten() {
+  const TDataWarning message = SettingsNotWritten(globals_);
+  ShowFileNameMessage(this, message.Text, message.Caption);
 }
 
 void TChartWindow::CmHelp() {

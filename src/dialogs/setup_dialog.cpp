@@ -35,6 +35,7 @@ void TSetupDialog::SetupWindow() {
 void TSetupDialog::Ok() {
   const TSetupOutcome outcome = ApplySetup(globals_, ItemFileName(kSetupDirEdit),
                                            ItemText(kSetupExtEdit), ItemFileName(kSetupNamesEdit));
+  settingsWritten_ = outcome.SettingsWritten;
   if (outcome.Accepted)
     EndDialog(kIdOk);
   else

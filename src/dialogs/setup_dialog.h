@@ -15,6 +15,9 @@ class TSetupDialog : public TDialog {
  public:
   TSetupDialog(QWidget* parent, TGlobals& globals);
 
+  // After OK: whether the settings file could be written.
+  bool SettingsWritten() const { return settingsWritten_; }
+
  protected:
   void SetupWindow() override;
   void Ok() override;
@@ -25,4 +28,5 @@ class TSetupDialog : public TDialog {
   void BrowseNames();
 
   TGlobals& globals_;
+  bool settingsWritten_ = false;
 };

@@ -28,7 +28,7 @@ TSetupOutcome ApplySetup(TGlobals& g, std::string_view dirText, std::string_view
   ScanDataDir(g);
   g.PeriodFrom = g.OldestDate;
   g.PeriodTo = g.NewestDate;
-  WriteSettings(g);
+  outcome.SettingsWritten = WriteSettings(g);
   outcome.Accepted = true;
   return outcome;
 }
@@ -62,4 +62,10 @@ TDataWarning DataWarning(const TGlobals& g) {
                                   std::to_string(g.PeriodTo) +
                                   " holds no day with a day file in this directory."};
   return {};
+}
+
+TDataWarning SettingsNotWritten(const TGlobals& g) {
+  return {"Settings Not Saved", PathIn(g.StartDir, kSettingsFileName) +
+                                    "\nThe settings could not be written to this file. They stay "
+                                    "in force while the program runs."};
 }

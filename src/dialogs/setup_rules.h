@@ -18,6 +18,7 @@ struct TSetupOutcome {
   // dialog stays open and shows Dir in a "Directory Not Found" box.
   bool Accepted = false;
   std::string Dir;  // the typed directory as tested
+  bool SettingsWritten = false;
 };
 
 // The OK steps, in order: the directory is tested, whole, by changing into
@@ -37,3 +38,6 @@ struct TDataWarning {
   std::string Text;  // the path first, on a line of its own
 };
 TDataWarning DataWarning(const TGlobals& globals);
+
+// The message for a settings file that could not be written.
+TDataWarning SettingsNotWritten(const TGlobals& globals);

@@ -13,6 +13,9 @@
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
+#include <filesystem>
+#include <functional>
+#include <memory>
 
 #include "app/globals.h"
 #include "app/settings.h"
@@ -202,6 +205,33 @@ TEST_F(ChartWindowCommands, SettingAMissingDirectoryKeepsTheOldOne) {
                                                "directory stays data."});
   EXPECT_EQ(g.DataDir, "data");
   EXPECT_EQ(g.PeriodFrom, 19960105);
+}
+
+// A directory where a file should be: the rename that puts the new file in
+// place fails, for root as well.
+TEST_F(ChartWindowCommands, FilesThatCannotBeWrittenAreReported) {
+  std::filesystem::remove(start.File("qv.dat"));
+  std::filesystem::create_directory(start.File("qv.dat"));
+  std::filesystem::create_directory(start.File("Averages.QV"));
+  const std::string settingsMessage = "Settings Not Saved|" + start.File("qv.dat") +
+                                      "\nThe settings could not be written to this file. They "
+                                      "stay in force while the program runs.";
+  auto messages = DriveMessages([&] { window->SetDataDir("data"); });
+  EXPECT_EQ(messages, std::vector<std::string>{settingsMessage});
+
+  messages = DriveMessages([&] { window->CommandAction(TChartWindow::kCmMarket)->trigger(); });
+  EXPECT_EQ(messages, std::vector<std::string>{
+                          "Averages Not Saved|" + start.File("Averages.QV") +
+                          "\nThe market figures could not be written to this file; the next "
+                          "Market command computes the missing days again."});
+
+  messages = DriveMessages([&] { window->close(); });
+  EXPECT_EQ(messages, std::vector<std::string>{settingsMessage});
+  // Asked to end by a signal or the session, the program closes without asking.
+  window->show();
+  window->QuietClose = true;
+  messages = DriveMessages([&] { window->close(); });
+  EXPECT_TRUE(messages.empty());
 }
 
 }  // namespace

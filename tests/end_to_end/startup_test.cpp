@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <QApplication>
 #include <QPushButton>
@@ -171,6 +172,82 @@ TEST(UserPath, ClosingTheWindowDuringAMarketUpdateStopsIt) {
   ASSERT_GE(cache.size(), 8u);
   EXPECT_EQ((cache.size() - 8) % 26, 0u);
   EXPECT_LT(cache.size(), 8u + 26u * 60u);
+}
+
+}  // namespace
+
+namespace {
+
+// Asked to end by a signal, the program shuts down as a close does: the
+// settings are written and the exit code is 0, whatever it was doing.
+TEST(Signals, EndTheProgramAsACloseWhileIdle) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    TTempDir start;
+    start.Write("data/19970303.TXT", "");
+    start.Write("data/19970307.TXT", "");
+    start.Write("qv.dat", "0\r\n0\r\n0\r\n0\r\nTXT\r\ndata\r\n\r\nEnd\r\n");
+    const int status = RunProgram(start.Path(), [signal] {
+      MainWindow()->Globals().PeriodFrom = 19970304;  // as the period dialog would
+      ::raise(signal);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(start.Read("qv.dat").substr(0, 20), "19970304\r\n19970307\r\n");
+  }
+}
+
+TEST(Signals, EndTheProgramWhileADialogIsOpen) {
+  TTempDir start;
+  start.Write("data/19970303.TXT", "");
+  start.Write("qv.dat", "0\r\n0\r\n0\r\n0\r\nTXT\r\ndata\r\n\r\nEnd\r\n");
+  const int status = RunProgram(start.Path(), [] {
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, [poll] {
+      if (!ActiveDialog()) return;
+      poll->stop();
+      ::raise(SIGTERM);
+    });
+    poll->start(5);
+    MainWindow()->CmDataFiles();
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(start.Read("qv.dat"),
+            "19970303\r\n19970303\r\n19970303\r\n19970303\r\nTXT\r\ndata\r\n\r\nEnd\r\n");
+}
+
+TEST(Signals, EndAMarketUpdateWithTheCacheWhole) {
+  TTempDir start;
+  constexpr unsigned kDays = 300;
+  int32_t date = 19970303;
+  // Far more days than pass between the signal and its handling.
+  for (unsigned day = 0; day < kDays; ++day) {
+    std::string text;
+    for (int i = 0; i < 310; ++i)
+      text += "C" + std::to_string(i) + "," + std::to_string(date) + ",1.000,1,1,1.010,100\r\n";
+    start.Write("data/" + std::to_string(date) + ".TXT", text);
+    NextWeekday(date, 99999999);
+  }
+  start.Write("qv.dat", "0\r\n0\r\n0\r\n0\r\nTXT\r\ndata\r\n\r\nEnd\r\n");
+  const int status = RunProgram(start.Path(), [] {
+    TChartWindow* window = MainWindow();
+    auto* poll = new QTimer(window);
+    QObject::connect(poll, &QTimer::timeout, [window, poll] {
+      if (!window->MarketBusy) return;
+      poll->stop();
+      ::raise(SIGTERM);
+    });
+    poll->start(0);
+    window->CmMarket();
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(start.Read("qv.dat").substr(0, 10), "19970303\r\n");
+  // The days done before the signal are kept in a whole cache file.
+  const std::string cache = start.Read("Averages.QV");
+  ASSERT_GE(cache.size(), 8u + 26u);
+  EXPECT_EQ((cache.size() - 8) % 26, 0u);
+  EXPECT_LT(cache.size(), 8u + 26u * kDays);
+  const std::string trace = start.Read("trace.txt");
+  EXPECT_NE(trace.find("Creating Averages.QV, Result=0\n"), std::string::npos);
 }
 
 }  // namespace
