@@ -232,7 +232,8 @@ TEST(Signals, EndAMarketUpdateWithTheCacheWhole) {
     TChartWindow* window = MainWindow();
     auto* poll = new QTimer(window);
     QObject::connect(poll, &QTimer::timeout, [window, poll] {
-      if (!window->MarketBusy) return;
+      // Some days done, so that the cache has points to keep.
+      if (!window->MarketBusy || window->MarketSeries.Count() < 3) return;
       poll->stop();
       ::raise(SIGTERM);
     });
