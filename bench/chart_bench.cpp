@@ -11,9 +11,9 @@
 #include <memory>
 
 #include "app/chart_window.h"
-#include "app/globals.h"
 #include "chart/mouse_window.h"
 #include "store/dates.h"
+#include "store/globals.h"
 
 namespace {
 

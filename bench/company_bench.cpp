@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
 #include "company/code_dialog.h"
 #include "company/code_list.h"
 #include "company/company_loader.h"
@@ -27,6 +26,7 @@
 #include "platform/text_file.h"
 #include "resources/code_dialog_template.h"
 #include "store/data_dir.h"
+#include "store/globals.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ std::vector<std::size_t> ScanLengths(const std::string& code) {
 
 class TNoProgress : public ILoadProgress {
  public:
-  void SetItemText(int, const std::string&) override {}
+  void Show(TLoadField, const std::string&) override {}
   bool Loading() const override { return true; }
 };
 

@@ -33,10 +33,10 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
 #include "market/day_average.h"
 #include "market/day_prefetch.h"
 #include "market/market_update.h"
+#include "platform/cpu_features.h"
 #include "platform/dir_services.h"
 #include "platform/text_file.h"
 #include "platform/trace.h"
@@ -44,6 +44,7 @@
 #include "store/data_dir.h"
 #include "store/dates.h"
 #include "store/day_point.h"
+#include "store/globals.h"
 
 namespace {
 
@@ -190,7 +191,7 @@ void BM_AverageDayInMemory(benchmark::State& state) {
   ITraceSink* previous = SetTraceSink(&sink);
   TRunningWindow window;
   const int64_t way = state.range(0);
-  SetDayLineScan(way == 1 ? TDayLineScan::kPortable : TDayLineScan::kFastest);
+  SetVectorPath(way == 1 ? TVectorPath::kSse2 : TVectorPath::kWidest);
   TDayRecording recording;
   const std::atomic<bool> cancelled{false};
   for (auto _ : state) {
@@ -207,7 +208,7 @@ void BM_AverageDayInMemory(benchmark::State& state) {
       benchmark::DoNotOptimize(point);
     }
   }
-  SetDayLineScan(TDayLineScan::kFastest);
+  SetVectorPath(TVectorPath::kWidest);
   SetTraceSink(previous);
   state.counters["ns_per_line"] =
       benchmark::Counter(static_cast<double>(lines * state.iterations()),

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cpu_features.h"
 #include "platform/text_file.h"
 #include "store/record_reader.h"
 
@@ -54,10 +55,10 @@ void Report(benchmark::State& state, uint64_t scanned) {
 
 // Open, buffered reads, close: what the company loader does for each day.
 // The scan: 0 whole lines with the widest vector instructions there are,
-// 1 whole lines with the portable ones, 2 character by character.
+// 1 whole lines with SSE2 vectors, 2 character by character.
 void BM_FindLastCompanyInFile(benchmark::State& state) {
   const auto scan = state.range(0);
-  SetLineScan(scan == 1 ? TLineScan::kPortable : TLineScan::kFastest);
+  SetVectorPath(scan == 1 ? TVectorPath::kSse2 : TVectorPath::kWidest);
   const auto find = scan == 2 ? FindCompanyRecordByCharacter : FindCompanyRecord;
   uint64_t scanned = 0;
   TTextFile file;
@@ -71,7 +72,7 @@ void BM_FindLastCompanyInFile(benchmark::State& state) {
     scanned += file.Position();
     file.Close();
   }
-  SetLineScan(TLineScan::kFastest);
+  SetVectorPath(TVectorPath::kWidest);
   Report(state, scanned);
 }
 BENCHMARK(BM_FindLastCompanyInFile)->ArgName("scan")->Arg(0)->Arg(1)->Arg(2);

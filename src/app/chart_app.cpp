@@ -14,11 +14,11 @@
 
 #include "app/chart_window.h"
 #include "app/command_line.h"
-#include "app/globals.h"
-#include "app/settings.h"
 #include "app/shutdown_request.h"
 #include "platform/dir_services.h"
 #include "platform/trace_console.h"
+#include "store/globals.h"
+#include "store/settings.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "app/settings.h"
 #include "company/load_dialog.h"
 #include "company/names_list.h"
 #include "market/market_window.h"
 #include "platform/dir_services.h"
 #include "platform/trace.h"
 #include "resources/resources.h"
+#include "store/settings.h"
 
 TChartClient::TChartClient(TChartWindow* window) : QWidget(window), window_(window) {
   setMouseTracking(true);

@@ -1,24 +1,34 @@
-// TChartWindow: the program's one top-level window.
+// TChartWindow: the program's one top-level window, the roof of the house.
 //
-// Map of the window:
-//  - this class holds the state the charts are drawn from (pens, market
-//    series, shown/busy flags, day width, scroller, readout strip) and gets
-//    every user action as a menu command or a mouse/scroll event;
-//  - TChartClient (below) is the client area: it forwards paint and mouse
-//    events here;
-//  - the handlers live with their subsystems: CmNew in company/, CmMarket in
-//    market/, painting, zoom, scroll and readout in chart/, the dialog commands
-//    in dialogs/, the shell in app/.
+// Map of the window (all of it in app/, one file per group of handlers):
+//  - chart_window.cpp: construction (menu, client area, scroll bar, pens),
+//    enabling menu commands, closing; TChartClient, the client area, which
+//    forwards paint and mouse events here;
+//  - chart_window_new.cpp: CmNew, the company dialog and LoadCompanySeries
+//    (company/);
+//  - chart_window_market.cpp: CmMarket, lending TMarketUpdate (market/) the
+//    menu item, the repaint and the market window;
+//  - chart_window_view.cpp: painting, zoom, scroll, pointer tracking and the
+//    readout strip, over the geometry of chart/ (chart_layout, zoom,
+//    readout_text);
+//  - chart_window_dialogs.cpp: CmPeriod, CmDataFiles, CmHelp and CmAbout,
+//    each a dialog of dialogs/ whose rules (period_rules, setup_rules)
+//    decide, and SetDataDir (a dropped directory, the command line);
+//  - the Trace Console and Quit commands, and the dropping of a directory,
+//    are in chart_window.cpp.
+// The handlers hold no rules of their own: each feeds the window's state to
+// one core entry point and shows the outcome. Core state (TGlobals) and the
+// settings file are in store/.
 #pragma once
 
 #include <QMainWindow>
 #include <QWidget>
 
-#include "app/globals.h"
 #include "chart/scroller.h"
 #include "platform/canvas.h"
 #include "platform/collection.h"
 #include "store/day_point.h"
+#include "store/globals.h"
 
 class QAction;
 class QDragEnterEvent;
@@ -66,12 +76,12 @@ class TChartWindow : public QMainWindow {
   void SetupWindow();
 
   // Commands of the menu.
-  void CmNew();        // company/
-  void CmMarket();     // market/
-  void CmPeriod();     // dialogs/
-  void CmDataFiles();  // dialogs/
-  void CmHelp();       // dialogs/
-  void CmAbout();      // dialogs/
+  void CmNew();        // chart_window_new.cpp
+  void CmMarket();     // chart_window_market.cpp
+  void CmPeriod();     // chart_window_dialogs.cpp
+  void CmDataFiles();  // chart_window_dialogs.cpp
+  void CmHelp();       // chart_window_dialogs.cpp
+  void CmAbout();      // chart_window_dialogs.cpp
   void CmQuit();
 
   // The trace console that the checkable Trace Console command shows and hides.
@@ -79,9 +89,9 @@ class TChartWindow : public QMainWindow {
 
   // Sets the data directory as OK in Setup > Data Files would (a dropped
   // directory, the command line); on failure says so and keeps the old one.
-  bool SetDataDir(const std::string& dir);
+  bool SetDataDir(const std::string& dir);  // chart_window_dialogs.cpp
 
-  // Painting and the mouse (chart/).
+  // Painting and the mouse (chart_window_view.cpp).
   void CreateReadout();
   void Paint(QPainter& painter);
   void DrawCharts(ICanvas& canvas);
@@ -156,7 +166,7 @@ class TChartWindow : public QMainWindow {
   // directory changed, and a message when the data holds no trading day.
   void DataChanged(const TDataChoice& before);
   void ShowDataWarning();
-  void ShowSettingsNotWritten();  // dialogs/
+  void ShowSettingsNotWritten();  // chart_window_dialogs.cpp
 
   void CreateMenu();
   void CreateClientArea();

@@ -6,6 +6,7 @@
 
 #include "chart/qt_canvas.h"
 #include "chart/readout_text.h"
+#include "platform/latin1.h"
 
 TMouseWindow::TMouseWindow(QWidget* parent, const QString& title) : QFrame(parent) {
   setObjectName("MouseWindow");
@@ -33,7 +34,7 @@ TMouseWindow::TMouseWindow(QWidget* parent, const QString& title) : QFrame(paren
 }
 
 QLabel* TMouseWindow::AddStatic(int id, const char* text, int x, int y, int width, int height) {
-  auto* label = new QLabel(QString::fromLatin1(text), this);
+  auto* label = new QLabel(Latin1(text), this);
   label->setProperty("controlId", id);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label->setTextFormat(Qt::PlainText);

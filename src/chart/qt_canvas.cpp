@@ -1,5 +1,7 @@
 #include "chart/qt_canvas.h"
 
+#include "platform/latin1.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -37,7 +39,7 @@ void TQtCanvas::SetTextColor(const TColor& color) {
 void TQtCanvas::TextOut(int16_t x, int16_t y, std::string_view text) {
   Flush();
   painter_.setPen(textColor_);
-  const QString string = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+  const QString string = Latin1(text);
   painter_.drawText(x, y + painter_.fontMetrics().ascent(), string);
 }
 

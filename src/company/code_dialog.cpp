@@ -3,20 +3,16 @@
 #include <QListWidget>
 #include <QStringList>
 
-#include "app/globals.h"
 #include "company/code_list.h"
+#include "platform/latin1.h"
 #include "platform/text_util.h"
 #include "resources/code_dialog_template.h"
+#include "store/globals.h"
 
 namespace {
 
 constexpr std::size_t kEntryMax = 70;
 constexpr std::size_t kListCodeMax = 11;
-
-std::string Latin1Text(const QString& text) {
-  QByteArray bytes = text.toLatin1();
-  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
 
 }  // namespace
 
@@ -29,8 +25,7 @@ void TCodeDialog::FillCodeList() {
   TCodeListResult list = BuildCodeList(globals_);
   QStringList entries;
   entries.reserve(static_cast<qsizetype>(list.Entries.size()));
-  for (const std::string& entry : list.Entries)
-    entries.append(QString::fromLatin1(entry.data(), static_cast<qsizetype>(entry.size())));
+  for (const std::string& entry : list.Entries) entries.append(Latin1(entry));
   ListBox(kCodeDialogList)->addItems(entries);
 }
 
@@ -42,7 +37,7 @@ void TCodeDialog::CopyListCode() {
   QListWidget* list = ListBox(kCodeDialogList);
   QListWidgetItem* selected = list->currentItem();
   if (!selected || !selected->isSelected()) return;
-  const std::string entry = Cut(Latin1Text(selected->text()), kEntryMax);
+  const std::string entry = Cut(Latin1Bytes(selected->text()), kEntryMax);
   ListCode = Cut(entry.substr(0, entry.find(' ')), kListCodeMax);
   SetItemText(kCodeDialogCodeEdit, ListCode);
 }

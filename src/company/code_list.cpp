@@ -1,12 +1,12 @@
 #include "company/code_list.h"
 
-#include "app/globals.h"
 #include "company/names_list.h"
 #include "platform/dir_services.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
 #include "store/data_dir.h"
 #include "store/dates.h"
+#include "store/globals.h"
 
 namespace {
 
@@ -82,9 +82,9 @@ TCodeListResult BuildCodeList(TGlobals& globals) {
   TCodeListResult result;
   if (globals.PeriodFrom == 0) globals.PeriodFrom = globals.OldestDate;
 
-  const std::string saved = CurrentDir();
   // Day files from another directory would give a wrong list: none is better.
-  if (ChangeDir(globals.DataDir) != kDirOk) return result;
+  const TCurrentDirGuard dataDir(globals.DataDir);
+  if (dataDir.Result() != kDirOk) return result;
   const TDirIndex index;
 
   TTextFile file;
@@ -108,6 +108,5 @@ TCodeListResult BuildCodeList(TGlobals& globals) {
     result.Entries = ReadCodeList(file, floor, globals);
     file.Close();
   }
-  ChangeDir(saved);
   return result;
 }

@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/globals.h"
 #include "platform/dir_services.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
 #include "platform/trace.h"
-#include "resources/load_dialog_template.h"
 #include "store/data_dir.h"
 #include "store/dates.h"
 #include "store/day_point.h"
+#include "store/globals.h"
 #include "store/record_reader.h"
 
 namespace {
@@ -47,16 +46,16 @@ int16_t DayWidthForDays(int dayCount, int16_t dayWidth) {
 
 void ShowLoadProgress(TLoaderState& state, const TGlobals& globals, ILoadProgress& progress) {
   if (!state.CodeShown) {
-    progress.SetItemText(kLoadDialogCode, "Searching...");
+    progress.Show(TLoadField::Code, "Searching...");
     if (state.FoundCode == state.Code) {
-      progress.SetItemText(kLoadDialogCode, globals.SelectedCode);
+      progress.Show(TLoadField::Code, globals.SelectedCode);
       state.CodeShown = true;
     }
   }
   ++state.DaysDone;
   int32_t percent = state.WeekdayCount > 0 ? state.DaysDone * 100 / state.WeekdayCount : 100;
-  progress.SetItemText(kLoadDialogPercent, std::to_string(std::min(percent, 100)));
-  progress.SetItemText(kLoadDialogFileName, state.FileName);
+  progress.Show(TLoadField::Percent, std::to_string(std::min(percent, 100)));
+  progress.Show(TLoadField::FileName, state.FileName);
 }
 
 int32_t LoadCompanySeries(TGlobals& globals, ILoadProgress& progress) {
@@ -64,9 +63,9 @@ int32_t LoadCompanySeries(TGlobals& globals, ILoadProgress& progress) {
   int32_t daysFound = 0;
   state.Code = Cut(globals.SelectedCode, kCodeMax);
 
-  // Kept whole: a directory cut short could not be made current again.
-  const std::string saved = CurrentDir();
-  const bool inDataDir = ChangeDir(globals.DataDir) == kDirOk;
+  // The directory is kept whole: one cut short could not be made current again.
+  const TCurrentDirGuard dataDir(globals.DataDir);
+  const bool inDataDir = dataDir.Result() == kDirOk;
   std::unique_ptr<TDirIndex> index;
   if (inDataDir) index = std::make_unique<TDirIndex>();
 
@@ -102,6 +101,5 @@ int32_t LoadCompanySeries(TGlobals& globals, ILoadProgress& progress) {
         std::make_shared<TDayPoint>(values.Open, values.Close, values.Volume, date));
     NextWeekday(date, globals.PeriodTo);
   }
-  ChangeDir(saved);
   return daysFound;
 }

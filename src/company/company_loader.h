@@ -10,13 +10,19 @@
 
 struct TGlobals;
 
-// What the loader needs of its progress dialog: texts for its controls by
-// id (those of dialog 269), and the flag that turns false when the user
-// closes it.
+// The three things a load shows while it runs.
+enum class TLoadField {
+  Code,      // the company's code once found ("Searching..." before)
+  Percent,   // the percentage of the period's days done
+  FileName,  // the name the latest day file was sought by
+};
+
+// What the loader needs of its progress view: a text for each field, and the
+// flag that turns false when the user closes the view.
 class ILoadProgress {
  public:
   virtual ~ILoadProgress() = default;
-  virtual void SetItemText(int id, const std::string& text) = 0;
+  virtual void Show(TLoadField field, const std::string& text) = 0;
   virtual bool Loading() const = 0;
 };
 

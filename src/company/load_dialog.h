@@ -32,9 +32,7 @@ class TLoadDialogProgress : public ILoadProgress {
   explicit TLoadDialogProgress(TLoadDialog* dialog)
       : dialog_(dialog), loading_(dialog->Loading()) {}
 
-  void SetItemText(int id, const std::string& text) override {
-    if (dialog_ && *loading_) dialog_->SetItemText(id, text);
-  }
+  void Show(TLoadField field, const std::string& text) override;
   bool Loading() const override { return *loading_; }
 
  private:

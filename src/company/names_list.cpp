@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "app/globals.h"
 #include "platform/dir_services.h"
 #include "platform/text_file.h"
 #include "platform/trace.h"
+#include "store/globals.h"
 
 namespace {
 
@@ -72,10 +72,10 @@ void LoadNamesList(TGlobals& globals) {
   // The file is looked up inside DataDir without regard to case; the whole
   // path is used (not cut), and an empty DataDir means the current directory.
   TTextFile file;
-  const std::string saved = CurrentDir();
-  if (ChangeDir(globals.DataDir) != kDirOk) return;
+  TCurrentDirGuard inDataDir(globals.DataDir);
+  if (inDataDir.Result() != kDirOk) return;
   const int16_t opened = OpenNoCase(file, globals.NamesFile);
-  ChangeDir(saved);
+  inDataDir.Restore();
   if (opened != 0) return;
   ReadNamesList(file, globals.CodeList);
   file.Close();

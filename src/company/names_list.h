@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "company/code_item.h"
 #include "platform/collection.h"
+#include "store/code_item.h"
 
 struct TGlobals;
 class TTextFile;

@@ -1,8 +1,8 @@
 #include "dialogs/period_dialog.h"
 
-#include "app/globals.h"
 #include "dialogs/period_rules.h"
 #include "resources/period_dialog_template.h"
+#include "store/globals.h"
 
 TPeriodDialog::TPeriodDialog(QWidget* parent, TGlobals& globals)
     : TDialog(parent, kPeriodDialogTemplate), globals_(globals) {}

@@ -5,10 +5,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-#include "app/globals.h"
 #include "dialogs/setup_rules.h"
 #include "platform/dir_services.h"
 #include "resources/setup_dialog_template.h"
+#include "store/globals.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "dialogs/setup_rules.h"
 
-#include "app/globals.h"
-#include "app/settings.h"
 #include "platform/dir_services.h"
 #include "platform/text_util.h"
 #include "store/data_dir.h"
+#include "store/globals.h"
+#include "store/settings.h"
 
 void FillSetupDefaults(TGlobals& g, const std::string& currentDir) {
   if (g.DataDir.empty()) g.DataDir = Cut(currentDir, TGlobals::kDataDirMax);
@@ -17,9 +17,7 @@ TSetupOutcome ApplySetup(TGlobals& g, std::string_view dirText, std::string_view
   outcome.Dir = Cut(dirText, TGlobals::kDataDirMax);
   const std::string ext = Cut(extText, TGlobals::kDataExtMax);
 
-  const std::string cameFrom = CurrentDir();
-  g.LastIOResult = ChangeDir(outcome.Dir);
-  ChangeDir(cameFrom);
+  g.LastIOResult = TCurrentDirGuard(outcome.Dir).Result();
   if (g.LastIOResult != kDirOk) return outcome;
 
   g.DataExt = ext;

@@ -195,13 +195,15 @@ class TRecordedTurns {
 template <class TTurns>
 class TDayScan {
  public:
-  TDayScan(IDayText& text, int32_t date, TTurns& turns)
-      : cursor_(text), day_(date), turns_(turns) {}
+  // byRules: every line read by the character rules, none ahead.
+  TDayScan(IDayText& text, int32_t date, TTurns& turns, bool byRules = false)
+      : cursor_(text), day_(date), turns_(turns), byRules_(byRules) {}
 
   // The whole text, or up to the line before which the turns stopped.
   void Run() {
     for (;;) {
-      const std::size_t ahead = ReadAhead(cursor_.Next(), cursor_.End(), day_, ahead_.data());
+      const std::size_t ahead =
+          byRules_ ? 0 : ReadAhead(cursor_.Next(), cursor_.End(), day_, ahead_.data());
       const std::size_t taken = turns_.TakeAhead(ahead_.data(), ahead);
       if (taken > 0) cursor_.Advance(ahead_[taken - 1].After);
       if (taken < ahead) break;
@@ -228,6 +230,7 @@ class TDayScan {
   TCursor cursor_;
   const TScanDay day_;
   TTurns& turns_;
+  const bool byRules_;
   TLine line_;
   std::array<TAheadLine, kAhead> ahead_;
 };
@@ -246,17 +249,27 @@ void FinishDay(const TDaySums& sums, TDayPoint& point, int16_t& result) {
   Trace("Done!");
 }
 
+void AverageDayWith(IDayText& text, int32_t date, TDayPoint& point, int16_t& result,
+                    const IMarketProgress& progress, bool byRules) {
+  result = 0;
+  TLiveTurns turns(date, progress);
+  {
+    TDayScan<TLiveTurns> scan(text, date, turns, byRules);
+    scan.Run();
+  }
+  FinishDay(turns.Sums(), point, result);
+}
+
 }  // namespace
 
 void AverageDay(IDayText& text, int32_t date, TDayPoint& point, int16_t& result,
                 const IMarketProgress& progress) {
-  result = 0;
-  TLiveTurns turns(date, progress);
-  {
-    TDayScan<TLiveTurns> scan(text, date, turns);
-    scan.Run();
-  }
-  FinishDay(turns.Sums(), point, result);
+  AverageDayWith(text, date, point, result, progress, false);
+}
+
+void AverageDayByRules(IDayText& text, int32_t date, TDayPoint& point, int16_t& result,
+                       const IMarketProgress& progress) {
+  AverageDayWith(text, date, point, result, progress, true);
 }
 
 void AverageDay(TTextFile& file, int32_t date, TDayPoint& point, int16_t& result,

@@ -22,18 +22,10 @@
 #include <string_view>
 #include <vector>
 
+#include "market/market_progress.h"
+
 class TDayPoint;
 class TTextFile;
-
-// What the day average and the market update need of the market window.
-class IMarketProgress {
- public:
-  virtual ~IMarketProgress() = default;
-  // False once the user has stopped the update (its window is then gone).
-  virtual bool Running() const = 0;
-  // Shows the text in the window's status control (nothing once it is gone).
-  virtual void SetStatus(const std::string& text) = 0;
-};
 
 // A day file's bytes handed out in blocks, for a scan in one pass. A Ctrl-Z
 // among them ends the text (the scan looks for it).
@@ -59,6 +51,10 @@ void AverageDay(TTextFile& file, int32_t date, TDayPoint& point, int16_t& result
                 const IMarketProgress& progress);
 void AverageDay(IDayText& text, int32_t date, TDayPoint& point, int16_t& result,
                 const IMarketProgress& progress);
+// The same, every line read by the character rules: the reference for the
+// fast paths, which read ordinary lines ahead with vector instructions.
+void AverageDayByRules(IDayText& text, int32_t date, TDayPoint& point, int16_t& result,
+                       const IMarketProgress& progress);
 
 // A day's scan done ahead of its turn, possibly on another thread: the lines
 // that write a trace line, each with the number of lines begun since the
@@ -109,12 +105,6 @@ bool RecordDay(TTextFile& file, int32_t date, TDayRecording& recording,
 // figures and result as AverageDay over the same text.
 void AverageRecordedDay(const TDayRecording& recording, int32_t date, TDayPoint& point,
                         int16_t& result, const IMarketProgress& progress);
-
-// How AverageDay finds the delimiters of ordinary lines: with the widest
-// vector instructions the processor has (the default), or with those every
-// processor of its kind has. For tests and benchmarks.
-enum class TDayLineScan { kFastest, kPortable };
-void SetDayLineScan(TDayLineScan scan);
 
 // A count as the trace shows it: 23 characters, a blank, one digit, a point,
 // 14 digits, E, the exponent's sign and four digits (" 3.45000000000000E+0002").

@@ -1,20 +1,20 @@
 #include "market/day_line_scan.h"
 
-#include <emmintrin.h>
-
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cmath>
 
 #include "market/stored_real.h"
+#include "platform/cpu_features.h"
 
-// The ordinary lines' delimiters are also found with 32-byte vectors (and
-// the bit instructions that come with them) where the processor has them.
-#if defined(__x86_64__) && defined(__GNUC__)
-#define QUORVEL_AVX2_DAY_SCAN 1
+// Ordinary lines are read ahead with 16-byte SSE2 vectors, or with 32-byte
+// ones (and the bit instructions that come with them) where the processor
+// has them; without either, every line is read by the rules.
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if QUORVEL_WIDE_VECTORS
 #include <immintrin.h>
-#define QUORVEL_WIDE_TARGET "avx2,bmi,bmi2"
 #endif
 
 namespace day_scan {
@@ -235,7 +235,8 @@ struct TMasks {
 // With the vector instructions every processor of its kind has. Almost
 // every line ends within 48 bytes; the last 16 are looked at only when it
 // does not.
-struct TPortableSteps {
+#if defined(__SSE2__)
+struct TSse2Steps {
   static TMasks Masks(const char* text) {
     TMasks masks;
     for (int chunk = 0; chunk < 3; ++chunk) AddChunk(masks, text, chunk);
@@ -259,8 +260,9 @@ struct TPortableSteps {
             DigitsValue(volume.Bytes, volume.Count, odd)};
   }
 };
+#endif
 
-#if QUORVEL_AVX2_DAY_SCAN
+#if QUORVEL_WIDE_VECTORS
 // With 32-byte vectors: the whole window in two steps.
 struct TWideSteps {
   [[gnu::target(QUORVEL_WIDE_TARGET)]] static TMasks Masks(const char* text) {
@@ -432,7 +434,7 @@ class TWindowLine {
 // The change and filters of an ordinary line read ahead.
 void PrepareChange(TAheadLine& line) {
   const TWholeLine& values = line.Values;
-  line.Traced = values.Close != 0 && values.Open != 0 && values.Volume != 0;
+  line.Traced = LineTraced(values.Open == 0, values.Close == 0, values.Volume == 0);
   if (!line.Traced) return;
   // Prices of at most eight digits are below 2^37, so the product below
   // lies in [2^-31, 2^44]; from 64 up it is a multiple of 2^-57, as 100
@@ -442,8 +444,7 @@ void PrepareChange(TAheadLine& line) {
   const long double open = static_cast<long double>(values.Open);
   const long double change = StoredNormalValue(close * (100 / open) - 100);
   line.Change = static_cast<double>(change);
-  // The volume is a non-zero string of digits here, so above 0.
-  line.Counts = std::fabs(change) <= 100 && values.Volume < 100000000;
+  line.Counts = LineCounts(change, values.Volume);
 }
 
 template <class TSteps>
@@ -466,14 +467,14 @@ template <class TSteps>
   return count;
 }
 
-[[gnu::flatten]] std::size_t ReadAheadPortable(const char* next, const char* end,
-                                               const TScanDay& day, TAheadLine* ahead) {
-  return ReadAheadWith<TPortableSteps>(next, end, day, ahead);
+#if defined(__SSE2__)
+[[gnu::flatten]] std::size_t ReadAheadSse2(const char* next, const char* end, const TScanDay& day,
+                                           TAheadLine* ahead) {
+  return ReadAheadWith<TSse2Steps>(next, end, day, ahead);
 }
+#endif
 
-std::atomic<TDayLineScan> gDayLineScan{TDayLineScan::kFastest};
-
-#if QUORVEL_AVX2_DAY_SCAN
+#if QUORVEL_WIDE_VECTORS
 // Everything it calls is compiled into it, with the wider instructions (and
 // in both, the line reader's steps are one loop the compiler sees whole).
 [[gnu::target(QUORVEL_WIDE_TARGET), gnu::flatten]] std::size_t ReadAheadWide(const char* next,
@@ -481,12 +482,6 @@ std::atomic<TDayLineScan> gDayLineScan{TDayLineScan::kFastest};
                                                                              const TScanDay& day,
                                                                              TAheadLine* ahead) {
   return ReadAheadWith<TWideSteps>(next, end, day, ahead);
-}
-
-bool WideScan() {
-  static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-                           __builtin_cpu_supports("bmi2");
-  return wide && gDayLineScan.load(std::memory_order_relaxed) == TDayLineScan::kFastest;
 }
 #endif
 
@@ -502,26 +497,25 @@ TLineRead ReadLine(TBlockReader& in, const TScanDay& day, TLine& line) {
 
 TLineFigures Figures(const TLine& line) {
   TLineFigures figures;
-  if (line.Close.IsZero() || line.Open.IsZero() || line.Volume.IsZero()) return figures;
+  if (!LineTraced(line.Open.IsZero(), line.Close.IsZero(), line.Volume.IsZero())) return figures;
   figures.Traced = true;
-  const bool volumeCounts = line.Volume.IsBig
-                                ? line.Volume.Big > 0 && line.Volume.Big < 100000000
-                                : line.Volume.Whole > 0 && line.Volume.Whole < 100000000;
   figures.Change = StoredRealValue(line.Close.Value() * (100 / line.Open.Value()) - 100);
-  figures.Counts = std::fabs(figures.Change) <= 100 && volumeCounts;
+  figures.Counts = line.Volume.IsBig ? LineCounts(figures.Change, line.Volume.Big)
+                                     : LineCounts(figures.Change, line.Volume.Whole);
   figures.Volume = line.Volume.Value();
   return figures;
 }
 
 std::size_t ReadAhead(const char* next, const char* end, const TScanDay& day, TAheadLine* ahead) {
-#if QUORVEL_AVX2_DAY_SCAN
-  if (WideScan()) return ReadAheadWide(next, end, day, ahead);
+#if QUORVEL_WIDE_VECTORS
+  if (WideVectorsInUse()) return ReadAheadWide(next, end, day, ahead);
 #endif
-  return ReadAheadPortable(next, end, day, ahead);
+#if defined(__SSE2__)
+  return ReadAheadSse2(next, end, day, ahead);
+#else
+  (void)next, (void)end, (void)day, (void)ahead;
+  return 0;
+#endif
 }
 
 }  // namespace day_scan
-
-void SetDayLineScan(TDayLineScan scan) {
-  day_scan::gDayLineScan.store(scan, std::memory_order_relaxed);
-}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -205,8 +206,19 @@ constexpr std::size_t kAhead = 32;
 TLineRead ReadLine(TCursor& in, const TScanDay& day, TLine& line);
 TLineRead ReadLine(TBlockReader& in, const TScanDay& day, TLine& line);
 
-// What a line read by the rules gives: traced when its open, close and
-// volume are not 0; counted when its change and volume pass the filters.
+// Which of a day's lines count, in one place for both ways of reading them:
+// a line is traced when its open, close and volume are not 0, and counted
+// when, besides, its change lies within 100 percent either way and its
+// volume is below 100,000,000.
+inline bool LineTraced(bool openZero, bool closeZero, bool volumeZero) {
+  return !openZero && !closeZero && !volumeZero;
+}
+template <class TVolume>
+inline bool LineCounts(long double change, TVolume volume) {
+  return std::fabs(change) <= 100 && volume > 0 && volume < static_cast<TVolume>(100000000);
+}
+
+// What a line read by the rules gives (see LineTraced and LineCounts).
 struct TLineFigures {
   bool Traced = false;
   bool Counts = false;

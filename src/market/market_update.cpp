@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include "app/globals.h"
 #include "market/day_prefetch.h"
 #include "platform/dir_services.h"
 #include "platform/object_stream.h"
@@ -10,6 +9,7 @@
 #include "platform/trace.h"
 #include "store/data_dir.h"
 #include "store/dates.h"
+#include "store/globals.h"
 
 namespace {
 
@@ -38,6 +38,9 @@ void TMarketUpdate::Run() {
   // Tests and tools may leave StartDir unset: the directory we start in
   // stands for it then.
   startDir_ = globals_.StartDir.empty() ? CurrentDir() : globals_.StartDir;
+  // The update ends in the start-up directory, however it ends.
+  TCurrentDirGuard endInStartDir;
+  endInStartDir.ReturnTo(startDir_);
   ReadCache();
   StartPrefetch();
 

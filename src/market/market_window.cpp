@@ -6,18 +6,13 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "platform/text_file.h"
+#include "platform/latin1.h"
 #include "resources/resources.h"
-#include "store/day_point.h"
 
 namespace {
 constexpr int kBorder = 1;
 constexpr int kIconSize = 32;
 constexpr int kSmallIconSize = 16;
-
-QString Latin1(const std::string& text) {
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 }  // namespace
 
 TMarketWindow::TMarketWindow(QWidget* parent, const std::string& caption)
@@ -81,10 +76,6 @@ QPushButton* TMarketWindow::StopButton() const {
 void TMarketWindow::SetStatus(const std::string& text) {
   // Stop may have destroyed the window while a trace line was written.
   if (QLabel* status = StatusText()) status->setText(Latin1(text));
-}
-
-void TMarketWindow::AverageDay(TTextFile& file, int32_t date, TDayPoint& point, int16_t& result) {
-  ::AverageDay(file, date, point, result, *this);
 }
 
 TMarketFrame::TMarketFrame(QWidget* parent, const QString& caption)

@@ -13,13 +13,11 @@
 #include <QWidget>
 #include <string>
 
-#include "market/day_average.h"
+#include "market/market_progress.h"
 
 class QLabel;
 class QPushButton;
-class TDayPoint;
 class TMarketFrame;
-class TTextFile;
 
 class TMarketWindow : public IMarketProgress {
  public:
@@ -44,7 +42,6 @@ class TMarketWindow : public IMarketProgress {
 
   bool Running() const override { return running_; }
   void SetStatus(const std::string& text) override;
-  void AverageDay(TTextFile& file, int32_t date, TDayPoint& point, int16_t& result);
 
   // The window while it exists, else nullptr.
   TMarketFrame* Window() const;

@@ -28,16 +28,3 @@ class ICanvas {
   virtual void SetTextColor(const TColor& color) = 0;
   virtual void TextOut(int16_t x, int16_t y, std::string_view text) = 0;
 };
-
-// Records every call as one readable line, e.g. "pen 2 128,0,0",
-// "move 10,20", "line 30,40", "color 0,0,0", "text 150,0 Open:".
-class TRecordingCanvas : public ICanvas {
- public:
-  void SelectPen(const TPen& pen) override;
-  void MoveTo(int16_t x, int16_t y) override;
-  void LineTo(int16_t x, int16_t y) override;
-  void SetTextColor(const TColor& color) override;
-  void TextOut(int16_t x, int16_t y, std::string_view text) override;
-
-  std::vector<std::string> Calls;
-};

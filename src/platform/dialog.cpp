@@ -1,5 +1,7 @@
 #include "platform/dialog.h"
 
+#include "platform/latin1.h"
+
 #include <QEvent>
 #include <QFile>
 #include <QFontMetrics>
@@ -21,10 +23,6 @@ QFont TemplateFont(const TDialogTemplate& t) {
   font.setStyleHint(QFont::SansSerif);
   font.setPointSize(t.FontName.empty() ? 9 : std::max(7, t.FontSize - 1));
   return font;
-}
-
-QString Latin1(const std::string& text) {
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QString FileNameText(const std::string& name) {
@@ -200,8 +198,7 @@ std::string TDialog::ItemText(int id) const {
     text = label->text();
   else if (auto* edit = qobject_cast<QLineEdit*>(widget))
     text = edit->text();
-  QByteArray bytes = text.toLatin1();
-  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  return Latin1Bytes(text);
 }
 
 void TDialog::SetItemFileName(int id, const std::string& name) {

@@ -21,6 +21,39 @@ std::string PathIn(const std::string& dir, const std::string& name);
 // succeeds.
 int16_t ChangeDir(const std::string& path);
 
+// Every reader that changes directory does it through one of these, so that
+// no path out of its scope (an early return, an exception) can leave the
+// process in another directory. It remembers the current directory and makes
+// it current again when the scope ends, or at Restore(), whichever is first.
+class TCurrentDirGuard {
+ public:
+  TCurrentDirGuard() : remembered_(CurrentDir()) {}
+  // Remembers the current directory, then changes into dir; Result() is
+  // that change's result code (an empty dir changes nothing and succeeds).
+  explicit TCurrentDirGuard(const std::string& dir) : TCurrentDirGuard() {
+    result_ = ChangeDir(dir);
+  }
+  ~TCurrentDirGuard() { Restore(); }
+  TCurrentDirGuard(const TCurrentDirGuard&) = delete;
+  TCurrentDirGuard& operator=(const TCurrentDirGuard&) = delete;
+
+  int16_t Result() const { return result_; }
+  // The directory the scope ends in instead of the remembered one.
+  void ReturnTo(const std::string& dir) { remembered_ = dir; }
+  // Makes the remembered directory current now; the end of the scope then
+  // changes nothing.
+  void Restore() {
+    if (restored_) return;
+    restored_ = true;
+    ChangeDir(remembered_);
+  }
+
+ private:
+  std::string remembered_;
+  int16_t result_ = kDirOk;
+  bool restored_ = false;
+};
+
 // Names of the entries of the current directory (files and subdirectories
 // alike, "." and ".." left out) whose name is "<stem>.<ext>" with ext equal
 // to the given extension without regard to case. An empty extension matches

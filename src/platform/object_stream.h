@@ -1,7 +1,7 @@
 // Object streams over files: each object is its 16-bit type number followed
-// by its own data; all numbers little-endian. Registered types: the
-// collection (50) and the day point (150). A collection's data is Count,
-// Limit, Delta (signed 16-bit each) and then its items as objects.
+// by its own data; all numbers little-endian. A collection (type 50) holds
+// Count, Limit, Delta (signed 16-bit each) and then its items as objects;
+// the item types register beside their classes (store/day_point.h).
 //
 // Status codes, as the program's streams report them: 0 ok, negative on
 // error. Nothing outside the stream's bytes is ever read.
@@ -9,13 +9,8 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/collection.h"
-
-class TDayPoint;
 
 constexpr int16_t kStreamOk = 0;
 constexpr int16_t kStreamError = -1;
@@ -78,19 +73,3 @@ class TOutStream {
   std::vector<uint8_t> memory_;
   int16_t status_ = kStreamOk;
 };
-
-// Gets one object that must be a collection of day points.
-// Returns nullptr, with the stream's status negative, when the stream is
-// shorter than the collection header, starts with another type number, or
-// holds a Count below 0 or above the collection maximum. A stream cut short
-// inside its points, or holding an object of another type among them, keeps
-// the complete points before the cut and drops the rest (status negative),
-// so that what is written back is a valid stream again. An absent object
-// (type number 0 alone) among the points is passed over. The collection's
-// capacity is Limit, raised to Count, at most the maximum; its Delta is the
-// stored one.
-std::unique_ptr<TCollection<TDayPoint>> GetDayPointCollection(TInStream& stream);
-
-// Puts the collection as one object: 50, Count, Limit, Delta, then each point
-// as 150 and its 24 bytes (an empty pointer as the number 0 alone).
-void PutDayPointCollection(TOutStream& stream, const TCollection<TDayPoint>& collection);

@@ -30,18 +30,3 @@ inline void Trace(std::string_view line) {
   if (trace_detail::gSink) trace_detail::gSink->WriteLine(line);
 }
 void TraceFlush();
-
-// Keeps every line; for tests.
-class TRecordingTrace : public ITraceSink {
- public:
-  TRecordingTrace() : previous_(SetTraceSink(this)) {}
-  ~TRecordingTrace() override { SetTraceSink(previous_); }
-  TRecordingTrace(const TRecordingTrace&) = delete;
-  TRecordingTrace& operator=(const TRecordingTrace&) = delete;
-
-  void WriteLine(std::string_view line) override { Lines.emplace_back(line); }
-  std::vector<std::string> Lines;
-
- private:
-  ITraceSink* previous_;
-};

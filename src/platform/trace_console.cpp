@@ -1,5 +1,7 @@
 #include "platform/trace_console.h"
 
+#include "platform/latin1.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -138,7 +140,7 @@ void TTraceConsole::Refresh() {
   for (std::size_t i = 0; i < KeptCount(); ++i) {
     if (i > 0) text += '\n';
     const std::string_view line = KeptLine(i);
-    text += QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
+    text += Latin1(line);
   }
   setPlainText(text);
   verticalScrollBar()->setValue(verticalScrollBar()->maximum());

@@ -1,9 +1,9 @@
 #include "store/data_dir.h"
 
-#include "app/globals.h"
 #include "platform/dir_services.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
+#include "store/globals.h"
 
 namespace {
 
@@ -44,10 +44,10 @@ int32_t DayFileDate(const std::string& stem) {
 }
 
 void ScanDataDir(TGlobals& globals) {
-  std::string remembered = CurrentDir();
   globals.OldestDate = TGlobals::kNoOldestDate;
   globals.NewestDate = 0;
-  globals.LastIOResult = ChangeDir(globals.DataDir);
+  const TCurrentDirGuard dataDir(globals.DataDir);
+  globals.LastIOResult = dataDir.Result();
   if (globals.LastIOResult == kDirOk) {
     std::vector<std::string> entries = FindByExtension(globals.DataExt);
     for (const std::string& name : entries) {
@@ -59,7 +59,6 @@ void ScanDataDir(TGlobals& globals) {
     }
     globals.LastIOResult = kNoMoreFiles;
   }
-  ChangeDir(remembered);
 }
 
 namespace {

@@ -1,6 +1,6 @@
 #include "store/day_point.h"
 
-#include "platform/object_stream.h"
+#include <algorithm>
 
 namespace {
 void StoreReal(TOutStream& stream, const Real48& real) {
@@ -29,4 +29,57 @@ TDayPoint TDayPoint::Load(TInStream& stream) {
   point.R3 = LoadReal(stream);
   point.R4 = LoadReal(stream);
   return point;
+}
+
+std::unique_ptr<TCollection<TDayPoint>> GetDayPointCollection(TInStream& stream) {
+  uint16_t type = 0;
+  if (!stream.ReadU16(type)) return nullptr;
+  if (type != kCollectionStreamType) {
+    // A registered type that is not a collection (a lone point, or the
+    // number 0 of a missing object) is as unusable here as an unknown one.
+    const bool registered = type == TDayPoint::kStreamType;
+    stream.SetStatus(registered || type == 0 ? kStreamError : kStreamGetError);
+    return nullptr;
+  }
+  int16_t count = 0;
+  int16_t limit = 0;
+  int16_t delta = 0;
+  if (!stream.ReadI16(count) || !stream.ReadI16(limit) || !stream.ReadI16(delta)) return nullptr;
+  if (count < 0 || count > kMaxCollectionSize) {
+    stream.SetStatus(kStreamError);
+    return nullptr;
+  }
+
+  auto collection = std::make_unique<TCollection<TDayPoint>>(limit, delta);
+  collection->SetLimit(std::max<int>(limit, count));
+  for (int i = 0; i < count; ++i) {
+    uint16_t itemType = 0;
+    if (!stream.ReadU16(itemType)) break;
+    // The number 0 alone is an absent object: it holds no point, and the
+    // points after it are still read.
+    if (itemType == 0) continue;
+    if (itemType != TDayPoint::kStreamType) {
+      stream.SetStatus(itemType == kCollectionStreamType ? kStreamError : kStreamGetError);
+      break;
+    }
+    TDayPoint point = TDayPoint::Load(stream);
+    if (stream.Status() != kStreamOk) break;  // cut inside the point: it is dropped
+    collection->Insert(std::make_shared<TDayPoint>(point));
+  }
+  return collection;
+}
+
+void PutDayPointCollection(TOutStream& stream, const TCollection<TDayPoint>& collection) {
+  stream.WriteU16(kCollectionStreamType);
+  stream.WriteI16(static_cast<int16_t>(collection.Count()));
+  stream.WriteI16(collection.Limit());
+  stream.WriteI16(collection.Delta());
+  for (const auto& point : collection) {
+    if (!point) {
+      stream.WriteU16(0);  // an absent object
+      continue;
+    }
+    stream.WriteU16(TDayPoint::kStreamType);
+    point->Store(stream);
+  }
 }

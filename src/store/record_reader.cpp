@@ -1,13 +1,13 @@
 #include "store/record_reader.h"
 
 #include <array>
-#include <atomic>
 #include <bit>
 #include <cstring>
 #if defined(__SSE2__)
 #include <immintrin.h>
 #endif
 
+#include "platform/cpu_features.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
 
@@ -144,9 +144,9 @@ uint64_t ControlMarksPlain(const char* p, std::size_t count) {
   return marks;
 }
 
-struct TPortableMarks {
-  static uint64_t Of(const char* p) {
 #if defined(__SSE2__)
+struct TSse2Marks {
+  static uint64_t Of(const char* p) {
     const __m128i top = _mm_set1_epi8(TTextFile::kEndOfText);
     uint64_t marks = 0;
     for (int i = 0; i < 64; i += 16) {
@@ -155,16 +155,17 @@ struct TPortableMarks {
       marks |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(low))} << i;
     }
     return marks;
-#else
-    return ControlMarksPlain(p, 64);
-#endif
   }
 };
+#else
+struct TPlainMarks {
+  static uint64_t Of(const char* p) { return ControlMarksPlain(p, 64); }
+};
+#endif
 
-#if defined(__GNUC__) && defined(__x86_64__)
-#define QUORVEL_AVX2_SCAN 1
+#if QUORVEL_WIDE_VECTORS
 struct TAvx2Marks {
-  [[gnu::target("avx2,bmi")]] static uint64_t Of(const char* p) {
+  [[gnu::target(QUORVEL_WIDE_TARGET)]] static uint64_t Of(const char* p) {
     const __m256i top = _mm256_set1_epi8(TTextFile::kEndOfText);
     const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
@@ -250,23 +251,23 @@ passed:
   return true;
 }
 
-#if QUORVEL_AVX2_SCAN
-[[gnu::target("avx2,bmi")]] bool SkipBufferedLinesAvx2(TRecordReader& r, std::string_view code,
-                                                       const TFirstCharacters& firsts) {
+#if QUORVEL_WIDE_VECTORS
+[[gnu::target(QUORVEL_WIDE_TARGET)]] bool SkipBufferedLinesAvx2(TRecordReader& r,
+                                                                std::string_view code,
+                                                                const TFirstCharacters& firsts) {
   return SkipBufferedLinesWith<TAvx2Marks>(r, code, firsts);
 }
 #endif
 
-std::atomic<TLineScan> gLineScan{TLineScan::kFastest};
-
 bool SkipBufferedLines(TRecordReader& r, std::string_view code, const TFirstCharacters& firsts) {
-#if QUORVEL_AVX2_SCAN
-  static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
-  if (avx2 && gLineScan.load(std::memory_order_relaxed) == TLineScan::kFastest) {
-    return SkipBufferedLinesAvx2(r, code, firsts);
-  }
+#if QUORVEL_WIDE_VECTORS
+  if (WideVectorsInUse()) return SkipBufferedLinesAvx2(r, code, firsts);
 #endif
-  return SkipBufferedLinesWith<TPortableMarks>(r, code, firsts);
+#if defined(__SSE2__)
+  return SkipBufferedLinesWith<TSse2Marks>(r, code, firsts);
+#else
+  return SkipBufferedLinesWith<TPlainMarks>(r, code, firsts);
+#endif
 }
 
 bool FindCompanyRecord(TRecordReader& r, std::string_view companyCode, bool wholeLines) {
@@ -306,10 +307,6 @@ bool FindCompanyRecord(TRecordReader& reader, std::string_view companyCode) {
 
 bool FindCompanyRecordByCharacter(TRecordReader& reader, std::string_view companyCode) {
   return FindCompanyRecord(reader, companyCode, false);
-}
-
-void SetLineScan(TLineScan scan) {
-  gLineScan.store(scan, std::memory_order_relaxed);
 }
 
 void ParseCompanyRecord(TRecordReader& r, int32_t requestedDate, TCompanyRecord& record) {

@@ -42,17 +42,12 @@ struct TCompanyRecord {
 // Lines that lie wholly in the file's buffer are passed over a line at a
 // time; the rest, and a line that may match, are read character by
 // character. The result, the position and the reader are the same as those
-// of FindCompanyRecordByCharacter.
+// of FindCompanyRecordByCharacter, whichever vector path (platform/
+// cpu_features.h) finds the line ends.
 bool FindCompanyRecord(TRecordReader& reader, std::string_view companyCode);
 // The same scan, every line character by character: the reference for the
 // fast one.
 bool FindCompanyRecordByCharacter(TRecordReader& reader, std::string_view companyCode);
-
-// How FindCompanyRecord finds line ends: with the widest vector
-// instructions the processor has (the default), or with those every
-// processor of its kind has. For tests and benchmarks.
-enum class TLineScan { kFastest, kPortable };
-void SetLineScan(TLineScan scan);
 
 // Parses the rest of the line found by FindCompanyRecord and leaves the rest
 // of the line unread. The price fields are taken with no digit test (every

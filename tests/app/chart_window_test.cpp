@@ -17,10 +17,10 @@
 #include <functional>
 #include <memory>
 
-#include "app/globals.h"
-#include "app/settings.h"
 #include "platform/trace.h"
 #include "platform/trace_console.h"
+#include "store/globals.h"
+#include "store/settings.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -1,5 +1,7 @@
 #include "chart/chart_layout.h"
 
+#include "support/recording_canvas.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>

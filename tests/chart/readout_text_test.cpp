@@ -1,5 +1,7 @@
 #include "chart/readout_text.h"
 
+#include "support/recording_canvas.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>

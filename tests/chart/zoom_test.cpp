@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/trace.h"
+#include "support/recording_trace.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
 #include "platform/dir_services.h"
+#include "store/globals.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
 #include "platform/dir_services.h"
 #include "platform/trace.h"
-#include "resources/load_dialog_template.h"
 #include "store/day_point.h"
+#include "store/globals.h"
+#include "support/recording_trace.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -15,9 +15,10 @@ namespace {
 // a given number of days.
 class TRecordingProgress : public ILoadProgress {
  public:
-  void SetItemText(int id, const std::string& text) override {
-    Texts.push_back(std::to_string(id) + "=" + text);
-    if (id == kLoadDialogPercent && ++days_ == CloseAfterDays) loading_ = false;
+  void Show(TLoadField field, const std::string& text) override {
+    static const char* const kNames[] = {"code", "percent", "file"};
+    Texts.push_back(kNames[static_cast<int>(field)] + ("=" + text));
+    if (field == TLoadField::Percent && ++days_ == CloseAfterDays) loading_ = false;
   }
   bool Loading() const override { return loading_; }
 
@@ -89,11 +90,12 @@ TEST_F(LoaderTest, LoadsEveryWeekdayOfAMondayToFridayWeek) {
   EXPECT_EQ(CurrentDir(), start.Path());
   // The code replaces "Searching..." one day after the company was first found;
   // the file name shown is the previous day's.
-  EXPECT_EQ(progress.Texts, (std::vector<std::string>{
-                                "274=Searching...", "270=20", "271=", "274=Searching...", "274=ABC",
-                                "270=40", "271=19970303.TXT", "270=60", "271=19970304.TXT",  //
-                                "270=80", "271=19970305.TXT",                                //
-                                "270=100", "271=19970306.TXT"}));
+  EXPECT_EQ(progress.Texts,
+            (std::vector<std::string>{"code=Searching...", "percent=20",
+                                      "file=", "code=Searching...", "code=ABC", "percent=40",
+                                      "file=19970303.TXT", "percent=60", "file=19970304.TXT",  //
+                                      "percent=80", "file=19970305.TXT",                       //
+                                      "percent=100", "file=19970306.TXT"}));
 }
 
 TEST_F(LoaderTest, ASaturdayStartAMissingFileAndAMissingCompanyGiveZeros) {
@@ -119,7 +121,8 @@ TEST_F(LoaderTest, ASaturdayStartAMissingFileAndAMissingCompanyGiveZeros) {
   // Five days counted for six points: the percentage stops at 100; a missing
   // file shows the last name tried, the short one.
   EXPECT_EQ(std::vector<std::string>(progress.Texts.end() - 4, progress.Texts.end()),
-            (std::vector<std::string>{"270=100", "271=970305.TXT", "270=100", "271=19970306.TXT"}));
+            (std::vector<std::string>{"percent=100", "file=970305.TXT", "percent=100",
+                                      "file=19970306.TXT"}));
 }
 
 TEST_F(LoaderTest, CountsTheDaysAndSetsTheDayWidthFromThem) {
@@ -168,7 +171,7 @@ TEST_F(LoaderTest, SearchesTheCodeCutToTenCharacters) {
             (std::vector<TPointValues>{{1500, 2500, 77, 19970303}, {0, 0, 0, 19970304}}));
   EXPECT_EQ(trace.Lines.front(), ">>>   ABCDEFGHIJ 1500  2500  77    19970303  ");
   // The dialog shows the code as selected.
-  EXPECT_EQ(progress.Texts[4], "274=ABCDEFGHIJKLM");
+  EXPECT_EQ(progress.Texts[4], "code=ABCDEFGHIJKLM");
 }
 
 }  // namespace

@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
 #include "platform/dir_services.h"
 #include "platform/text_file.h"
 #include "platform/trace.h"
+#include "store/globals.h"
+#include "support/recording_trace.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <QListWidget>
 
-#include "dialogs/modal_driver.h"
 #include "resources/help_dialog_template.h"
+#include "support/modal_driver.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
-#include "dialogs/modal_driver.h"
 #include "resources/period_dialog_template.h"
+#include "store/globals.h"
+#include "support/modal_driver.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
-#include "app/globals.h"
-#include "app/settings.h"
-#include "dialogs/modal_driver.h"
 #include "platform/dir_services.h"
 #include "resources/setup_dialog_template.h"
+#include "store/globals.h"
+#include "store/settings.h"
+#include "support/modal_driver.h"
 #include "support/temp_dir.h"
 
 namespace {

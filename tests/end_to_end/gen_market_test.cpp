@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
 #include "store/data_dir.h"
+#include "store/globals.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "market/market_fixture.h"
+#include "platform/cpu_features.h"
 #include "platform/text_file.h"
 #include "platform/trace.h"
 #include "store/day_point.h"
@@ -58,11 +59,14 @@ class TChunkedText : public IDayText {
   int16_t result_ = 0;
 };
 
-TDayRun AverageBlocks(IDayText& text) {
+TDayRun AverageBlocks(IDayText& text, bool byRules = false) {
   TRecordingTrace trace;
   TFakeProgress progress;
   TDayRun run;
-  AverageDay(text, kDate, run.Point, run.Result, progress);
+  if (byRules)
+    AverageDayByRules(text, kDate, run.Point, run.Result, progress);
+  else
+    AverageDay(text, kDate, run.Point, run.Result, progress);
   run.Trace = trace.Lines;
   return run;
 }
@@ -201,16 +205,16 @@ TEST(AverageDay, ScansLinesByTheirCommasAndEndsAtTheEndOfTheText) {
 
 // Both ways of finding an ordinary line's delimiters (the wide one only
 // where the processor has it) must read lines as the character rules do.
-class AverageDayScan : public testing::TestWithParam<TDayLineScan> {
+class AverageDayScan : public testing::TestWithParam<TVectorPath> {
  protected:
-  void SetUp() override { SetDayLineScan(GetParam()); }
-  void TearDown() override { SetDayLineScan(TDayLineScan::kFastest); }
+  void SetUp() override { SetVectorPath(GetParam()); }
+  void TearDown() override { SetVectorPath(TVectorPath::kWidest); }
 };
 
 INSTANTIATE_TEST_SUITE_P(Scans, AverageDayScan,
-                         testing::Values(TDayLineScan::kFastest, TDayLineScan::kPortable),
-                         [](const testing::TestParamInfo<TDayLineScan>& info) {
-                           return info.param == TDayLineScan::kFastest ? "Fastest" : "Portable";
+                         testing::Values(TVectorPath::kWidest, TVectorPath::kSse2),
+                         [](const testing::TestParamInfo<TVectorPath>& info) {
+                           return info.param == TVectorPath::kWidest ? "Widest" : "Sse2";
                          });
 
 TEST_P(AverageDayScan, GivesTheSameFiguresWhateverTheBlocksTheTextComesIn) {
@@ -295,12 +299,15 @@ TEST_P(AverageDayScan, ReadsLinesOfEveryShapeAsTheCharacterRulesDo) {
     if (seed != 0) {
       EXPECT_EQ(whole.Result, 0);
     }
-    // One byte at a time no line is ever read the fast way.
+    // The rules alone, and one byte at a time (no line ever lies whole in
+    // a block, so none is read ahead).
+    TChunkedText wholeText(text, text.size() + 1);
     TChunkedText bytes(text, 1);
-    TDayRun slow = AverageBlocks(bytes);
-    EXPECT_EQ(whole.Result, slow.Result);
-    EXPECT_EQ(PointBytes(whole.Point), PointBytes(slow.Point));
-    EXPECT_EQ(whole.Trace, slow.Trace);
+    for (TDayRun slow : {AverageBlocks(wholeText, true), AverageBlocks(bytes)}) {
+      EXPECT_EQ(whole.Result, slow.Result);
+      EXPECT_EQ(PointBytes(whole.Point), PointBytes(slow.Point));
+      EXPECT_EQ(whole.Trace, slow.Trace);
+    }
   }
 }
 
@@ -379,7 +386,7 @@ TEST(AverageDay, StopEndsTheScanBeforeTheNextLine) {
     file.OpenText(DayFile(kDate, 400, "2", "3", 1000, 1));
     TFakeProgress progress;
     int codeLines = 0;
-    TActingTrace trace([&](const std::string& line) {
+    TRecordingTrace trace([&](const std::string& line) {
       if (line.rfind("19970102  ", 0) == 0 && ++codeLines == stopAt) progress.IsRunning = false;
     });
     TDayPoint point(7, 7, 7, 7);

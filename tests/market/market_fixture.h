@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "market/day_average.h"
-#include "platform/trace.h"
 #include "store/real48.h"
+#include "support/recording_trace.h"
 
 // One company line: code,date,open,high,low,close,volume CR LF.
 inline std::string CompanyLine(const std::string& code, const std::string& date,
@@ -85,25 +85,4 @@ class TCountingProgress : public IMarketProgress {
 
  private:
   int runningTests_;
-};
-
-// Keeps every trace line and lets a test act when one is written, as a user
-// would while the console dispatches events.
-class TActingTrace : public ITraceSink {
- public:
-  explicit TActingTrace(std::function<void(const std::string&)> onLine = {})
-      : onLine_(std::move(onLine)), previous_(SetTraceSink(this)) {}
-  ~TActingTrace() override { SetTraceSink(previous_); }
-  TActingTrace(const TActingTrace&) = delete;
-  TActingTrace& operator=(const TActingTrace&) = delete;
-
-  void WriteLine(std::string_view line) override {
-    Lines.emplace_back(line);
-    if (onLine_) onLine_(Lines.back());
-  }
-  std::vector<std::string> Lines;
-
- private:
-  std::function<void(const std::string&)> onLine_;
-  ITraceSink* previous_;
 };

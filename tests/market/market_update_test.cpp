@@ -10,10 +10,10 @@
 #include <functional>
 #include <optional>
 
-#include "app/globals.h"
 #include "market/day_prefetch.h"
 #include "market/market_fixture.h"
 #include "platform/dir_services.h"
+#include "store/globals.h"
 #include "support/temp_dir.h"
 #include "support/unprivileged.h"
 
@@ -90,7 +90,7 @@ class MarketUpdate : public testing::TestWithParam<int> {
     globals.PeriodTo = to;
     host.Events.clear();
     host.Window = TFakeProgress();
-    TActingTrace trace(std::move(onLine));
+    TRecordingTrace trace(std::move(onLine));
     TCurrentDirGuard elsewhere(start.File("data"));
     TMarketUpdate(globals, {series, shown, busy}, host).Run();
     EXPECT_EQ(CurrentDir(), start.Path());

@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "dialogs/modal_driver.h"
+#include "support/modal_driver.h"
 
 namespace {
 

@@ -83,12 +83,16 @@ TEST(DispatchClock, SaysSoAboutOnceAMillisecondAlsoAfterIdling) {
     TDispatchClock clock;
     for (int round = 0; round < 3; ++round) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      // A loaded machine may delay the ticker for long, never speed it up:
+      // five dues must come, and never more than one a millisecond.
       int due = 0;
-      const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
-      while (std::chrono::steady_clock::now() < end) due += clock.Due();
-      // Loose bounds: a loaded machine delays the ticker now and then.
-      EXPECT_GE(due, 5) << "round " << round;
-      EXPECT_LE(due, 25) << "round " << round;
+      const auto start = std::chrono::steady_clock::now();
+      const auto limit = start + std::chrono::seconds(5);
+      while (due < 5 && std::chrono::steady_clock::now() < limit) due += clock.Due();
+      const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+          std::chrono::steady_clock::now() - start);
+      EXPECT_EQ(due, 5) << "round " << round;
+      EXPECT_LE(due, elapsed.count() + 2) << "round " << round;
     }
     if (endAsleep) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "app/globals.h"
 #include "platform/dir_services.h"
 #include "platform/text_file.h"
+#include "store/globals.h"
 #include "support/temp_dir.h"
 
 namespace {

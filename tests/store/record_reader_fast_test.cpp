@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cpu_features.h"
 #include "platform/text_file.h"
 #include "store/record_reader.h"
 #include "support/temp_dir.h"
@@ -177,17 +178,17 @@ void ExpectSameScans(const std::string& text, const std::vector<std::string>& co
 }
 
 // Each test runs with the widest vector instructions this processor has and
-// with the portable ones.
-class RecordReaderFastTest : public testing::TestWithParam<TLineScan> {
+// with SSE2 ones.
+class RecordReaderFastTest : public testing::TestWithParam<TVectorPath> {
  protected:
-  void SetUp() override { SetLineScan(GetParam()); }
-  void TearDown() override { SetLineScan(TLineScan::kFastest); }
+  void SetUp() override { SetVectorPath(GetParam()); }
+  void TearDown() override { SetVectorPath(TVectorPath::kWidest); }
 };
 
 INSTANTIATE_TEST_SUITE_P(Scans, RecordReaderFastTest,
-                         testing::Values(TLineScan::kFastest, TLineScan::kPortable),
-                         [](const testing::TestParamInfo<TLineScan>& info) {
-                           return info.param == TLineScan::kFastest ? "Fastest" : "Portable";
+                         testing::Values(TVectorPath::kWidest, TVectorPath::kSse2),
+                         [](const testing::TestParamInfo<TVectorPath>& info) {
+                           return info.param == TVectorPath::kWidest ? "Widest" : "Sse2";
                          });
 
 std::vector<std::string> SomeCodes(TTextMaker& maker) {

@@ -1,5 +1,5 @@
-// A temporary directory for a test, removed with everything in it; and a
-// guard that restores the current directory.
+// A temporary directory for a test, removed with everything in it. Tests
+// enter one with the program's own TCurrentDirGuard.
 #pragma once
 
 #include <unistd.h>
@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "platform/dir_services.h"
 
 class TTempDir {
  public:
@@ -40,19 +42,4 @@ class TTempDir {
 
  private:
   std::string path_;
-};
-
-class TCurrentDirGuard {
- public:
-  TCurrentDirGuard() : saved_(std::filesystem::current_path()) {}
-  explicit TCurrentDirGuard(const std::string& enter) : TCurrentDirGuard() {
-    std::filesystem::current_path(enter);
-  }
-  ~TCurrentDirGuard() {
-    std::error_code ignored;
-    std::filesystem::current_path(saved_, ignored);
-  }
-
- private:
-  std::filesystem::path saved_;
 };

@@ -1,133 +1,26 @@
-// The company dialogs and the New command on the real windows, offscreen.
+// The New command on the real windows, offscreen.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
-#include <algorithm>
-#include <functional>
 
 #include "app/chart_window.h"
-#include "app/globals.h"
-#include "app/settings.h"
 #include "chart/mouse_window.h"
 #include "company/code_dialog.h"
 #include "company/load_dialog.h"
 #include "platform/dir_services.h"
-#include "platform/trace.h"
 #include "resources/code_dialog_template.h"
+#include "store/globals.h"
+#include "store/settings.h"
+#include "support/company_week.h"
+#include "support/dispatching_trace.h"
+#include "support/modal_driver.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-// Records the lines and dispatches pending events on each, as the console
-// does; OnLine runs first, as a click arriving during that write would.
-class TDispatchingTrace : public TRecordingTrace {
- public:
-  void WriteLine(std::string_view line) override {
-    TRecordingTrace::WriteLine(line);
-    if (OnLine) OnLine(Lines.back());
-    QCoreApplication::processEvents();
-  }
-  int Count(const std::string& prefix) const {
-    return static_cast<int>(std::count_if(
-        Lines.begin(), Lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
-  }
-  std::function<void(const std::string&)> OnLine;
-};
-
-// Runs action on the modal widget once it is up.
-void OnModal(std::function<void(QWidget*)> action) {
-  QTimer::singleShot(0, [action] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal) {
-      modal->activateWindow();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(modal));
-    }
-    action(modal);
-  });
-}
-
-QListWidgetItem* Entry(QListWidget* list, const std::string& code) {
-  const QString text = QString::fromStdString(code);
-  for (int i = 0; i < list->count(); ++i)
-    if (list->item(i)->text() == text || list->item(i)->text().startsWith(text + " "))
-      return list->item(i);
-  return nullptr;
-}
-
-void ClickEntry(QListWidget* list, const std::string& code) {
-  QListWidgetItem* item = Entry(list, code);
-  ASSERT_NE(item, nullptr) << code;
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-}
-
-std::vector<std::string> EntryTexts(QListWidget* list) {
-  std::vector<std::string> texts;
-  for (int i = 0; i < list->count(); ++i) texts.push_back(list->item(i)->text().toStdString());
-  return texts;
-}
-
-void WriteWeek(const TTempDir& dir) {
-  for (int day = 3; day <= 7; ++day) {
-    const std::string d = "1997030" + std::to_string(day);
-    dir.Write("data/" + d + ".TXT", "DEF," + d + ",2,2,2,2,2\r\nABC," + d + ",1.25,1.3,1.2,1.28" +
-                                        std::to_string(day) + ",456" + std::to_string(day) +
-                                        "\r\nAB C," + d + ",1,1,1,1,1\r\n");
-  }
-  dir.Write("data/names.txt", "\"ABC\",\"\",\"ABC MINING LIMITED\",\"Materials\"\r\n");
-}
-
-TEST(CodeDialog, ListsTheCodesAndCopiesTheSelectedOneOnEveryNotification) {
-  TTempDir start;
-  WriteWeek(start);
-  TCurrentDirGuard inside(start.Path());
-  TGlobals g;
-  g.DataDir = "data";
-  g.DataExt = "txt";
-  g.NamesFile = "names.txt";
-  g.PeriodFrom = 19970303;
-  g.PeriodTo = 19970309;
-  g.NewestDate = 19970307;
-  g.CodeList.Insert(std::make_shared<TCodeItem>("ABC", "ABC MINING LIMITED"));
-
-  std::vector<std::string> entries, copied;
-  OnModal([&](QWidget* modal) {
-    auto* dialog = qobject_cast<TCodeDialog*>(modal);
-    ASSERT_NE(dialog, nullptr);
-    QListWidget* list = dialog->ListBox(kCodeDialogList);
-    auto* edit = qobject_cast<QLineEdit*>(dialog->Control(kCodeDialogCodeEdit));
-    entries = EntryTexts(list);
-    ClickEntry(list, "ABC");
-    copied.push_back(edit->text().toStdString());
-    // Typing, then moving the focus back into the list, copies the entry again.
-    edit->setFocus();
-    QTest::keyClicks(edit, "XYZ");
-    copied.push_back(edit->text().toStdString());
-    list->setFocus();
-    copied.push_back(edit->text().toStdString());
-    ClickEntry(list, "AB");
-    copied.push_back(edit->text().toStdString());
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, "abc");
-    QTest::mouseClick(qobject_cast<QPushButton*>(dialog->Control(kIdOk)), Qt::LeftButton);
-  });
-  TCodeDialog dialog(nullptr, g);
-  EXPECT_EQ(dialog.Execute(), kIdOk);
-  EXPECT_EQ(dialog.windowTitle().toStdString(), "Chart");
-  EXPECT_EQ(entries, (std::vector<std::string>{"AB C          ", "ABC          ABC MINING LIMITED",
-                                               "DEF          "}));
-  EXPECT_EQ(copied, (std::vector<std::string>{"ABC", "ABCXYZ", "ABC", "AB"}));
-  EXPECT_EQ(g.SelectedCode, "ABC");
-  EXPECT_TRUE(g.LongNames);
-  EXPECT_EQ(CurrentDir(), start.Path());
-}
 
 class NewCommandTest : public testing::Test {
  protected:
@@ -143,7 +36,7 @@ class NewCommandTest : public testing::Test {
 
   // Chooses New, then picks code from the list (or cancels) and presses OK.
   void New(const std::string& code) {
-    OnModal([code](QWidget* modal) {
+    TModalDriver driver({[code](QWidget* modal) {
       auto* dialog = qobject_cast<TCodeDialog*>(modal);
       ASSERT_NE(dialog, nullptr);
       if (code.empty()) {
@@ -152,7 +45,7 @@ class NewCommandTest : public testing::Test {
       }
       ClickEntry(dialog->ListBox(kCodeDialogList), code);
       QTest::mouseClick(qobject_cast<QPushButton*>(dialog->Control(kIdOk)), Qt::LeftButton);
-    });
+    }});
     window->CommandAction(TChartWindow::kCmNew)->trigger();
   }
 
@@ -212,7 +105,7 @@ TEST_F(NewCommandTest, LoadsThePickedCompanyAndStartsTheMarketOnce) {
 
 // The focus starts in the code field: what the user types first is the code.
 TEST_F(NewCommandTest, TypingAtOnceEntersTheCode) {
-  OnModal([](QWidget* modal) {
+  TModalDriver driver({[](QWidget* modal) {
     auto* dialog = qobject_cast<TCodeDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
     // The widget that gets the keys whenever the dialog is the active window.
@@ -220,38 +113,28 @@ TEST_F(NewCommandTest, TypingAtOnceEntersTheCode) {
     ASSERT_EQ(focus, dialog->Control(kCodeDialogCodeEdit));
     QTest::keyClicks(focus, "abc");
     QTest::keyClick(focus, Qt::Key_Return);
-  });
+  }});
   window->CommandAction(TChartWindow::kCmNew)->trigger();
   EXPECT_EQ(g.SelectedCode, "ABC");
   EXPECT_TRUE(window->CompanyShown);
 }
 
-// A code that no day file of the period holds: said after the load, and the
-// chart shown before stays.
+// A code that no day file of the period holds: said after the load, in a box
+// owned by the main window, and the chart shown before stays.
 TEST_F(NewCommandTest, ACodeFoundOnNoDayIsReportedAndThePreviousChartStays) {
   New("ABC");
   ASSERT_TRUE(window->CompanyShown);
-  std::string caption, text;
-  OnModal([](QWidget* modal) {
+  TModalDriver driver({[](QWidget* modal) {
     auto* dialog = qobject_cast<TCodeDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
     dialog->SetItemText(kCodeDialogCodeEdit, "zzz");
     QTest::mouseClick(qobject_cast<QPushButton*>(dialog->Control(kIdOk)), Qt::LeftButton);
-  });
-  QTimer* boxWatch = new QTimer(window.get());
-  QObject::connect(boxWatch, &QTimer::timeout, [&] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      caption = box->windowTitle().toStdString();
-      text = box->text().toStdString();
-      EXPECT_EQ(box->parentWidget(), window.get());
-      box->accept();
-    }
-  });
-  boxWatch->start(5);
+  }});
+  driver.InspectMessage = [&](QMessageBox* box) { EXPECT_EQ(box->parentWidget(), window.get()); };
   window->CommandAction(TChartWindow::kCmNew)->trigger();
-  delete boxWatch;
-  EXPECT_EQ(caption, "Code Not Found");
-  EXPECT_EQ(text, "ZZZ\nThis company code is in no day file from 19970303 to 19970307.");
+  EXPECT_EQ(driver.Messages,
+            std::vector<std::string>{"Code Not Found|ZZZ\nThis company code is in no day file "
+                                     "from 19970303 to 19970307."});
   EXPECT_EQ(trace.Count(">>>   ZZZ "), 5);
   EXPECT_TRUE(window->CompanyShown);
   EXPECT_EQ(g.SelectedCode, "ABC");
@@ -279,16 +162,13 @@ TEST_F(NewCommandTest, CancelDuringTheLoadLeavesNoSeries) {
 }
 
 TEST_F(NewCommandTest, ASecondNewWhileTheDialogIsOpenIsIgnored) {
-  OnModal([&](QWidget* first) {
-    // Should a second dialog open, close it so that the test fails, not hangs.
-    QTimer::singleShot(100, [first] {
-      if (QWidget* other = QApplication::activeModalWidget(); other && other != first)
-        qobject_cast<QDialog*>(other)->reject();
-    });
+  // Should a second dialog open, the driver finds it without a step and
+  // cancels it, so that the test fails instead of hanging.
+  TModalDriver driver({[&](QWidget* first) {
     window->CommandAction(TChartWindow::kCmNew)->trigger();
     EXPECT_EQ(QApplication::activeModalWidget(), first);
     qobject_cast<QDialog*>(first)->reject();
-  });
+  }});
   window->CommandAction(TChartWindow::kCmNew)->trigger();
   EXPECT_EQ(trace.Count("Return Value="), 1);
 }
@@ -304,17 +184,9 @@ TEST(NewCommand, ReportsADataDirectoryWithoutDayFiles) {
   TChartWindow window(g);
   window.SetupWindow();
   window.show();
-  std::string caption, text;
-  OnModal([&](QWidget* modal) {
-    auto* box = qobject_cast<QMessageBox*>(modal);
-    ASSERT_NE(box, nullptr);
-    caption = box->windowTitle().toStdString();
-    text = box->text().toStdString();
-    box->accept();
-  });
+  TModalDriver driver;
   window.CommandAction(TChartWindow::kCmNew)->trigger();
-  EXPECT_EQ(caption, "Files Not Found");
-  EXPECT_EQ(text, "data/*.TXT");
+  EXPECT_EQ(driver.Messages, (std::vector<std::string>{"Files Not Found|data/*.TXT"}));
   EXPECT_TRUE(trace.Lines.empty());
   EXPECT_FALSE(window.CompanyShown);
 }

@@ -1,8 +1,7 @@
-#include "platform/object_stream.h"
+#include "store/day_point.h"
 
 #include <gtest/gtest.h>
 
-#include "store/day_point.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -49,7 +48,7 @@ TBytes Concat(std::initializer_list<TBytes> parts) {
   return all;
 }
 
-TEST(ObjectStreamTest, EmptyCacheIsEightBytesOnDisk) {
+TEST(DayPointStreamTest, EmptyCacheIsEightBytesOnDisk) {
   TTempDir dir;
   const std::string path = dir.File("Averages.QV");
   TOutStream out;
@@ -67,7 +66,7 @@ TEST(ObjectStreamTest, EmptyCacheIsEightBytesOnDisk) {
   EXPECT_EQ(back->Delta(), 20);
 }
 
-TEST(ObjectStreamTest, TwoPointsByteExactAndBack) {
+TEST(DayPointStreamTest, TwoPointsByteExactAndBack) {
   TSeries series(200, 20);
   AddPoint(series, 0.75L, 123456, 19970102);
   AddPoint(series, -1.5L, 98765.25L, 19970103);
@@ -87,7 +86,7 @@ TEST(ObjectStreamTest, TwoPointsByteExactAndBack) {
   EXPECT_EQ(Put(*back), bytes);
 }
 
-TEST(ObjectStreamTest, GrownCollectionWritesItsGrownLimit) {
+TEST(DayPointStreamTest, GrownCollectionWritesItsGrownLimit) {
   TSeries series(200, 20);
   for (int i = 0; i < 201; ++i) AddPoint(series, i, i + 1, 19970000 + i);
   EXPECT_EQ(series.Limit(), 220);
@@ -105,7 +104,7 @@ TEST(ObjectStreamTest, GrownCollectionWritesItsGrownLimit) {
   EXPECT_EQ(Put(*back), bytes);
 }
 
-TEST(ObjectStreamTest, CollectionGrowthStopsAtTheMaximum) {
+TEST(DayPointStreamTest, CollectionGrowthStopsAtTheMaximum) {
   TSeries fixed(1, 0);
   AddPoint(fixed, 1, 1, 1);
   EXPECT_FALSE(fixed.Insert(std::make_shared<TDayPoint>()));
@@ -119,7 +118,7 @@ TEST(ObjectStreamTest, CollectionGrowthStopsAtTheMaximum) {
   EXPECT_FALSE(big.Insert(std::make_shared<TDayPoint>()));
 }
 
-TEST(ObjectStreamTest, ReadLimitIsRaisedToCountAndCappedAtTheMaximum) {
+TEST(DayPointStreamTest, ReadLimitIsRaisedToCountAndCappedAtTheMaximum) {
   {
     TInStream in(Concat({Header(2, 1, 5), PointBytes(1, 1, 1), PointBytes(2, 2, 2)}));
     auto back = GetDayPointCollection(in);
@@ -135,7 +134,7 @@ TEST(ObjectStreamTest, ReadLimitIsRaisedToCountAndCappedAtTheMaximum) {
   }
 }
 
-TEST(ObjectStreamTest, BadStreamsFailWithoutOverReading) {
+TEST(DayPointStreamTest, BadStreamsFailWithoutOverReading) {
   const TBytes p1 = PointBytes(1, 10, 19970102);
   const TBytes p2 = PointBytes(2, 20, 19970103);
   struct Case {
@@ -194,7 +193,7 @@ TEST(ObjectStreamTest, BadStreamsFailWithoutOverReading) {
   }
 }
 
-TEST(ObjectStreamTest, FileFailuresAreInitErrors) {
+TEST(DayPointStreamTest, FileFailuresAreInitErrors) {
   TTempDir dir;
   EXPECT_EQ(TInStream::FromFile(dir.File("missing.QV")).Status(), kStreamInitError);
   TOutStream out;

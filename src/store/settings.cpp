@@ -1,13 +1,13 @@
-#include "app/settings.h"
+#include "store/settings.h"
 
 #include <cstdio>
 #include <string>
 
-#include "app/globals.h"
 #include "platform/dir_services.h"
 #include "platform/safe_file.h"
 #include "platform/text_file.h"
 #include "store/data_dir.h"
+#include "store/globals.h"
 
 void ReadSettings(TGlobals& g) {
   g.ResetSettings();

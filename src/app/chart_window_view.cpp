@@ -12,6 +12,7 @@
 #include "chart/qt_canvas.h"
 #include "chart/readout_text.h"
 #include "chart/zoom.h"
+#include "platform/latin1.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TScrollRequest ToScrollRequest(int action) {
 }
 
 void SetStaticText(QLabel* label, const std::optional<std::string>& text) {
-  if (label && text) label->setText(QString::fromLatin1(text->data(), qsizetype(text->size())));
+  if (label && text) label->setText(Latin1(*text));
 }
 
 }  // namespace

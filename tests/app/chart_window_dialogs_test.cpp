@@ -4,15 +4,15 @@
 #include <QListWidget>
 
 #include "app/chart_window.h"
-#include "app/globals.h"
-#include "app/settings.h"
 #include "dialogs/help_dialog.h"
-#include "dialogs/modal_driver.h"
 #include "dialogs/period_dialog.h"
 #include "dialogs/setup_dialog.h"
 #include "resources/help_dialog_template.h"
 #include "resources/period_dialog_template.h"
 #include "resources/setup_dialog_template.h"
+#include "store/globals.h"
+#include "store/settings.h"
+#include "support/modal_driver.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -15,8 +15,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QList>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <map>
@@ -44,7 +46,7 @@ class TModalDriver : public QObject {
  private:
   void Tick() {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal == pending_) return;
+    if (!modal || modal == pending_ || acting_.contains(modal)) return;
     pending_ = modal;
     QPointer<QWidget> target = modal;
     QMetaObject::invokeMethod(
@@ -62,7 +64,14 @@ class TModalDriver : public QObject {
       Messages.push_back(box->windowTitle().toStdString() + "|" + box->text().toStdString());
       box->button(QMessageBox::Ok)->click();
     } else if (next_ < steps_.size()) {
+      // Focus moves only inside the active window, and steps click and type.
+      // While the window activates, events are dispatched: the step under
+      // way is not started again meanwhile.
+      acting_.append(modal);
+      modal->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(modal));
       steps_[next_++](modal);
+      acting_.removeOne(modal);
     } else {
       ADD_FAILURE() << "a modal widget was left open: " << modal->windowTitle().toStdString();
       if (auto* dialog = qobject_cast<QDialog*>(modal))
@@ -75,6 +84,7 @@ class TModalDriver : public QObject {
   std::vector<TStep> steps_;
   std::size_t next_ = 0;
   QPointer<QWidget> pending_;
+  QList<QWidget*> acting_;
   QTimer timer_;
 };
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "company/code_item.h"
 #include "platform/collection.h"
+#include "store/code_item.h"
 #include "store/day_point.h"
 
 struct TGlobals {

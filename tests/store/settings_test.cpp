@@ -1,9 +1,9 @@
-#include "app/settings.h"
+#include "store/settings.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "app/globals.h"
+#include "store/globals.h"
 #include "support/temp_dir.h"
 #include "support/unprivileged.h"
 
