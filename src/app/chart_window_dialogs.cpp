@@ -63,8 +63,7 @@ bool TChartWindow::SetDataDir(const std::string& dir) {
   const TSetupOutcome outcome = ApplySetup(globals_, dir, globals_.DataExt, globals_.NamesFile);
   if (!outcome.Accepted) {
     ShowFileNameMessage(this,
-                        outcome.Dir +
-                            "\nThis directory cannot be opened; the data directory stays " +
+                        DirectoryNotFoundText(outcome.Dir) + "\nThe data directory stays " +
                             (globals_.DataDir.empty() ? CurrentDir() : globals_.DataDir) + ".",
                         kDirectoryNotFoundCaption);
     return false;

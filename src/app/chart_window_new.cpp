@@ -5,6 +5,7 @@
 #include "company/code_dialog.h"
 #include "company/company_loader.h"
 #include "company/load_dialog.h"
+#include "dialogs/setup_rules.h"
 #include "platform/trace.h"
 
 namespace {
@@ -38,7 +39,7 @@ void TChartWindow::CmNew() {
     g.SelectedCode.clear();
     CompanyShown = false;
     if (g.NewestDate == 0) {
-      ShowFileNameMessage(this, g.DataDir + "/*." + g.DataExt, "Files Not Found");
+      ShowFileNameMessage(this, FilesNotFoundText(g.DataDir, g.DataExt), kFilesNotFoundCaption);
     } else {
       int result = 0;
       {

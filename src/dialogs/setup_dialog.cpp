@@ -39,7 +39,7 @@ void TSetupDialog::Ok() {
   if (outcome.Accepted)
     EndDialog(kIdOk);
   else
-    ShowFileNameMessage(this, outcome.Dir, kDirectoryNotFoundCaption);
+    ShowFileNameMessage(this, DirectoryNotFoundText(outcome.Dir), kDirectoryNotFoundCaption);
 }
 
 void TSetupDialog::Command(int id) {

@@ -6,6 +6,15 @@
 #include "store/globals.h"
 #include "store/settings.h"
 
+std::string DirectoryNotFoundText(const std::string& dir) {
+  return dir + "\nThis directory cannot be opened: it does not exist, or you may not enter it.";
+}
+
+std::string FilesNotFoundText(const std::string& dir, const std::string& ext) {
+  return dir + "/*." + ext + "\nThis directory holds no day files with the extension \"" + ext +
+         "\" (named yyyymmdd." + ext + ").";
+}
+
 void FillSetupDefaults(TGlobals& g, const std::string& currentDir) {
   if (g.DataDir.empty()) g.DataDir = Cut(currentDir, TGlobals::kDataDirMax);
   if (g.DataExt.empty()) g.DataExt = "txt";
@@ -51,10 +60,7 @@ bool PeriodHasDayFile(const TGlobals& g) {
 
 TDataWarning DataWarning(const TGlobals& g) {
   const std::string dir = g.DataDir.empty() ? CurrentDir() : g.DataDir;
-  if (g.NewestDate == 0)
-    return {"Files Not Found", dir + "/*." + g.DataExt +
-                                   "\nThis directory holds no day files with the extension \"" +
-                                   g.DataExt + "\" (named yyyymmdd." + g.DataExt + ")."};
+  if (g.NewestDate == 0) return {kFilesNotFoundCaption, FilesNotFoundText(dir, g.DataExt)};
   if (!PeriodHasDayFile(g))
     return {"No Trading Day", dir + "\nThe chart period " + std::to_string(g.PeriodFrom) + " to " +
                                   std::to_string(g.PeriodTo) +

@@ -8,6 +8,13 @@
 struct TGlobals;
 
 inline constexpr const char* kDirectoryNotFoundCaption = "Directory Not Found";
+inline constexpr const char* kFilesNotFoundCaption = "Files Not Found";
+
+// The texts of those boxes: the path first, as it always was, then a
+// sentence on a line of its own.
+std::string DirectoryNotFoundText(const std::string& dir);
+// dir + "/*." + ext, then the sentence.
+std::string FilesNotFoundText(const std::string& dir, const std::string& ext);
 
 // When DataDir is empty it becomes currentDir, when DataExt is empty "txt".
 // The globals keep these even if the dialog is then cancelled.

@@ -186,7 +186,9 @@ TEST(NewCommand, ReportsADataDirectoryWithoutDayFiles) {
   window.show();
   TModalDriver driver;
   window.CommandAction(TChartWindow::kCmNew)->trigger();
-  EXPECT_EQ(driver.Messages, (std::vector<std::string>{"Files Not Found|data/*.TXT"}));
+  EXPECT_EQ(driver.Messages, (std::vector<std::string>{
+                                 "Files Not Found|data/*.TXT\nThis directory holds no day files "
+                                 "with the extension \"TXT\" (named yyyymmdd.TXT)."}));
   EXPECT_TRUE(trace.Lines.empty());
   EXPECT_FALSE(window.CompanyShown);
 }

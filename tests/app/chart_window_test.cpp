@@ -201,7 +201,8 @@ TEST_F(ChartWindowCommands, SettingAMissingDirectoryKeepsTheOldOne) {
   const auto messages =
       DriveMessages([&] { EXPECT_FALSE(window->SetDataDir(start.File("gone"))); });
   EXPECT_EQ(messages, std::vector<std::string>{"Directory Not Found|" + start.File("gone") +
-                                               "\nThis directory cannot be opened; the data "
+                                               "\nThis directory cannot be opened: it does not "
+                                               "exist, or you may not enter it.\nThe data "
                                                "directory stays data."});
   EXPECT_EQ(g.DataDir, "data");
   EXPECT_EQ(g.PeriodFrom, 19960105);

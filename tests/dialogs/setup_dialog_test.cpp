@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
 #include <filesystem>
 
 #include "platform/dir_services.h"
@@ -38,7 +41,9 @@ class SetupDialogTest : public testing::Test {
   }
 
   void ExpectRefused(const TEntryRun& run, const std::string& typed, const std::string& tested) {
-    EXPECT_EQ(run.Messages, std::vector<std::string>{"Directory Not Found|" + tested});
+    EXPECT_EQ(run.Messages, std::vector<std::string>{"Directory Not Found|" + tested +
+                                                     "\nThis directory cannot be opened: it does "
+                                                     "not exist, or you may not enter it."});
     EXPECT_EQ(run.ShownAfter.at(kSetupDirEdit), typed);
     EXPECT_EQ(run.Result, kIdCancel);
     EXPECT_EQ(g_.DataDir, "old");
@@ -156,6 +161,49 @@ TEST_F(SetupDialogTest, TheNamesFieldShowsTheNamesListAndOkStoresWhatItHolds) {
     EXPECT_NE(start_.Read("qv.dat").find("\r\nstocks\r\n" + std::string(c.stored) + "\r\nEnd"),
               std::string::npos);
   }
+}
+
+// The Browse buttons open the desktop's chooser and fill in what the user
+// picked; a names list inside the data directory is kept by its name.
+TEST_F(SetupDialogTest, BrowseFillsInTheChosenDirectoryAndNamesList) {
+  start_.Write("elsewhere/list.txt", "");
+  auto choose = [](const std::string& path) {
+    return [path](QWidget* modal) {
+      auto* chooser = qobject_cast<QFileDialog*>(modal);
+      ASSERT_NE(chooser, nullptr) << "no file chooser came up";
+      // The user types the path into the chooser's name field and presses Return.
+      auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
+      ASSERT_NE(name, nullptr);
+      name->setText(QString::fromStdString(path));
+      QTest::keyClick(name, Qt::Key_Return);
+    };
+  };
+  std::string dirShown, namesInside, namesOutside;
+  TSetupDialog dialog(nullptr, g_);
+  TModalDriver driver({
+      [](QWidget* modal) { Press(AsDialog(modal), kSetupBrowseDir); },
+      choose(start_.File("stocks")),
+      [&](QWidget* modal) {
+        dirShown = Shown(AsDialog(modal), kSetupDirEdit);
+        Press(AsDialog(modal), kSetupBrowseNames);
+      },
+      choose(start_.File("stocks/NAMES.TXT")),
+      [&](QWidget* modal) {
+        namesInside = Shown(AsDialog(modal), kSetupNamesEdit);
+        Press(AsDialog(modal), kSetupBrowseNames);
+      },
+      choose(start_.File("elsewhere/list.txt")),
+      [&](QWidget* modal) {
+        namesOutside = Shown(AsDialog(modal), kSetupNamesEdit);
+        Press(AsDialog(modal), kIdOk);
+      },
+  });
+  EXPECT_EQ(dialog.Execute(), kIdOk);
+  EXPECT_EQ(dirShown, start_.File("stocks"));
+  EXPECT_EQ(namesInside, "NAMES.TXT");
+  EXPECT_EQ(namesOutside, start_.File("elsewhere/list.txt"));
+  EXPECT_EQ(g_.DataDir, start_.File("stocks"));
+  EXPECT_EQ(g_.NamesFile, start_.File("elsewhere/list.txt"));
 }
 
 TEST_F(SetupDialogTest, TheExtensionIsStoredUncheckedAsItsFirstThreeCharacters) {
