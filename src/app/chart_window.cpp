@@ -13,9 +13,13 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <exception>
+#include <new>
+
 #include "company/load_dialog.h"
 #include "company/names_list.h"
 #include "market/market_window.h"
+#include "platform/dialog.h"
 #include "platform/dir_services.h"
 #include "platform/trace.h"
 #include "resources/resources.h"
@@ -77,7 +81,7 @@ void TChartWindow::CreateMenu() {
     action->setData(command);
     action->setShortcut(keys);
     connect(action, &QAction::triggered, this, [this, handler] {
-      (this->*handler)();
+      RunCommand([this, handler] { (this->*handler)(); });
       TraceFlush();
     });
     return action;
@@ -152,7 +156,8 @@ void TChartWindow::dropEvent(QDropEvent* event) {
   // their own event loops.
   const std::string path = QFile::encodeName(dir).toStdString();
   QMetaObject::invokeMethod(
-      this, [this, path] { SetDataDir(path); }, Qt::QueuedConnection);
+      this, [this, path] { RunCommand([this, &path] { SetDataDir(path); }); },
+      Qt::QueuedConnection);
 }
 
 void TChartWindow::CreateClientArea() {
@@ -172,10 +177,39 @@ void TChartWindow::CreateClientArea() {
 
 void TChartWindow::SetupWindow() {
   CreateReadout();
-  if (globals_.DataExt.empty()) CmDataFiles();
+  if (globals_.DataExt.empty()) RunCommand([this] { CmDataFiles(); });
   // The command line's data directory may have read it already.
   globals_.CodeList.RemoveAll();
-  if (!globals_.NamesFile.empty()) LoadNamesList(globals_);
+  if (!globals_.NamesFile.empty()) RunCommand([this] { LoadNamesList(globals_); });
+}
+
+void TChartWindow::RunCommand(const std::function<void()>& command) {
+  // Commands nest (events are dispatched while one runs): a failed one
+  // undoes only the busy state it set itself.
+  const bool marketBusy = MarketBusy;
+  const bool newBusy = NewBusy;
+  std::string message;
+  std::string caption;
+  try {
+    command();
+    return;
+  } catch (const std::bad_alloc&) {
+    caption = "Out of Memory";
+    message = "There is not enough memory to complete the command.";
+  } catch (const std::exception& failure) {
+    caption = "Command Failed";
+    message = std::string("The command could not be completed: ") + failure.what();
+  } catch (...) {
+    caption = "Command Failed";
+    message = "The command could not be completed.";
+  }
+  if (MarketBusy && !marketBusy) {
+    MarketBusy = false;
+    EnableCommand(kCmMarket, true);
+  }
+  if (NewBusy && !newBusy) NewBusy = false;
+  ChangeDir(globals_.StartDir);
+  ShowMessage(this, message, caption);
 }
 
 QRect TChartWindow::WindowRect() const {

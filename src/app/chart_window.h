@@ -21,6 +21,8 @@
 // settings file are in store/.
 #pragma once
 
+#include <functional>
+
 #include <QMainWindow>
 #include <QWidget>
 
@@ -74,6 +76,10 @@ class TChartWindow : public QMainWindow {
   // The set-up hook: the readout strip, the first-start setup dialog and
   // the names list. Runs once, before the window is first shown.
   void SetupWindow();
+  // Runs one command: an exception inside it (lack of memory, most likely)
+  // ends that command with a message box, undoes the busy state the command
+  // set and makes StartDir current again; the program goes on.
+  void RunCommand(const std::function<void()>& command);
 
   // Commands of the menu.
   void CmNew();        // chart_window_new.cpp

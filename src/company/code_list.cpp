@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int kMaxLines = 7000;
+constexpr int kMaxPassedLines = 1 << 20;
 constexpr int kFieldReads = 10;
 constexpr std::size_t kDateTextMax = 10;
 constexpr std::size_t kEntryMax = 70;
@@ -34,13 +35,16 @@ std::vector<std::string> ReadCodeList(TTextFile& file, int32_t dateFloor, const 
   int lineCount = 0;
   while (!file.Eof() && file.Result() == 0 && lineCount < kMaxLines && globals.NewestDate != 0) {
     char c = 0;
-    while (IsControl(c) && !file.Eof()) {
+    // The lines passed over here are not counted; they are bounded all the same.
+    for (int passed = 0; IsControl(c) && !file.Eof() && passed < kMaxPassedLines; ++passed) {
       c = file.ReadChar();
       if (IsControl(c)) {
         file.ReadChar();
         file.SkipLine();
       }
     }
+    // At the end of the text (or past the bound) no line is left to list.
+    if (IsControl(c)) break;
 
     bool accepted = true;
     std::string code(1, c);

@@ -52,7 +52,8 @@ void ReadNamesList(TTextFile& file, TCollection<TCodeItem>& list) {
 
     std::string name;
     if (file.Result() == 0 && counter < kFieldBudget) {
-      while (!file.Eof()) {
+      // Bounded, as no real name is long: it may run on across line ends.
+      for (std::size_t read = 0; !file.Eof() && read < TTextFile::kMaxLine; ++read) {
         char c = file.ReadChar();
         if (IsSeparator(c)) break;
         Append(name, c, TCodeItem::kNameMax);

@@ -216,10 +216,16 @@ class TDayScan {
 
  private:
   TLineRead ReadByRules() {
-    TBlockReader block(cursor_.Next(), cursor_.End());
+    // Within the block as far as a record may reach; beyond that the
+    // cursor reads it, and ends the text at the bound.
+    const char* next = cursor_.Next();
+    const std::size_t inBlock = static_cast<std::size_t>(cursor_.End() - next);
+    TBlockReader block(next, next + std::min(inBlock, kMaxRecord));
     TLineRead read = ReadLine(block, day_, line_);
     if (read == TLineRead::kBlockEnded) {
+      cursor_.BeginRecord();
       read = ReadLine(cursor_, day_, line_);
+      cursor_.EndRecord();
     } else {
       cursor_.Advance(block.Next());
     }

@@ -9,6 +9,10 @@
 // the text. Decisions of ours:
 //  - a line that the end of the text cuts inside fields 3 to 6 is not
 //    counted (and not traced);
+//  - a record (a line, with the lines that missing commas join to it) of
+//    more than 1 MiB ends the text there: it is not counted, and the lines
+//    before it are; no real day file has such a line, and so an endless or
+//    enormous one never holds the scan between two Running tests;
 //  - the day file's read position afterwards is just past the last line
 //    scanned when the text reader lends its buffer (Buffered/Consume), and
 //    otherwise up to one block further on; the caller only closes the file.

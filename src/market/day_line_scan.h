@@ -19,6 +19,7 @@ namespace day_scan {
 
 constexpr int kEnd = -1;
 constexpr std::size_t kCodeMax = 10;
+constexpr std::size_t kMaxRecord = TTextFile::kMaxLine;
 
 // Reads the text byte by byte out of its blocks. The end of the text is the
 // end of the blocks or the first Ctrl-Z; at the end every read gives kEnd
@@ -36,12 +37,22 @@ class TCursor {
   int Get() {
     if (next_ == end_ && !Fill()) [[unlikely]]
       return kEnd;
+    if (left_ == 0) [[unlikely]]
+      return Overlong();
+    --left_;
     return static_cast<unsigned char>(*next_++);
   }
   int Peek() {
     if (next_ == end_ && !Fill()) return kEnd;
+    if (left_ == 0) return Overlong();
     return static_cast<unsigned char>(*next_);
   }
+  // A record (a line, with the lines that missing commas join to it) is
+  // read within kMaxRecord bytes: past them the text counts as ended, so
+  // that no endless or enormous line holds the scan between two Running
+  // tests. No real line comes near the bound.
+  void BeginRecord() { left_ = kMaxRecord; }
+  void EndRecord() { left_ = kUnlimited; }
   bool AtEnd() { return next_ == end_ && !Fill(); }
 
   // Passes over the rest of the line and its line end: CR with one LF after
@@ -80,7 +91,16 @@ class TCursor {
     return next_ != end_;
   }
 
+  int Overlong() {
+    end_ = next_;
+    ended_ = true;
+    return kEnd;
+  }
+
+  static constexpr std::size_t kUnlimited = ~std::size_t{0};
+
   IDayText& text_;
+  std::size_t left_ = kUnlimited;
   const char* next_ = nullptr;
   const char* end_ = nullptr;       // end of the text within the block
   const char* blockEnd_ = nullptr;  // end of the block as handed out

@@ -11,6 +11,9 @@
 namespace {
 
 std::atomic<int> gWorkers{-1};
+// A normal day takes a worker well under a millisecond.
+constexpr int64_t kDefaultTakeWait = 1000000;
+std::atomic<int64_t> gTakeWait{kDefaultTakeWait};
 
 }  // namespace
 
@@ -34,12 +37,19 @@ void SetDayPrefetchWorkers(int workers) {
   gWorkers.store(workers, std::memory_order_relaxed);
 }
 
+void SetDayPrefetchWait(std::chrono::microseconds wait) {
+  gTakeWait.store(wait.count() < 0 ? kDefaultTakeWait : wait.count(), std::memory_order_relaxed);
+}
+
 TDayPrefetch::TDayPrefetch(std::string dir, std::string extension,
                            std::shared_ptr<const TDirIndex> index, std::vector<int32_t> dates,
                            unsigned workers)
     : dir_(std::move(dir)), extension_(std::move(extension)), index_(std::move(index)) {
   slots_.resize(dates.size());
-  for (std::size_t i = 0; i < dates.size(); ++i) slots_[i].Date = dates[i];
+  for (std::size_t i = 0; i < dates.size(); ++i) {
+    slots_[i].Date = dates[i];
+    slots_[i].GiveUp = std::make_unique<std::atomic<bool>>(false);
+  }
   // Enough days in hand that no worker waits for the update, few enough
   // that they cost little memory.
   window_ = 2 * static_cast<std::size_t>(workers) + 2;
@@ -55,6 +65,7 @@ TDayPrefetch::~TDayPrefetch() {
   {
     std::lock_guard lock(mutex_);
     cancelled_ = true;
+    for (TSlot& slot : slots_) slot.GiveUp->store(true, std::memory_order_relaxed);
   }
   claimable_.notify_all();
   for (std::thread& worker : workers_) worker.join();
@@ -83,7 +94,14 @@ std::unique_ptr<TDayRecord> TDayPrefetch::Take(int32_t date) {
   const std::size_t free = nextToTake_ + window_ - std::min(nextToClaim_, nextToTake_ + window_);
   if (2 * free >= window_ && nextToClaim_ < slots_.size()) claimable_.notify_all();
   if (!slot) return nullptr;
-  done_.wait(lock, [slot] { return slot->Done; });
+  // Not without end: a worker that cannot finish the day in time is told
+  // to give it up, and the update reads it in place.
+  const auto wait = std::chrono::microseconds(gTakeWait.load(std::memory_order_relaxed));
+  if (!done_.wait_for(lock, wait, [slot] { return slot->Done; })) {
+    slot->Dropped = true;
+    slot->GiveUp->store(true, std::memory_order_relaxed);
+    return nullptr;
+  }
   return std::move(slot->Record);
 }
 
@@ -133,7 +151,7 @@ void TDayPrefetch::Work() {
     }
     if (record) {
       try {
-        Read(slots_[claimed].Date, file, *record);
+        Read(slots_[claimed].Date, *slots_[claimed].GiveUp, file, *record);
       } catch (const std::exception&) {
         // Out of memory, most likely: the update reads this day in place.
         record->Complete = false;
@@ -153,7 +171,8 @@ void TDayPrefetch::Work() {
   }
 }
 
-void TDayPrefetch::Read(int32_t date, TTextFile& file, TDayRecord& record) const {
+void TDayPrefetch::Read(int32_t date, const std::atomic<bool>& giveUp, TTextFile& file,
+                        TDayRecord& record) const {
   record.Complete = false;
   OpenDayFileIn(dir_, *index_, date, extension_, file, record.FileName, record.OpenResult);
   // A day without a file has no recording to take.
@@ -161,6 +180,6 @@ void TDayPrefetch::Read(int32_t date, TTextFile& file, TDayRecord& record) const
     record.Complete = true;
     return;
   }
-  record.Complete = RecordDay(file, date, record.Recording, cancelled_, kMaxTurns);
+  record.Complete = RecordDay(file, date, record.Recording, giveUp, kMaxTurns);
   file.Close();
 }

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -52,9 +53,10 @@ class TDayPrefetch {
 
   // True when the days are read from dir with this extension.
   bool Serves(const std::string& dir, const std::string& extension) const;
-  // The record of date, waiting until it is read; nullptr when date is not
-  // among the dates still ahead. Dates before it that were not taken are
-  // dropped.
+  // The record of date, waiting until it is read, but no longer than the
+  // wait (SetDayPrefetchWait): then the worker is told to give the day up
+  // and nullptr comes back, as when date is not among the dates still
+  // ahead. Dates before it that were not taken are dropped.
   std::unique_ptr<TDayRecord> Take(int32_t date);
   // Hands a taken record back for another day: a fresh record's memory
   // costs its worker page faults that cost more than the day's scan.
@@ -65,11 +67,15 @@ class TDayPrefetch {
     int32_t Date = 0;
     bool Done = false;
     bool Dropped = false;
+    // Set when the update stops waiting for the day, or the days are
+    // called off: the worker then ends its scan.
+    std::unique_ptr<std::atomic<bool>> GiveUp;
     std::unique_ptr<TDayRecord> Record;
   };
 
   void Work();
-  void Read(int32_t date, TTextFile& file, TDayRecord& record) const;
+  void Read(int32_t date, const std::atomic<bool>& giveUp, TTextFile& file,
+            TDayRecord& record) const;
   // Under the lock.
   std::unique_ptr<TDayRecord> SpareRecord();
   void KeepSpare(std::unique_ptr<TDayRecord> record);
@@ -97,3 +103,6 @@ unsigned DayPrefetchWorkers();
 // Sets that number, for tests and benchmarks; a negative one restores the
 // default.
 void SetDayPrefetchWorkers(int workers);
+// The longest Take waits for a worker (1 s unless set; a negative wait
+// restores that), for tests.
+void SetDayPrefetchWait(std::chrono::microseconds wait);

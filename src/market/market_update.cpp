@@ -185,19 +185,22 @@ bool TMarketUpdate::EnterDataDir() {
 
 void TMarketUpdate::WriteCache() {
   ChangeDir(startDir_);
-  TSafeFile file(cachePath_);
-  Trace("Creating Averages.QV, Result=" +
-        std::to_string(file.Created() ? kStreamOk : kStreamInitError));
-  if (file.Created()) {
-    TOutStream stream;
-    stream.CreateInMemory();
-    PutDayPointCollection(stream, *cache_);
-    // A failed write or rename leaves the old file as it was.
-    if (!file.Write(stream.Bytes().data(), stream.Bytes().size()) || !file.Commit())
-      cacheWriteFailed_ = true;
-  } else {
-    cacheWriteFailed_ = true;
+  int16_t status = kStreamInitError;
+  {
+    TSafeFile file(cachePath_);
+    if (file.Created()) {
+      TOutStream stream;
+      stream.CreateInMemory();
+      PutDayPointCollection(stream, *cache_);
+      // A failed write or rename leaves the old file as it was.
+      const bool written =
+          file.Write(stream.Bytes().data(), stream.Bytes().size()) && file.Commit();
+      status = written ? kStreamOk : kStreamWriteError;
+    }
   }
+  // The outcome of the whole write: 0 only when the new cache is in place.
+  Trace("Creating Averages.QV, Result=" + std::to_string(status));
+  cacheWriteFailed_ = status != kStreamOk;
   cache_->RemoveAll();
 }
 

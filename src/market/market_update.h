@@ -15,7 +15,11 @@
 //    cache, and replaced by the new one at the end;
 //  - the cache is written to a temporary file renamed over the old one only
 //    when complete, so that a failure never loses what was cached; the trace
-//    still reports 0 (the file could be created) or -2 (it could not);
+//    line, written after the write, reports its whole outcome: 0 when the
+//    new cache is in place, -2 when it could not be created, -4 when
+//    writing or putting it in place failed;
+//  - the cache file is read only when it is a regular file, by its header:
+//    no more than the points its Count announces;
 //  - a cache already holding the collection's maximum of points takes no
 //    more: further days are computed but not added;
 //  - when the market window cannot be created the update runs without it;

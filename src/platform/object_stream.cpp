@@ -1,22 +1,58 @@
 #include "platform/object_stream.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+
+#include "platform/collection.h"
+#include "platform/text_file.h"
+
+namespace {
+
+// Reads up to count bytes at the end of bytes; false on a failed read.
+bool ReadUpTo(int fd, std::vector<uint8_t>& bytes, std::size_t count) {
+  const std::size_t start = bytes.size();
+  bytes.resize(start + count);
+  std::size_t got = 0;
+  while (got < count) {
+    const ssize_t n = ::read(fd, bytes.data() + start + got, count - got);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      bytes.resize(start + got);
+      return false;
+    }
+    got += static_cast<std::size_t>(n);
+  }
+  bytes.resize(start + got);
+  return true;
+}
+
+}  // namespace
 
 TInStream TInStream::FromFile(const std::string& path) {
   TInStream stream;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) {
+  const int fd = OpenRegularFile(path);
+  if (fd < 0) {
     stream.status_ = kStreamInitError;
     return stream;
   }
-  uint8_t chunk[64 * 1024];
-  for (;;) {
-    std::size_t got = std::fread(chunk, 1, sizeof chunk, file);
-    stream.bytes_.insert(stream.bytes_.end(), chunk, chunk + got);
-    if (got < sizeof chunk) break;
+  // The header, then no more than the points its Count announces: a file
+  // that is larger, or grows while it is read, is never read whole.
+  constexpr std::size_t kHeader = 8;
+  constexpr std::size_t kPoint = 26;
+  bool ok = ReadUpTo(fd, stream.bytes_, kHeader);
+  if (ok && stream.bytes_.size() == kHeader) {
+    const int count = static_cast<int16_t>(stream.bytes_[2] | (stream.bytes_[3] << 8));
+    if (count > 0) {
+      ok = ReadUpTo(fd, stream.bytes_,
+                    kPoint * static_cast<std::size_t>(std::min(count, kMaxCollectionSize)));
+    }
   }
-  if (std::ferror(file)) stream.status_ = kStreamReadError;
-  std::fclose(file);
+  if (!ok) stream.status_ = kStreamReadError;
+  ::close(fd);
   return stream;
 }
 

@@ -27,7 +27,10 @@ class TInStream {
  public:
   TInStream() = default;
   explicit TInStream(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
-  // Reads the whole file; status kStreamInitError when it cannot be read.
+  // Reads a collection stream from a regular file, opened without blocking:
+  // its 8-byte header and at most the points its Count announces (never more
+  // than the collection maximum). Status kStreamInitError when it cannot be
+  // opened or is no regular file.
   static TInStream FromFile(const std::string& path);
 
   bool ReadBytes(uint8_t* out, std::size_t count);

@@ -4,24 +4,55 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 
-TSafeFile::TSafeFile(std::string path) : path_(std::move(path)) {
+namespace {
+
+std::atomic<bool> gUnnamed{true};
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+void SetUnnamedTempFiles(bool unnamed) {
+  gUnnamed.store(unnamed, std::memory_order_relaxed);
+}
+
+std::string TempPathFor(const std::string& path) {
+  return path + ".tmp";
+}
+
+TSafeFile::TSafeFile(std::string path) : path_(std::move(path)), tempPath_(TempPathFor(path_)) {
   // A target the user made read-only is left alone, as a plain rewrite would.
   // (Checked for the effective user, the one that would write.)
   if (::access(path_.c_str(), F_OK) == 0 &&
       ::faccessat(AT_FDCWD, path_.c_str(), W_OK, AT_EACCESS) != 0)
     return;
-  tempPath_ = path_ + ".tmpXXXXXX";
-  fd_ = ::mkstemp(tempPath_.data());
+#ifdef O_TMPFILE
+  if (gUnnamed.load(std::memory_order_relaxed)) {
+    fd_ = ::open(DirectoryOf(path_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+    unnamed_ = fd_ >= 0;
+  }
+#endif
+  if (fd_ < 0) {
+    // The fixed name: whatever a crash left there is ours to replace (and
+    // is never opened: it might be a FIFO by now).
+    ::unlink(tempPath_.c_str());
+    fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  }
   if (fd_ >= 0) ::fchmod(fd_, 0644);
 }
 
 TSafeFile::~TSafeFile() {
   if (fd_ >= 0) {
     ::close(fd_);
-    ::unlink(tempPath_.c_str());
+    if (!unnamed_) ::unlink(tempPath_.c_str());
   }
 }
 
@@ -44,6 +75,20 @@ bool TSafeFile::Write(const void* data, std::size_t size) {
 bool TSafeFile::Commit() {
   if (fd_ < 0) return false;
   bool ok = !failed_ && ::fsync(fd_) == 0;
+  if (ok && unnamed_) {
+    // The complete file gets its temporary name only now, for the rename;
+    // one left from a crash in between is replaced.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    ::unlink(tempPath_.c_str());
+    ok = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tempPath_.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    if (!ok) ok = ::linkat(fd_, "", AT_FDCWD, tempPath_.c_str(), AT_EMPTY_PATH) == 0;
+    unnamed_ = false;
+    if (!ok) {
+      ::close(fd_);
+      fd_ = -1;
+      return false;
+    }
+  }
   ok = (::close(fd_) == 0) && ok;
   fd_ = -1;
   if (ok) ok = ::rename(tempPath_.c_str(), path_.c_str()) == 0;

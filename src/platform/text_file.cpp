@@ -30,6 +30,22 @@ int16_t OpenFailureCode(int error) {
 }
 }  // namespace
 
+int OpenRegularFile(const std::string& path) {
+  // Looked at before the open too: opening some devices has effects of its own.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return kNotRegular;
+  // Non-blocking: a FIFO would otherwise wait in open() for a writer that
+  // never comes. Whatever was opened is checked again, the name may have
+  // changed meanwhile.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -errno;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return kNotRegular;
+  }
+  return fd;
+}
+
 TTextFile::~TTextFile() {
   Close();
 }
@@ -37,20 +53,15 @@ TTextFile::~TTextFile() {
 int16_t TTextFile::Open(const std::string& path) {
   Close();
   failed_ = false;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = OpenRegularFile(path);
   if (fd < 0) {
-    result_ = OpenFailureCode(errno);
-    return result_;
-  }
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    ::close(fd);
-    result_ = kAccessDenied;
+    result_ = fd == kNotRegular ? kAccessDenied : OpenFailureCode(-fd);
     return result_;
   }
   fd_ = fd;
   atEnd_ = false;
   lastWasCr_ = false;
+  lineSoFar_ = 0;
   buffer_.resize(kBufferSize);
   pos_ = len_ = 0;
   consumed_ = 0;
@@ -86,6 +97,16 @@ int16_t TTextFile::Close() {
 
 bool TTextFile::Fill() {
   if (fd_ < 0 || failed_ || atEnd_) return false;
+  // The line that the buffer ends in, so far: no reader's loop then runs
+  // on through an endless or enormous line.
+  const char* begin = buffer_.data();
+  const char* p = begin + len_;
+  while (p != begin && p[-1] != '\r' && p[-1] != '\n') --p;
+  lineSoFar_ = p == begin ? lineSoFar_ + len_ : static_cast<std::size_t>(begin + len_ - p);
+  if (lineSoFar_ > kMaxLine) {
+    atEnd_ = true;
+    return false;
+  }
   consumed_ += len_;
   pos_ = len_ = 0;
   for (;;) {
@@ -145,25 +166,32 @@ const char* TTextFile::FindLineEnd(const char* begin, const char* end) {
   return p;
 }
 
-int32_t TTextFile::ReadNumber() {
+int32_t TTextFile::ReadNumber(int* lineEnds) {
   if (!IsOpen()) {
     result_ = kNotOpen;
     return 0;
   }
   if (failed_) return 0;
+  // Blank lines before a number are passed over, but not without end.
+  std::size_t skipped = 0;
+  while (!Eof() && static_cast<unsigned char>(buffer_[pos_]) <= 32 && skipped++ < kMaxLine) {
+    const char c = buffer_[pos_];
+    if (lineEnds && (c == '\r' || (c == '\n' && !lastWasCr_))) ++*lineEnds;
+    lastWasCr_ = c == '\r';
+    ++pos_;
+  }
   lastWasCr_ = false;
-  while (!Eof() && static_cast<unsigned char>(buffer_[pos_]) <= 32) ++pos_;
   result_ = 0;
   if (Eof()) return 0;
   std::string token;
-  while (!Eof() && static_cast<unsigned char>(buffer_[pos_]) > 32) {
+  std::size_t length = 0;
+  while (!Eof() && static_cast<unsigned char>(buffer_[pos_]) > 32 && length++ < kMaxLine) {
     // A token longer than any number cannot convert; keep it bounded.
     if (token.size() < 32) token.push_back(buffer_[pos_]);
     ++pos_;
   }
   int32_t value = 0;
-  if (!ParseInt32(token, value)) {
-    failed_ = true;
+  if (skipped > kMaxLine || length > kMaxLine || !ParseInt32(token, value)) {
     result_ = kBadNumber;
     return 0;
   }
@@ -179,7 +207,8 @@ std::string TTextFile::ReadText(std::size_t maxLength) {
   if (failed_) return text;
   result_ = 0;
   lastWasCr_ = false;
-  while (!Eof() && buffer_[pos_] != '\r' && buffer_[pos_] != '\n') {
+  std::size_t length = 0;
+  while (!Eof() && buffer_[pos_] != '\r' && buffer_[pos_] != '\n' && length++ < kMaxLine) {
     if (text.size() < maxLength) text.push_back(buffer_[pos_]);
     ++pos_;
   }

@@ -12,6 +12,12 @@
 //    Once a read has failed, every further read does nothing and yields the
 //    end character, so loops over file contents always end.
 //
+//  - Only regular files are opened, and without blocking: a FIFO, a device
+//    or a directory gives kAccessDenied, as a file that cannot be read.
+//  - A line longer than kMaxLine ends the text (at the end of the buffer
+//    in which it passes that length), so that no reader's loop runs on
+//    through an endless or enormous line; no real text has such a line.
+//
 // The file is read through a 64 KiB buffer: never one system call per
 // character.
 #pragma once
@@ -21,9 +27,15 @@
 #include <string_view>
 #include <vector>
 
+// Opens path for reading when it is a regular file, without blocking. The
+// descriptor, or kNotRegular, or minus the errno of the failed open.
+constexpr int kNotRegular = -100000;
+int OpenRegularFile(const std::string& path);
+
 class TTextFile {
  public:
   static constexpr char kEndOfText = 26;
+  static constexpr std::size_t kMaxLine = 1 << 20;
 
   // Result codes, as the program's file services report them.
   static constexpr int16_t kFileNotFound = 2;
@@ -92,9 +104,13 @@ class TTextFile {
   // Settings-file reads. A number: characters 0..32 before it are skipped,
   // the characters up to the next one of 0..32 (or the end) are converted;
   // at the end it reads as 0 with no failure; anything that is not a signed
-  // 32-bit decimal gives 0 and a failure. A text: the rest of the line, cut
-  // to maxLength. Neither skips the line end afterwards (call SkipLine).
-  int32_t ReadNumber();
+  // 32-bit decimal gives 0 and the result kBadNumber, which (unlike a
+  // failed read) does not stop the reads that follow. lineEnds, when
+  // given, is raised by the line ends passed over before the number. A
+  // text: the rest of the line, cut to maxLength. Neither skips the line end
+  // afterwards (call SkipLine). Each passes over at most kMaxLine
+  // characters.
+  int32_t ReadNumber(int* lineEnds = nullptr);
   std::string ReadText(std::size_t maxLength);
 
   int16_t Result() const { return result_; }
@@ -112,6 +128,7 @@ class TTextFile {
   // The last character handed out was a CR: an LF right after it is part of
   // that line end, not a line end of its own.
   bool lastWasCr_ = false;
+  std::size_t lineSoFar_ = 0;  // bytes since the last line end, up to the buffer
   int16_t result_ = 0;
   std::vector<char> buffer_;
   std::size_t pos_ = 0;

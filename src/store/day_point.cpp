@@ -50,7 +50,10 @@ std::unique_ptr<TCollection<TDayPoint>> GetDayPointCollection(TInStream& stream)
     return nullptr;
   }
 
-  auto collection = std::make_unique<TCollection<TDayPoint>>(limit, delta);
+  // A stored growth step of 0 or less would refuse every new point.
+  constexpr int16_t kDefaultDelta = 20;
+  auto collection =
+      std::make_unique<TCollection<TDayPoint>>(limit, delta > 0 ? delta : kDefaultDelta);
   collection->SetLimit(std::max<int>(limit, count));
   for (int i = 0; i < count; ++i) {
     uint16_t itemType = 0;

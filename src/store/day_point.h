@@ -43,7 +43,7 @@ using TDayPointPtr = std::shared_ptr<TDayPoint>;
 // so that what is written back is a valid stream again. An absent object
 // (type number 0 alone) among the points is passed over. The collection's
 // capacity is Limit, raised to Count, at most the maximum; its Delta is the
-// stored one.
+// stored one, or the default step 20 when that is 0 or less.
 std::unique_ptr<TCollection<TDayPoint>> GetDayPointCollection(TInStream& stream);
 
 // Puts the collection as one object: 50, Count, Limit, Delta, then each point

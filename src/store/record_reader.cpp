@@ -27,7 +27,14 @@ bool Ended(const TRecordReader& r) {
   return r.LastChar == TTextFile::kEndOfText;
 }
 
-bool Reading(const TRecordReader& r) {
+// The fields of a record are read within a budget that no real record
+// uses up: past it, the record counts as cut short by the end of the text.
+bool Reading(TRecordReader& r) {
+  if (r.ParseLeft == 0) {
+    r.LastChar = TTextFile::kEndOfText;
+    return false;
+  }
+  --r.ParseLeft;
   return r.LastChar != ',' && r.IOResult == 0 && !Ended(r);
 }
 
@@ -311,6 +318,7 @@ bool FindCompanyRecordByCharacter(TRecordReader& reader, std::string_view compan
 
 void ParseCompanyRecord(TRecordReader& r, int32_t requestedDate, TCompanyRecord& record) {
   record = TCompanyRecord{};
+  r.ParseLeft = TTextFile::kMaxLine;
 
   // Field 2, the date: only its digits count.
   r.LastChar = '0';
@@ -338,7 +346,8 @@ void ParseCompanyRecord(TRecordReader& r, int32_t requestedDate, TCompanyRecord&
   // Field 7, the volume, when the line is of the requested day.
   Read(r);
   const bool sameDay = requestedDate % 100000 == record.LineDate % 100000;
-  while (IsDigit(r.LastChar) && sameDay) {
+  while (IsDigit(r.LastChar) && sameDay && r.ParseLeft > 0) {
+    --r.ParseLeft;
     record.Volume = AddDigit(record.Volume, r.LastChar);
     Read(r);
   }

@@ -23,6 +23,8 @@ struct TRecordReader {
   int32_t Counter = 0;
   int16_t IOResult = 0;   // of the last read; 0 = no failure
   std::string FoundCode;  // up to 10 characters
+  // Characters ParseCompanyRecord may still read; then the record ends.
+  std::size_t ParseLeft = 0;
 };
 
 struct TCompanyRecord {
@@ -62,5 +64,7 @@ bool FindCompanyRecordByCharacter(TRecordReader& reader, std::string_view compan
 // volume, normally ends at the end of the text on a last line, and keeps its
 // digits.) So "ABC,19970102,1.2" gives the line date and Open 0, and
 // "ABC,19970102,1.25,1.3" gives Open 1250 and Close 0: a price cut short is
-// no price, never a wrong one.
+// no price, never a wrong one. A record whose fields run on for more than
+// TTextFile::kMaxLine characters (across line ends) is cut there, as by
+// the end of the text.
 void ParseCompanyRecord(TRecordReader& reader, int32_t requestedDate, TCompanyRecord& record);

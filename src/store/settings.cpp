@@ -6,26 +6,60 @@
 #include "platform/dir_services.h"
 #include "platform/safe_file.h"
 #include "platform/text_file.h"
+#include "platform/trace.h"
 #include "store/data_dir.h"
 #include "store/globals.h"
+
+void ReadSettingsFrom(TTextFile& file, TGlobals& g) {
+  // Line by line: a line that does not hold its value costs that value
+  // alone (its reset value), and the trace says which line it was.
+  int line = 1;
+  auto badLine = [&](const char* name, int16_t code) {
+    Trace(std::string(kSettingsFileName) + ": line " + std::to_string(line) + " unreadable, " +
+          name + " reset");
+    if (g.LastIOResult == 0) g.LastIOResult = code;
+  };
+  struct TNumberSetting {
+    const char* Name;
+    int32_t* Value;
+  };
+  const TNumberSetting numbers[] = {{"PeriodFrom", &g.PeriodFrom},
+                                    {"PeriodTo", &g.PeriodTo},
+                                    {"NewestDate", &g.NewestDate},
+                                    {"OldestDate", &g.OldestDate}};
+  for (const TNumberSetting& number : numbers) {
+    *number.Value = file.ReadNumber(&line);
+    if (file.Result() != 0) {
+      *number.Value = number.Value == &g.OldestDate ? TGlobals::kNoOldestDate : 0;
+      badLine(number.Name, file.Result());
+    }
+    file.SkipLine();
+    ++line;
+  }
+  struct TTextSetting {
+    const char* Name;
+    std::string* Value;
+    std::size_t Max;
+  };
+  const TTextSetting texts[] = {{"DataExt", &g.DataExt, TGlobals::kDataExtMax},
+                                {"DataDir", &g.DataDir, TGlobals::kDataDirMax},
+                                {"NamesFile", &g.NamesFile, TGlobals::kNamesFileMax}};
+  for (const TTextSetting& text : texts) {
+    *text.Value = file.ReadText(text.Max);
+    if (file.Result() != 0) {
+      text.Value->clear();
+      badLine(text.Name, file.Result());
+    }
+    file.SkipLine();
+    ++line;
+  }
+}
 
 void ReadSettings(TGlobals& g) {
   g.ResetSettings();
   TTextFile file;
   if (OpenNoCase(file, kSettingsFileName) == 0) {
-    int32_t* numbers[] = {&g.PeriodFrom, &g.PeriodTo, &g.NewestDate, &g.OldestDate};
-    for (int32_t* number : numbers) {
-      *number = file.ReadNumber();
-      file.SkipLine();
-    }
-    std::string* texts[] = {&g.DataExt, &g.DataDir, &g.NamesFile};
-    const std::size_t maxima[] = {TGlobals::kDataExtMax, TGlobals::kDataDirMax,
-                                  TGlobals::kNamesFileMax};
-    for (int i = 0; i < 3; ++i) {
-      *texts[i] = file.ReadText(maxima[i]);
-      file.SkipLine();
-    }
-    g.LastIOResult = file.Result();
+    ReadSettingsFrom(file, g);
     file.Close();
   }
   ScanDataDir(g);
@@ -36,9 +70,13 @@ void ReadSettings(TGlobals& g) {
 bool WriteSettings(TGlobals& g) {
   // Never into another directory than the start-up one.
   if (ChangeDir(g.StartDir) != kDirOk) return false;
+  return WriteFileAtomically(kSettingsFileName, SettingsText(g));
+}
+
+std::string SettingsText(const TGlobals& g) {
   std::string text;
   for (int32_t number : {g.PeriodFrom, g.PeriodTo, g.NewestDate, g.OldestDate})
     text += std::to_string(number) + "\r\n";
   text += g.DataExt + "\r\n" + g.DataDir + "\r\n" + g.NamesFile + "\r\nEnd\r\n";
-  return WriteFileAtomically(kSettingsFileName, text);
+  return text;
 }

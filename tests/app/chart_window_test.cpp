@@ -11,16 +11,19 @@
 #include <QDropEvent>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QTimer>
 #include <QUrl>
 #include <filesystem>
 #include <functional>
 #include <memory>
 
+#include "market/market_fixture.h"
+#include "platform/dir_services.h"
 #include "platform/trace.h"
 #include "platform/trace_console.h"
 #include "store/globals.h"
 #include "store/settings.h"
+#include "support/modal_driver.h"
+#include "support/recording_trace.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -93,20 +96,13 @@ class ChartWindowCommands : public testing::Test {
     QApplication::processEvents();
   }
 
-  // Message boxes that come up are recorded as "caption|text" and closed.
+  // Message boxes that come up are recorded as "caption|text" and closed;
+  // each must be owned by the main window.
   std::vector<std::string> DriveMessages(const std::function<void()>& action) {
-    std::vector<std::string> messages;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        EXPECT_EQ(box->parentWidget(), window.get());
-        messages.push_back(box->windowTitle().toStdString() + "|" + box->text().toStdString());
-        box->accept();
-      }
-    });
-    timer.start(5);
+    TModalDriver driver;
+    driver.InspectMessage = [&](QMessageBox* box) { EXPECT_EQ(box->parentWidget(), window.get()); };
     action();
-    return messages;
+    return driver.Messages;
   }
 
   TTempDir start;
@@ -233,6 +229,41 @@ TEST_F(ChartWindowCommands, FilesThatCannotBeWrittenAreReported) {
   window->QuietClose = true;
   messages = DriveMessages([&] { window->close(); });
   EXPECT_TRUE(messages.empty());
+}
+
+// A command that fails inside (here the market update, out of memory at its
+// first day) ends with a message; the program goes on, and the command runs
+// again.
+TEST(ChartWindow, ACommandThatFailsEndsWithAMessageAndTheProgramGoesOn) {
+  TTempDir start;
+  for (const char* day : {"data/19970102.TXT", "data/19970103.TXT"}) start.Write(day, "");
+  start.Write("qv.dat", "19970102\r\n0\r\n0\r\n0\r\nTXT\r\ndata\r\n\r\nEnd\r\n");
+  TCurrentDirGuard inside(start.Path());
+  TGlobals g;
+  ReadSettings(g);
+  TChartWindow window(g);
+  window.SetupWindow();
+  window.show();
+  bool fail = true;
+  TRecordingTrace trace([&](const std::string& line) {
+    if (line == "g" && fail) throw std::bad_alloc();
+  });
+  TModalDriver driver;
+  window.CommandAction(TChartWindow::kCmMarket)->trigger();
+  EXPECT_EQ(driver.Messages,
+            (std::vector<std::string>{
+                "Out of Memory|There is not enough memory to complete the command."}));
+  EXPECT_FALSE(window.MarketBusy || window.MarketShown);
+  EXPECT_TRUE(window.IsCommandEnabled(TChartWindow::kCmMarket));
+  EXPECT_EQ(window.MarketWin, nullptr);
+  EXPECT_EQ(CurrentDir(), start.Path());
+
+  fail = false;
+  window.CommandAction(TChartWindow::kCmMarket)->trigger();
+  EXPECT_TRUE(window.MarketShown);
+  EXPECT_EQ(window.MarketSeries.Count(), 2);
+  EXPECT_EQ(driver.Messages.size(), 1u);
+  window.close();
 }
 
 }  // namespace

@@ -33,32 +33,6 @@ TDayRun Average(const std::string& text, int32_t date = kDate) {
   return run;
 }
 
-// Hands a text out in blocks of a fixed size; optionally the reads fail
-// once the text is used up.
-class TChunkedText : public IDayText {
- public:
-  TChunkedText(std::string text, std::size_t chunk, int16_t failure = 0)
-      : text_(std::move(text)), chunk_(chunk), failure_(failure) {}
-  std::string_view NextBlock() override {
-    if (pos_ >= text_.size()) {
-      result_ = failure_;
-      return {};
-    }
-    std::size_t count = std::min(chunk_, text_.size() - pos_);
-    std::string_view block = std::string_view(text_).substr(pos_, count);
-    pos_ += count;
-    return block;
-  }
-  int16_t Result() const override { return result_; }
-
- private:
-  std::string text_;
-  std::size_t chunk_;
-  int16_t failure_;
-  std::size_t pos_ = 0;
-  int16_t result_ = 0;
-};
-
 TDayRun AverageBlocks(IDayText& text, bool byRules = false) {
   TRecordingTrace trace;
   TFakeProgress progress;

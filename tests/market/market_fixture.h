@@ -1,6 +1,7 @@
 // Day files and averages cache bytes made in code for the market tests.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "market/day_average.h"
+#include "market/market_update.h"
 #include "store/real48.h"
 #include "support/recording_trace.h"
 
@@ -64,6 +66,32 @@ inline std::string CacheBytes(const std::vector<TCachedDay>& points, int limit =
   return bytes;
 }
 
+// Hands a text out in blocks of a fixed size; optionally the reads fail
+// once the text is used up.
+class TChunkedText : public IDayText {
+ public:
+  TChunkedText(std::string text, std::size_t chunk, int16_t failure = 0)
+      : text_(std::move(text)), chunk_(chunk), failure_(failure) {}
+  std::string_view NextBlock() override {
+    if (pos_ >= text_.size()) {
+      result_ = failure_;
+      return {};
+    }
+    std::size_t count = std::min(chunk_, text_.size() - pos_);
+    std::string_view block = std::string_view(text_).substr(pos_, count);
+    pos_ += count;
+    return block;
+  }
+  int16_t Result() const override { return result_; }
+
+ private:
+  std::string text_;
+  std::size_t chunk_;
+  int16_t failure_;
+  std::size_t pos_ = 0;
+  int16_t result_ = 0;
+};
+
 // A market window stand-in: running until told otherwise; keeps the status
 // texts it was given.
 class TFakeProgress : public IMarketProgress {
@@ -85,4 +113,24 @@ class TCountingProgress : public IMarketProgress {
 
  private:
   int runningTests_;
+};
+
+// The main window as the market update sees it: records what it is asked.
+class TFakeHost : public IMarketHost {
+ public:
+  void EnableMarketCommand(bool enabled) override { Events.push_back(enabled ? "enable" : "gray"); }
+  void InvalidateCharts() override { Events.push_back("invalidate"); }
+  IMarketProgress* CreateMarketWindow(const std::string& caption) override {
+    Events.push_back("create " + caption);
+    return CanCreate ? &Window : nullptr;
+  }
+  void DestroyMarketWindow() override {
+    Events.push_back("destroy");
+    Window.IsRunning = false;
+  }
+  void ReleaseMarketWindow() override { Events.push_back("release"); }
+
+  std::vector<std::string> Events;
+  TFakeProgress Window;
+  bool CanCreate = true;
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 
@@ -15,28 +16,10 @@
 #include "platform/dir_services.h"
 #include "store/globals.h"
 #include "support/temp_dir.h"
+#include "support/tiny_tmpfs.h"
 #include "support/unprivileged.h"
 
 namespace {
-
-class TFakeHost : public IMarketHost {
- public:
-  void EnableMarketCommand(bool enabled) override { Events.push_back(enabled ? "enable" : "gray"); }
-  void InvalidateCharts() override { Events.push_back("invalidate"); }
-  IMarketProgress* CreateMarketWindow(const std::string& caption) override {
-    Events.push_back("create " + caption);
-    return CanCreate ? &Window : nullptr;
-  }
-  void DestroyMarketWindow() override {
-    Events.push_back("destroy");
-    Window.IsRunning = false;
-  }
-  void ReleaseMarketWindow() override { Events.push_back("release"); }
-
-  std::vector<std::string> Events;
-  TFakeProgress Window;
-  bool CanCreate = true;
-};
 
 using TPoints = std::vector<std::vector<long double>>;
 
@@ -236,6 +219,12 @@ TEST_P(MarketUpdate, TakesABrokenCacheFileForWhatItCanStillGive) {
       {"another type", wrongType, CacheBytes({computed})},
       {"a count above the maximum", tooMany, CacheBytes({computed})},
       {"cut inside a point", two.substr(0, 8 + 26 + 13), CacheBytes({kept, computed}, 300, 30)},
+      // A growth step of 0 or less is the default one: the cache still grows.
+      {"a Delta of 0", CacheBytes({kept}, 1, 0), CacheBytes({kept, computed}, 21, 20)},
+      {"a negative Delta", CacheBytes({kept}, 1, -3), CacheBytes({kept, computed}, 21, 20)},
+      // Only the points the header announces are read.
+      {"more bytes than announced", CacheBytes({kept}) + std::string(4 << 20, '\x96'),
+       CacheBytes({kept, computed})},
   };
   WriteDay(19970103, DayFile(19970103, 301, "2", "3", 1000));
   for (const TCase& c : cases) {
@@ -267,6 +256,41 @@ TEST_P(MarketUpdate, AnUnwritableStartDirectoryKeepsTheOldCacheAndStillShowsTheS
     ++entries;
   }
   EXPECT_EQ(entries, 2);  // data/ and the cache: no temporary file left behind
+}
+
+TEST_P(MarketUpdate, AFullFileSystemKeepsTheOldCacheAndSaysSo) {
+  TTinyTmpfs disk(start.Path(), 256);
+  if (!disk.Mounted()) GTEST_SKIP() << "mounting a tmpfs is not allowed here (needs root)";
+  WriteDay(19970103, DayFile(19970103, 301, "2", "3", 1000));
+  WriteDay(19970106, DayFile(19970106, 301, "2", "1", 1000));
+  Run(19970103, 19970103);
+  const std::string old = Cache();
+  {
+    std::ofstream filler(start.File("filler"), std::ios::binary);
+    const std::string block(4096, 'f');
+    while (filler.write(block.data(), block.size()) && filler.flush()) {
+    }
+  }
+  const std::vector<std::string> trace = Run(19970103, 19970106);
+  EXPECT_EQ(trace.back(), "Creating Averages.QV, Result=-4");
+  EXPECT_EQ(Cache(), old);
+  EXPECT_FALSE(start.Exists("Averages.QV.tmp"));
+  EXPECT_EQ(Points(series), (TPoints{{50, 3000, 1000, 19970103}, {-50, 1500, 1000, 19970106}}));
+}
+
+TEST_P(MarketUpdate, AWorkerThatDoesNotFinishInTimeLeavesItsDayToTheUpdate) {
+  for (int32_t date : {19970102, 19970103, 19970106, 19970107})
+    WriteDay(date, DayFile(date, 301, "2", date % 2 ? "3" : "1", 1000, 1));
+  const std::vector<std::string> waited = Run(19970102, 19970107);
+  const TPoints points = Points(series);
+  const std::string cache = Cache();
+  std::filesystem::remove(start.File("Averages.QV"));
+  SetDayPrefetchWait(std::chrono::microseconds(0));
+  const std::vector<std::string> givenUp = Run(19970102, 19970107);
+  SetDayPrefetchWait(std::chrono::microseconds(-1));
+  EXPECT_EQ(givenUp, waited);
+  EXPECT_EQ(Points(series), points);
+  EXPECT_EQ(Cache(), cache);
 }
 
 TEST_P(MarketUpdate, StopInTheMiddleOfADayEndsTheUpdateWithTheDaysDone) {

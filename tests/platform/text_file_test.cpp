@@ -101,8 +101,8 @@ TEST(TextFileTest, ReadNumberRules) {
       {" \r\n ", 0, 0, ""},  // only blanks before the end
       {"12\x1A"
        "3",
-       12, 0, ""},  // Ctrl-Z ends the number
-      {"12a\r\n5", 0, TTextFile::kBadNumber, ""},
+       12, 0, ""},                                      // Ctrl-Z ends the number
+      {"12a\r\n5", 0, TTextFile::kBadNumber, "\r\n5"},  // the reads after it go on
       {"2147483648", 0, TTextFile::kBadNumber, ""},
       {"1.5", 0, TTextFile::kBadNumber, ""},
       {"-", 0, TTextFile::kBadNumber, ""},
@@ -117,16 +117,18 @@ TEST(TextFileTest, ReadNumberRules) {
   }
 }
 
-TEST(TextFileTest, AfterABadNumberEveryReadDoesNothing) {
+TEST(TextFileTest, ABadNumberCostsThatNumberOnly) {
   TTextFile file;
-  file.OpenText("x1\r\n5\r\nTXT\r\n");
+  file.OpenText("x1\r\n\r\n5\r\nTXT\r\n");
   EXPECT_EQ(file.ReadNumber(), 0);
-  file.SkipLine();
-  EXPECT_EQ(file.ReadNumber(), 0);
-  EXPECT_EQ(file.ReadText(3), "");
-  EXPECT_TRUE(file.Eof());
-  EXPECT_EQ(file.ReadChar(), kEnd);
   EXPECT_EQ(file.Result(), TTextFile::kBadNumber);
+  file.SkipLine();
+  int lineEnds = 0;
+  EXPECT_EQ(file.ReadNumber(&lineEnds), 5);
+  EXPECT_EQ(file.Result(), 0);
+  EXPECT_EQ(lineEnds, 1);  // the blank line passed over
+  file.SkipLine();
+  EXPECT_EQ(file.ReadText(3), "TXT");
 }
 
 TEST(TextFileTest, ReadTextTakesTheRestOfTheLineCut) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "store/globals.h"
+#include "support/recording_trace.h"
 #include "support/temp_dir.h"
 #include "support/unprivileged.h"
 
@@ -67,12 +68,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "5\r\n0\r\n0\r\n0\r\nTXT\r\n" + kTooLongDir + "\r\n" + kTooLongDir + "\r\n", 5,
                   "TXT", kTooLongDir.substr(0, TGlobals::kPathMax),
                   kTooLongDir.substr(0, TGlobals::kPathMax)},
-        TReadCase{"LettersInANumberLineEmptyEverything",
-                  "abc\r\n19970101\r\n0\r\n0\r\nTXT\r\ndata\r\nN\r\nEnd\r\n",
-                  TGlobals::kNoOldestDate, "", "", ""},
-        TReadCase{"LettersLaterKeepEarlierValues",
-                  "19960105\r\n1997x\r\n0\r\n0\r\nTXT\r\ndata\r\nN\r\nEnd\r\n", 19960105, "", "",
-                  ""},
+        // One bad line costs its own value only: the rest read as written.
+        TReadCase{"LettersInTheFirstLineCostPeriodFromOnly",
+                  "abc\r\n19970101\r\n0\r\n0\r\nTXT\r\ndata\r\nN\r\nEnd\r\n", 19960102, "TXT",
+                  "data", "N"},
+        TReadCase{"LettersInALaterLineKeepTheOthers",
+                  "19960105\r\n1997x\r\n0\r\n0\r\nTXT\r\ndata\r\nN\r\nEnd\r\n", 19960105, "TXT",
+                  "data", "N"},
+        TReadCase{"AHugeNumberCostsItsValueOnly",
+                  "x\r\n" + std::string(100000, '7') + "\r\n0\r\n0\r\nTXT\r\ndata\r\nN\r\n",
+                  19960102, "TXT", "data", "N"},
         TReadCase{"NoEndLineAndExtraLines",
                   "19960105\r\n0\r\n0\r\n0\r\ntxt\r\ndata\r\nN\r\nmore\r\nlines\r\n", 19960105,
                   "txt", "data", "N"},
@@ -88,6 +93,31 @@ INSTANTIATE_TEST_SUITE_P(
         TReadCase{"Binary", std::string("\x01\x02\xff\xfe\x00\x80", 6), TGlobals::kNoOldestDate, "",
                   "", ""}),
     [](const testing::TestParamInfo<TReadCase>& info) { return info.param.label; });
+
+TEST(ReadSettings, TheTraceSaysWhichLinesWereBad) {
+  struct TCase {
+    std::string file;
+    std::vector<std::string> trace;
+  };
+  const TCase cases[] = {
+      {"\r\n 19960105\r\n0\r\n0\r\n0\r\nTXT\r\ndata\r\n\r\nEnd\r\n", {}},
+      {"\r\n19960105\r\nx\r\n0\r\n1e5\r\nTXT\r\ndata\r\nN\r\nEnd\r\n",
+       {"qv.dat: line 3 unreadable, PeriodTo reset",
+        "qv.dat: line 5 unreadable, OldestDate reset"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    TTempDir start;
+    start.Write("qv.dat", c.file);
+    TCurrentDirGuard inside(start.Path());
+    TRecordingTrace trace;
+    TGlobals g;
+    ReadSettings(g);
+    EXPECT_EQ(trace.Lines, c.trace);
+    EXPECT_EQ(g.PeriodFrom, 19960105);
+    EXPECT_EQ(g.DataExt, "TXT");
+  }
+}
 
 TEST(ReadSettings, HugeFileWithoutLineEndsIsReadQuickly) {
   TTempDir start;

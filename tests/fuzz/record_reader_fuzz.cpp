@@ -1,0 +1,67 @@
+// The company record reader over any text: the line-at-a-time scan must
+// give what the character scan gives (match, found code, position, I/O
+// result) with both line scans, and the parse of a match must end.
+#include <string>
+
+#include "fuzz/fuzz_check.h"
+#include "platform/cpu_features.h"
+#include "platform/text_file.h"
+#include "store/record_reader.h"
+
+namespace {
+
+struct TOutcome {
+  bool Found;
+  std::string FoundCode;
+  int16_t IOResult;
+  char LastChar;
+  uint64_t Position;
+  TCompanyRecord Record;
+};
+
+template <class TFind>
+TOutcome Run(const std::string& text, const std::string& code, int32_t date, TFind find) {
+  TTextFile file;
+  file.OpenText(text);
+  TRecordReader reader(file);
+  TOutcome outcome{};
+  outcome.Found = find(reader, code);
+  outcome.FoundCode = reader.FoundCode;
+  outcome.IOResult = reader.IOResult;
+  outcome.LastChar = reader.LastChar;
+  outcome.Position = file.Position();
+  if (outcome.Found) ParseCompanyRecord(reader, date, outcome.Record);
+  return outcome;
+}
+
+void Same(const TOutcome& a, const TOutcome& b) {
+  FUZZ_CHECK(a.Found == b.Found);
+  FUZZ_CHECK(a.FoundCode == b.FoundCode);
+  FUZZ_CHECK(a.IOResult == b.IOResult);
+  FUZZ_CHECK(a.LastChar == b.LastChar);
+  FUZZ_CHECK(a.Position == b.Position);
+  FUZZ_CHECK(a.Record.Open == b.Record.Open && a.Record.Close == b.Record.Close);
+  FUZZ_CHECK(a.Record.Volume == b.Record.Volume && a.Record.LineDate == b.Record.LineDate);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  TFuzzInput input(data, size);
+  // The code: 1 to 12 characters taken from the front (so it can match).
+  const std::size_t codeLength = 1 + input.Byte() % 12;
+  std::string code;
+  for (std::size_t i = 0; i < codeLength; ++i) code.push_back(static_cast<char>(input.Byte()));
+  const int32_t date = 19970000 + input.Word() % 10000;
+  const std::string text = input.Rest();
+
+  const TOutcome reference = Run(text, code, date, FindCompanyRecordByCharacter);
+  for (TVectorPath path : {TVectorPath::kWidest, TVectorPath::kSse2}) {
+    SetVectorPath(path);
+    Same(Run(text, code, date,
+             [](TRecordReader& r, const std::string& c) { return FindCompanyRecord(r, c); }),
+         reference);
+  }
+  SetVectorPath(TVectorPath::kWidest);
+  return 0;
+}
