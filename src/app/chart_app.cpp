@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "app/chart_window.h"
 #include "app/command_line.h"
@@ -76,8 +77,8 @@ int RunQuorvel(int argc, char** argv, const std::function<void()>& onStart) {
         stderr);
     return kExitNoDisplay;
   }
-  if (const std::string error = EnterWorkDir(line.WorkDir); !error.empty())
-    return BadCommandLine(error);
+  // Paths on the command line are the shell's: relative ones are taken
+  // from the directory the program was started in, before --workdir.
   std::FILE* traceFile = nullptr;
   if (line.TraceFile == "-") {
     traceFile = stdout;
@@ -86,6 +87,12 @@ int RunQuorvel(int argc, char** argv, const std::function<void()>& onStart) {
     if (!traceFile)
       return BadCommandLine("cannot write the trace file " + line.TraceFile + ": " +
                             std::strerror(errno));
+  }
+  std::optional<std::string> dataDir = line.DataDir;
+  if (dataDir) *dataDir = PathIn(CurrentDir(), *dataDir);
+  if (const std::string error = EnterWorkDir(line.WorkDir); !error.empty()) {
+    if (traceFile && traceFile != stdout) std::fclose(traceFile);
+    return BadCommandLine(error);
   }
 
   QApplication application(argc, argv);
@@ -112,7 +119,7 @@ int RunQuorvel(int argc, char** argv, const std::function<void()>& onStart) {
       window.close();
     });
     window.SetTraceConsole(&console);
-    if (line.DataDir) window.SetDataDir(*line.DataDir);
+    if (dataDir) window.RunCommand([&] { window.SetDataDir(*dataDir); });
     window.SetupWindow();
     if (!shutdown.Requested()) {
       // Without a window manager nobody maximises the window: give it the

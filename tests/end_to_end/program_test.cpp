@@ -140,10 +140,9 @@ TEST(Program, StartsInItsWorkingDirectoryAndEndsOnSigtermAsAClose) {
   TTempDir dir;
   dir.Write("quotes/19970303.TXT", "");
   dir.Write("quotes/19970307.TXT", "");
-  const std::string work = dir.File("share/quorvel");
-  const pid_t child =
-      Start(dir, {"--workdir", work, "--trace", dir.File("trace.txt"), dir.File("quotes")},
-            {"QT_QPA_PLATFORM=offscreen", "QT_SCALE_FACTOR=1"});
+  // Relative paths are the shell's, taken before the program enters --workdir.
+  const pid_t child = Start(dir, {"--workdir", "share/quorvel", "--trace", "trace.txt", "quotes"},
+                            {"QT_QPA_PLATFORM=offscreen", "QT_SCALE_FACTOR=1"});
   ASSERT_GT(child, 0);
   // The trace reaches its file from the event loop, once the program is up.
   for (int i = 0; i < 3000 && dir.Read("trace.txt").empty(); ++i)
