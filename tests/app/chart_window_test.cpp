@@ -59,11 +59,15 @@ TEST(ChartWindow, StartsMaximisedWithItsMenuAndWritesSettingsOnClose) {
     QApplication::processEvents();
     EXPECT_EQ(window.windowTitle().toStdString(), "Quorvel 1.0");
     EXPECT_TRUE(window.windowState() & Qt::WindowMaximized);
-    EXPECT_EQ(
-        MenuTexts(window.menuBar()),
-        (std::vector<std::string>{
-            "&Chart: &New=101 &Market=106 =0 &Trace Console=201 &About Quorvel=202 =0 &Quit=203",
-            "&Setup: &Period=104 &Data Files=102", "&Help=105"}));
+    // The documented menus, then ours.
+    EXPECT_EQ(MenuTexts(window.menuBar()),
+              (std::vector<std::string>{
+                  "&Chart: &New=101 &Market=106 =0 &Trace Console=301 &About Quorvel=302 =0 "
+                  "&Quit=303",
+                  "&Setup: &Period=104 &Data Files=102", "&Help=105",
+                  "&View: Axis &Labels=201 C&rosshair=202 =0 &Save "
+                  "Picture...=203 &Copy Picture=204 =0 &Print...=205 "
+                  "Print to P&DF...=206"}));
     EXPECT_EQ(window.CommandAction(TChartWindow::kCmNew)->shortcut(), QKeySequence("Ctrl+N"));
     EXPECT_EQ(window.CommandAction(TChartWindow::kCmQuit)->shortcut(), QKeySequence("Ctrl+Q"));
     EXPECT_EQ(window.CommandAction(TChartWindow::kCmHelp)->shortcut(), QKeySequence("F1"));
@@ -73,7 +77,8 @@ TEST(ChartWindow, StartsMaximisedWithItsMenuAndWritesSettingsOnClose) {
     EXPECT_EQ(g.StartDir, start.Path());
     EXPECT_EQ(window.DayWidth, 10);
     EXPECT_EQ(window.Scroller.XUnit, 10);
-    EXPECT_EQ(window.Scroller.XRange, 800);
+    // No days: nothing to scroll to (the paint fitted the range to them).
+    EXPECT_EQ(window.Scroller.XRange, 0);
     EXPECT_FALSE(window.CompanyShown || window.MarketShown || window.MarketBusy || window.ZoomBusy);
     EXPECT_TRUE(window.IsCommandEnabled(TChartWindow::kCmMarket));
     window.close();
