@@ -263,7 +263,9 @@ QApplication& Application() {
 void BM_UpdateColdConsole(benchmark::State& state) {
   Application();
   TTraceConsole console;
-  if (!console.CopiesToStdout()) state.SkipWithError("standard output is not a file");
+  // What `quorvel --trace -` does; into a terminal that would measure the terminal.
+  if (::isatty(STDOUT_FILENO)) state.SkipWithError("standard output is a terminal");
+  console.CopyTo(stdout);
   for (auto _ : state) {
     state.PauseTiming();
     RemoveCache();
@@ -276,6 +278,7 @@ void BM_UpdateColdConsole(benchmark::State& state) {
 void BM_UpdateWarmConsole(benchmark::State& state) {
   Application();
   TTraceConsole console;
+  if (!::isatty(STDOUT_FILENO)) console.CopyTo(stdout);
   RemoveCache();
   RunUpdate();
   for (auto _ : state) {

@@ -90,7 +90,7 @@ void BM_TraceLine(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
   state.counters["dispatches_per_ms"] = double(probe.Count()) / (seconds * 1000);
   state.counters["longest_wait_us"] = probe.LongestMicroseconds();
-  state.SetLabel(gConsole->CopiesToStdout() ? "copied to stdout" : "stdout not copied");
+  state.SetLabel(gConsole->CopiesLines() ? "copied to stdout" : "stdout not copied");
 }
 
 // Five million lines: a ten-year market update.
@@ -121,7 +121,7 @@ void BM_ConsoleRefresh(benchmark::State& state) {
     TraceFlush();
     QCoreApplication::processEvents();
   }
-  state.SetLabel(gConsole->CopiesToStdout() ? "copied to stdout" : "stdout not copied");
+  state.SetLabel(gConsole->CopiesLines() ? "copied to stdout" : "stdout not copied");
 }
 
 BENCHMARK(BM_ConsoleRefresh)->ArgName("shown")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
@@ -134,6 +134,8 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   TTraceConsole console;
   gConsole = &console;
+  // What `quorvel --trace -` does, when standard output is redirected.
+  if (!::isatty(STDOUT_FILENO)) console.CopyTo(stdout);
   // Standard output is the console's: the results go to standard error.
   benchmark::ConsoleReporter reporter(::isatty(STDERR_FILENO)
                                           ? benchmark::ConsoleReporter::OO_ColorTabular

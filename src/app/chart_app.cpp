@@ -1,19 +1,110 @@
 #include "app/chart_app.h"
 
+#include <sys/stat.h>
+
 #include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
 #include <QScreen>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
 
 #include "app/chart_window.h"
+#include "app/command_line.h"
+#include "app/shutdown_request.h"
+#include "platform/dir_services.h"
 #include "platform/trace_console.h"
 #include "store/globals.h"
 #include "store/settings.h"
 
+namespace {
+
+QStringList Arguments(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments.append(QFile::decodeName(argv[i]));
+  return arguments;
+}
+
+int BadCommandLine(const std::string& message) {
+  std::fprintf(stderr, "quorvel: %s\n", message.c_str());
+  return kExitBadCommandLine;
+}
+
+// Makes dir (created when missing) the current directory; an error text on failure.
+std::string EnterWorkDir(const std::string& dir) {
+  if (dir.empty()) return {};
+  if (!QDir().mkpath(QFile::decodeName(dir.c_str())))
+    return "cannot create the working directory " + dir;
+  if (ChangeDir(dir) != kDirOk)
+    return "cannot enter the working directory " + dir + ": " + std::strerror(errno);
+  return {};
+}
+
+// Ends every dialog and message box that is open, innermost first, as
+// their Cancel would.
+void CancelOpenDialogs() {
+  for (int guard = 0; guard < 100; ++guard) {
+    QPointer<QWidget> modal = QApplication::activeModalWidget();
+    auto* dialog = qobject_cast<QDialog*>(modal.data());
+    if (!dialog) break;
+    dialog->reject();
+    if (modal && modal == QApplication::activeModalWidget()) break;
+  }
+}
+
+}  // namespace
+
 int RunQuorvel(int argc, char** argv, const std::function<void()>& onStart) {
+  const TCommandLine line = ParseCommandLine(Arguments(argc, argv));
+  switch (line.Action) {
+    case TCommandLine::TAction::ShowHelp:
+    case TCommandLine::TAction::ShowVersion:
+      std::fputs(line.Text.c_str(), stdout);
+      return 0;
+    case TCommandLine::TAction::Error:
+      std::fputs(line.Text.c_str(), stderr);
+      return kExitBadCommandLine;
+    case TCommandLine::TAction::Run:
+      break;
+  }
+  if (!line.PlatformGiven && !EnvironmentHasDisplay()) {
+    std::fputs(
+        "quorvel: no display to show the window on (DISPLAY and WAYLAND_DISPLAY are not set)\n",
+        stderr);
+    return kExitNoDisplay;
+  }
+  // Paths on the command line are the shell's: relative ones are taken
+  // from the directory the program was started in, before --workdir.
+  std::FILE* traceFile = nullptr;
+  if (line.TraceFile == "-") {
+    traceFile = stdout;
+  } else if (!line.TraceFile.empty()) {
+    traceFile = std::fopen(line.TraceFile.c_str(), "w");
+    if (!traceFile)
+      return BadCommandLine("cannot write the trace file " + line.TraceFile + ": " +
+                            std::strerror(errno));
+  }
+  std::optional<std::string> dataDir = line.DataDir;
+  if (dataDir) *dataDir = PathIn(CurrentDir(), *dataDir);
+  if (const std::string error = EnterWorkDir(line.WorkDir); !error.empty()) {
+    if (traceFile && traceFile != stdout) std::fclose(traceFile);
+    return BadCommandLine(error);
+  }
+
   QApplication application(argc, argv);
-  QApplication::setApplicationName("MyProgram");
+  // The identity the desktop sees: the window groups under the launcher
+  // quorvel.desktop. The window's title stays "Quorvel 1.0".
+  QApplication::setApplicationName("quorvel");
+  QApplication::setApplicationVersion("1.0");
+  QGuiApplication::setDesktopFileName("quorvel");
   if (onStart) onStart();
+  // The console starts hidden: the Chart menu's Trace Console shows it.
   TTraceConsole console;
-  console.show();
+  console.CopyTo(traceFile);
   Trace("QV 1.0");
 
   // Every copy of the program reads the settings file.
@@ -22,14 +113,25 @@ int RunQuorvel(int argc, char** argv, const std::function<void()>& onStart) {
 
   {
     TChartWindow window(globals);
+    TShutdownRequest shutdown([&window] {
+      CancelOpenDialogs();
+      window.QuietClose = true;
+      window.close();
+    });
+    window.SetTraceConsole(&console);
+    if (dataDir) window.RunCommand([&] { window.SetDataDir(*dataDir); });
     window.SetupWindow();
-    // Without a window manager nobody maximises the window: give it the
-    // screen's available area first.
-    if (QScreen* screen = window.screen()) window.setGeometry(screen->availableGeometry());
-    window.showMaximized();
-    QApplication::exec();
+    if (!shutdown.Requested()) {
+      // Without a window manager nobody maximises the window: give it the
+      // screen's available area first.
+      if (QScreen* screen = window.screen()) window.setGeometry(screen->availableGeometry());
+      window.showMaximized();
+      QApplication::exec();
+    }
   }
   console.Flush();
+  console.CopyTo(nullptr);
+  if (traceFile && traceFile != stdout) std::fclose(traceFile);
   console.close();
   // Shutdown always ends with exit code 0.
   return 0;

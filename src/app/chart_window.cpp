@@ -2,7 +2,12 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -58,6 +63,8 @@ TChartWindow::TChartWindow(TGlobals& globals, QWidget* parent)
   CreateMenu();
   CreateViewMenu();
   CreateClientArea();
+  // A directory dropped on the window becomes the data directory.
+  setAcceptDrops(true);
   setWindowState(windowState() | Qt::WindowMaximized);
   globals_.StartDir = CurrentDir();
   globals_.CodeList.RemoveAll();
@@ -72,21 +79,89 @@ TChartWindow::~TChartWindow() {
 }
 
 void TChartWindow::CreateMenu() {
-  QMenu* chart = menuBar()->addMenu("&Chart");
-  auto add = [this](QMenu* menu, const char* text, int command, void (TChartWindow::*handler)()) {
+  auto add = [this](QMenu* menu, const char* text, int command, void (TChartWindow::*handler)(),
+                    QKeySequence keys = {}) {
     QAction* action = menu ? menu->addAction(text) : menuBar()->addAction(text);
     action->setData(command);
+    action->setShortcut(keys);
     connect(action, &QAction::triggered, this, [this, handler] {
       RunCommand([this, handler] { (this->*handler)(); });
       TraceFlush();
     });
+    return action;
   };
-  add(chart, "&New", kCmNew, &TChartWindow::CmNew);
-  add(chart, "Market", kCmMarket, &TChartWindow::CmMarket);
+  // The documented items keep their order and texts; the two without a
+  // mnemonic get the first letter, which no neighbour uses.
+  QMenu* chart = menuBar()->addMenu("&Chart");
+  add(chart, "&New", kCmNew, &TChartWindow::CmNew, QKeySequence(Qt::CTRL | Qt::Key_N));
+  add(chart, "&Market", kCmMarket, &TChartWindow::CmMarket);
+  chart->addSeparator();
+  QAction* console = chart->addAction("&Trace Console");
+  console->setData(kCmTraceConsole);
+  console->setCheckable(true);
+  connect(console, &QAction::toggled, this, [this](bool shown) {
+    if (traceConsole_) traceConsole_->setVisible(shown);
+  });
+  add(chart, "&About Quorvel", kCmAbout, &TChartWindow::CmAbout);
+  chart->addSeparator();
+  add(chart, "&Quit", kCmQuit, &TChartWindow::CmQuit, QKeySequence(Qt::CTRL | Qt::Key_Q));
   QMenu* setup = menuBar()->addMenu("&Setup");
-  add(setup, "Period", kCmPeriod, &TChartWindow::CmPeriod);
-  add(setup, "Data Files", kCmDataFiles, &TChartWindow::CmDataFiles);
-  add(nullptr, "&Help", kCmHelp, &TChartWindow::CmHelp);
+  add(setup, "&Period", kCmPeriod, &TChartWindow::CmPeriod);
+  add(setup, "&Data Files", kCmDataFiles, &TChartWindow::CmDataFiles);
+  add(nullptr, "&Help", kCmHelp, &TChartWindow::CmHelp, QKeySequence(Qt::Key_F1));
+}
+
+void TChartWindow::SetTraceConsole(QWidget* console) {
+  traceConsole_ = console;
+  if (!console) return;
+  // The command's check mark follows the console, which its own close button hides.
+  console->installEventFilter(this);
+  CommandAction(kCmTraceConsole)->setChecked(console->isVisible());
+}
+
+bool TChartWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == traceConsole_ &&
+      (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+    QAction* action = CommandAction(kCmTraceConsole);
+    if (action->isChecked() != traceConsole_->isVisible())
+      action->setChecked(traceConsole_->isVisible());
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TChartWindow::CmQuit() {
+  close();
+}
+
+namespace {
+
+// The one local directory a drag carries, or an empty text.
+QString DraggedDirectory(const QMimeData* data) {
+  if (!data || !data->hasUrls() || data->urls().size() != 1) return {};
+  const QUrl url = data->urls().front();
+  if (!url.isLocalFile()) return {};
+  const QFileInfo info(url.toLocalFile());
+  return info.isDir() ? info.absoluteFilePath() : QString();
+}
+
+}  // namespace
+
+void TChartWindow::dragEnterEvent(QDragEnterEvent* event) {
+  // Not while a command reads the data directory.
+  if (MarketBusy || NewBusy) return;
+  if (!DraggedDirectory(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TChartWindow::dropEvent(QDropEvent* event) {
+  const QString dir = DraggedDirectory(event->mimeData());
+  if (dir.isEmpty()) return;
+  event->acceptProposedAction();
+  // Not inside the drop's own handling: the message boxes it may show run
+  // their own event loops.
+  const std::string path = QFile::encodeName(dir).toStdString();
+  QMetaObject::invokeMethod(
+      this, [this, path] { RunCommand([this, &path] { SetDataDir(path); }); },
+      Qt::QueuedConnection);
 }
 
 void TChartWindow::CreateClientArea() {
@@ -110,6 +185,8 @@ void TChartWindow::CreateClientArea() {
 void TChartWindow::SetupWindow() {
   CreateReadout();
   if (globals_.DataExt.empty()) RunCommand([this] { CmDataFiles(); });
+  // The command line's data directory may have read it already.
+  globals_.CodeList.RemoveAll();
   if (!globals_.NamesFile.empty()) RunCommand([this] { LoadNamesList(globals_); });
 }
 
@@ -172,4 +249,11 @@ void TChartWindow::closeEvent(QCloseEvent* event) {
   if (MarketWin && MarketWin->Running()) MarketWin->Destroy();
   for (TLoadDialog* dialog : findChildren<TLoadDialog*>()) dialog->close();
   event->accept();
+  // The destructor writes the settings once more, as it always has; this
+  // early write is the one a user can still be told about. A command that
+  // is stopping may still be inside the data directory.
+  const std::string here = CurrentDir();
+  const bool written = WriteSettings(globals_);
+  ChangeDir(here);
+  if (!written && !QuietClose) ShowSettingsNotWritten();
 }

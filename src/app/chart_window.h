@@ -14,8 +14,11 @@
 //    crosshair, navigation, readout_text);
 //  - chart_window_view_menu.cpp: the View menu: labels and crosshair on and
 //    off, Save Picture, Copy Picture, Print and Print to PDF;
-//  - chart_window_dialogs.cpp: CmPeriod, CmDataFiles and CmHelp, each a
-//    dialog of dialogs/ whose rules (period_rules, setup_rules) decide.
+//  - chart_window_dialogs.cpp: CmPeriod, CmDataFiles, CmHelp and CmAbout,
+//    each a dialog of dialogs/ whose rules (period_rules, setup_rules)
+//    decide, and SetDataDir (a dropped directory, the command line);
+//  - the Trace Console and Quit commands, and the dropping of a directory,
+//    are in chart_window.cpp.
 // The handlers hold no rules of their own: each feeds the window's state to
 // one core entry point and shows the outcome. Core state (TGlobals) and the
 // settings file are in store/.
@@ -39,6 +42,8 @@
 #include "store/globals.h"
 
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
 class QPagedPaintDevice;
 class QPainter;
 class QScrollBar;
@@ -88,6 +93,10 @@ class TChartWindow : public QMainWindow {
   static constexpr int kCmCopyPicture = 204;
   static constexpr int kCmPrint = 205;
   static constexpr int kCmPrintPdf = 206;
+  // Our own commands, below a separator at the end of the Chart menu.
+  static constexpr int kCmTraceConsole = 301;
+  static constexpr int kCmAbout = 302;
+  static constexpr int kCmQuit = 303;
 
   TChartWindow(TGlobals& globals, QWidget* parent = nullptr);
   ~TChartWindow() override;
@@ -106,6 +115,15 @@ class TChartWindow : public QMainWindow {
   void CmPeriod();     // chart_window_dialogs.cpp
   void CmDataFiles();  // chart_window_dialogs.cpp
   void CmHelp();       // chart_window_dialogs.cpp
+  void CmAbout();      // chart_window_dialogs.cpp
+  void CmQuit();
+
+  // The trace console that the checkable Trace Console command shows and hides.
+  void SetTraceConsole(QWidget* console);
+
+  // Sets the data directory as OK in Setup > Data Files would (a dropped
+  // directory, the command line); on failure says so and keeps the old one.
+  bool SetDataDir(const std::string& dir);  // chart_window_dialogs.cpp
 
   // Painting and the mouse (chart_window_view.cpp).
   void CreateReadout();
@@ -187,12 +205,39 @@ class TChartWindow : public QMainWindow {
   // empty chart's hint), and the crosshair.
   bool ShowLabels = true;
   bool ShowCrosshair = true;
+  // The program is asked to end (a signal, the session's end): the close
+  // shows no message box.
+  bool QuietClose = false;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // What New puts back when it ends without a new company chart.
+  struct TShownCompany {
+    std::string SelectedCode;
+    bool CompanyShown;
+    int16_t DayWidth;
+    TCollection<TDayPoint> Series;
+    std::string CodeText;
+  };
+  void RestoreCompany(const TShownCompany& shown);
+  // The data directory and names list, to see what a setup changed.
+  struct TDataChoice {
+    std::string DataDir;
+    std::string NamesFile;
+  };
+  TDataChoice DataChoice() const;
+  // After an accepted setup: the names list read again if it or the data
+  // directory changed, and a message when the data holds no trading day.
+  void DataChanged(const TDataChoice& before);
+  void ShowDataWarning();
+  void ShowSettingsNotWritten();  // chart_window_dialogs.cpp
+
   void CreateMenu();
   void CreateViewMenu();
   void CreateClientArea();
@@ -213,4 +258,5 @@ class TChartWindow : public QMainWindow {
   TGlobals& globals_;
   TChartClient* client_ = nullptr;
   QScrollBar* scrollBar_ = nullptr;
+  QWidget* traceConsole_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "app/chart_window.h"
 #include "market/market_update.h"
 #include "market/market_window.h"
+#include "platform/dialog.h"
 
 namespace {
 
@@ -49,4 +50,11 @@ void TChartWindow::CmMarket() {
   TChartMarketHost host(*this);
   TMarketUpdate update(Globals(), {MarketSeries, MarketShown, MarketBusy}, host);
   update.Run();
+  // Not while the window closes: the user has gone.
+  if (update.CacheWriteFailed() && isVisible())
+    ShowFileNameMessage(this,
+                        update.CachePath() +
+                            "\nThe market figures could not be written to this file; the next "
+                            "Market command computes the missing days again.",
+                        "Averages Not Saved");
 }

@@ -6,6 +6,7 @@
 #include "company/code_dialog.h"
 #include "company/company_loader.h"
 #include "company/load_dialog.h"
+#include "dialogs/setup_rules.h"
 #include "platform/trace.h"
 
 namespace {
@@ -32,10 +33,14 @@ void TChartWindow::CmNew() {
   bool startMarket = false;
   {
     TBusyGuard busy(NewBusy);
+    // What is on screen now comes back when the user cancels the selection
+    // or picks a code that no day file of the period holds.
+    const TShownCompany before{g.SelectedCode, CompanyShown, DayWidth, g.CompanySeries,
+                               Readout ? Readout->CodeText : std::string()};
     g.SelectedCode.clear();
     CompanyShown = false;
     if (g.NewestDate == 0) {
-      ShowFileNameMessage(this, g.DataDir + "/*." + g.DataExt, "Files Not Found");
+      ShowFileNameMessage(this, FilesNotFoundText(g.DataDir, g.DataExt), kFilesNotFoundCaption);
     } else {
       int result = 0;
       {
@@ -44,15 +49,26 @@ void TChartWindow::CmNew() {
       }
       Trace("Company Code=" + g.SelectedCode);
       Trace("Return Value=" + std::to_string(result));
-      if (result == kIdOk && !g.SelectedCode.empty()) {
+      if (result != kIdOk) {
+        RestoreCompany(before);
+      } else if (!g.SelectedCode.empty()) {
         QPointer<TLoadDialog> dialog = new TLoadDialog(this);
         dialog->ShowModeless();
         TLoadDialogProgress progress(dialog);
         g.CompanySeries.RemoveAll();
         // The strip's prices were the replaced company's.
         ClearCompanyReadout();
-        LoadCompanySeries(g, progress);
-        if (progress.Loading()) {
+        const int32_t daysFound = LoadCompanySeries(g, progress);
+        if (progress.Loading() && daysFound == 0) {
+          delete dialog.data();
+          const std::string code = g.SelectedCode;
+          RestoreCompany(before);
+          InvalidateCharts();
+          ShowMessage(this,
+                      code + "\nThis company code is in no day file from " +
+                          std::to_string(g.PeriodFrom) + " to " + std::to_string(g.PeriodTo) + ".",
+                      "Code Not Found");
+        } else if (progress.Loading()) {
           delete dialog.data();
           const int32_t days = g.CompanySeries.Count();
           DayWidth = DayWidthForDays(days, DayWidth, static_cast<int16_t>(Client()->width()));
@@ -78,4 +94,15 @@ void TChartWindow::CmNew() {
   // The load is over: a New chosen while the market runs may load again.
   if (startMarket) CmMarket();
   InvalidateCharts();
+}
+
+void TChartWindow::RestoreCompany(const TShownCompany& shown) {
+  globals_.SelectedCode = shown.SelectedCode;
+  CompanyShown = shown.CompanyShown;
+  DayWidth = shown.DayWidth;
+  globals_.CompanySeries = shown.Series;
+  if (Readout) {
+    Readout->CodeText = shown.CodeText;
+    Readout->update();
+  }
 }

@@ -20,7 +20,8 @@ TCodeDialog::TCodeDialog(QWidget* parent, TGlobals& globals)
     : TDialog(parent, kCodeDialogTemplate), globals_(globals) {}
 
 void TCodeDialog::FillCodeList() {
-  setFocus(Qt::OtherFocusReason);
+  // What the user types first goes into the code field.
+  Control(kCodeDialogCodeEdit)->setFocus(Qt::OtherFocusReason);
   TCodeListResult list = BuildCodeList(globals_);
   QStringList entries;
   entries.reserve(static_cast<qsizetype>(list.Entries.size()));

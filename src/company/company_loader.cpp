@@ -83,8 +83,9 @@ std::unique_ptr<TCompanyPrefetch> StartPrefetch(const TGlobals& globals, const s
 
 }  // namespace
 
-void LoadCompanySeries(TGlobals& globals, ILoadProgress& progress) {
+int32_t LoadCompanySeries(TGlobals& globals, ILoadProgress& progress) {
   TLoaderState state;
+  int32_t daysFound = 0;
   state.Code = Cut(globals.SelectedCode, kCodeMax);
 
   // The directory is kept whole: one cut short could not be made current again.
@@ -118,7 +119,11 @@ void LoadCompanySeries(TGlobals& globals, ILoadProgress& progress) {
     }
     state.FileName = day.FileName;
     if (day.Opened) {
-      if (!day.Found) Trace("Not Found !!");
+      if (day.Found) {
+        ++daysFound;
+      } else {
+        Trace("Not Found !!");
+      }
       state.FoundCode = day.FoundCode;
     }
     Trace(TraceLine(state.Code, day.Values, date));
@@ -126,4 +131,5 @@ void LoadCompanySeries(TGlobals& globals, ILoadProgress& progress) {
         std::make_shared<TDayPoint>(day.Values.Open, day.Values.Close, day.Values.Volume, date));
     NextWeekday(date, globals.PeriodTo);
   }
+  return daysFound;
 }

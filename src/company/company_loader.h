@@ -40,8 +40,9 @@ struct TLoaderState {
 // progress and tracing each day. Stops before the next day once the
 // progress's Loading is false. Works inside DataDir and makes the directory
 // it started in current again; when DataDir cannot be entered no day file is
-// opened and every day gets zeros.
-void LoadCompanySeries(TGlobals& globals, ILoadProgress& progress);
+// opened and every day gets zeros. Returns the number of days on which the
+// company's line was found.
+int32_t LoadCompanySeries(TGlobals& globals, ILoadProgress& progress);
 
 // One progress update: the code (once found), the percentage done and the
 // file name of the previous day.

@@ -1,9 +1,26 @@
 #include "dialogs/setup_dialog.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+
 #include "dialogs/setup_rules.h"
 #include "platform/dir_services.h"
 #include "resources/setup_dialog_template.h"
 #include "store/globals.h"
+
+namespace {
+
+QString FromFileName(const std::string& name) {
+  return QFile::decodeName(QByteArray(name.data(), static_cast<qsizetype>(name.size())));
+}
+
+std::string ToFileName(const QString& name) {
+  return QFile::encodeName(name).toStdString();
+}
+
+}  // namespace
 
 TSetupDialog::TSetupDialog(QWidget* parent, TGlobals& globals)
     : TDialog(parent, kSetupDialogTemplate), globals_(globals) {}
@@ -12,13 +29,41 @@ void TSetupDialog::SetupWindow() {
   FillSetupDefaults(globals_, CurrentDir());
   SetItemText(kSetupExtEdit, globals_.DataExt);
   SetItemFileName(kSetupDirEdit, globals_.DataDir);
+  SetItemFileName(kSetupNamesEdit, globals_.NamesFile);
 }
 
 void TSetupDialog::Ok() {
-  const TSetupOutcome outcome =
-      ApplySetup(globals_, ItemFileName(kSetupDirEdit), ItemText(kSetupExtEdit));
+  const TSetupOutcome outcome = ApplySetup(globals_, ItemFileName(kSetupDirEdit),
+                                           ItemText(kSetupExtEdit), ItemFileName(kSetupNamesEdit));
+  settingsWritten_ = outcome.SettingsWritten;
   if (outcome.Accepted)
     EndDialog(kIdOk);
   else
-    ShowFileNameMessage(this, outcome.Dir, kDirectoryNotFoundCaption);
+    ShowFileNameMessage(this, DirectoryNotFoundText(outcome.Dir), kDirectoryNotFoundCaption);
+}
+
+void TSetupDialog::Command(int id) {
+  if (id == kSetupBrowseDir) BrowseDir();
+  if (id == kSetupBrowseNames) BrowseNames();
+}
+
+void TSetupDialog::BrowseDir() {
+  // A relative directory is relative to the start-up directory, as OK reads it.
+  const QString typed = FromFileName(ItemFileName(kSetupDirEdit));
+  const QString chosen = QFileDialog::getExistingDirectory(this, "Data Directory",
+                                                           QDir::current().absoluteFilePath(typed));
+  if (!chosen.isEmpty())
+    SetItemFileName(kSetupDirEdit, ToFileName(QDir::toNativeSeparators(chosen)));
+}
+
+void TSetupDialog::BrowseNames() {
+  // The names list is a name inside the data directory; a file chosen
+  // elsewhere is kept by its whole path.
+  const QDir dataDir(QDir::current().absoluteFilePath(FromFileName(ItemFileName(kSetupDirEdit))));
+  const QString chosen = QFileDialog::getOpenFileName(this, "Names List", dataDir.path());
+  if (chosen.isEmpty()) return;
+  const QFileInfo file(chosen);
+  const bool inside = QFileInfo(file.absolutePath()).canonicalFilePath() ==
+                      QFileInfo(dataDir.path()).canonicalFilePath();
+  SetItemFileName(kSetupNamesEdit, ToFileName(inside ? file.fileName() : file.absoluteFilePath()));
 }

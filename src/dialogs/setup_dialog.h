@@ -1,7 +1,9 @@
-// TSetupDialog: where the day files are and what extension they carry. It
-// opens with the current directory and "txt" filled in when none are set;
-// OK tests the typed directory, stores both, rescans, resets the period and
-// writes the settings file, or shows "Directory Not Found" and stays open.
+// TSetupDialog: where the day files are, what extension they carry and
+// which names list goes with them. It opens with the current directory and
+// "txt" filled in when none are set; OK tests the typed directory, stores
+// the three, rescans, resets the period and writes the settings file, or
+// shows "Directory Not Found" and stays open. Browse... opens the desktop's
+// directory or file chooser.
 #pragma once
 
 #include "platform/dialog.h"
@@ -13,10 +15,18 @@ class TSetupDialog : public TDialog {
  public:
   TSetupDialog(QWidget* parent, TGlobals& globals);
 
+  // After OK: whether the settings file could be written.
+  bool SettingsWritten() const { return settingsWritten_; }
+
  protected:
   void SetupWindow() override;
   void Ok() override;
+  void Command(int id) override;
 
  private:
+  void BrowseDir();
+  void BrowseNames();
+
   TGlobals& globals_;
+  bool settingsWritten_ = false;
 };

@@ -6,15 +6,24 @@
 #include "store/globals.h"
 #include "store/settings.h"
 
+std::string DirectoryNotFoundText(const std::string& dir) {
+  return dir + "\nThis directory cannot be opened: it does not exist, or you may not enter it.";
+}
+
+std::string FilesNotFoundText(const std::string& dir, const std::string& ext) {
+  return dir + "/*." + ext + "\nThis directory holds no day files with the extension \"" + ext +
+         "\" (named yyyymmdd." + ext + ").";
+}
+
 void FillSetupDefaults(TGlobals& g, const std::string& currentDir) {
   if (g.DataDir.empty()) g.DataDir = Cut(currentDir, TGlobals::kDataDirMax);
   if (g.DataExt.empty()) g.DataExt = "txt";
 }
 
-TSetupOutcome ApplySetup(TGlobals& g, std::string_view dirText, std::string_view extText) {
-  g.NamesFile.clear();
+TSetupOutcome ApplySetup(TGlobals& g, std::string_view dirText, std::string_view extText,
+                         std::string_view namesText) {
   TSetupOutcome outcome;
-  outcome.Dir = Cut(dirText, kTypedDirMax);
+  outcome.Dir = Cut(dirText, TGlobals::kDataDirMax);
   const std::string ext = Cut(extText, TGlobals::kDataExtMax);
 
   g.LastIOResult = TCurrentDirGuard(outcome.Dir).Result();
@@ -22,10 +31,45 @@ TSetupOutcome ApplySetup(TGlobals& g, std::string_view dirText, std::string_view
 
   g.DataExt = ext;
   g.DataDir = outcome.Dir;
+  g.NamesFile = Cut(namesText, TGlobals::kNamesFileMax);
   ScanDataDir(g);
   g.PeriodFrom = g.OldestDate;
   g.PeriodTo = g.NewestDate;
-  WriteSettings(g);
+  outcome.SettingsWritten = WriteSettings(g);
   outcome.Accepted = true;
   return outcome;
+}
+
+namespace {
+
+// Whether a day file dated within the chart period lies in DataDir.
+bool PeriodHasDayFile(const TGlobals& g) {
+  const std::string cameFrom = CurrentDir();
+  if (ChangeDir(g.DataDir) != kDirOk) return false;
+  bool found = false;
+  for (const std::string& name : FindByExtension(g.DataExt)) {
+    const std::size_t point = name.rfind('.');
+    const int32_t date = DayFileDate(point == std::string::npos ? name : name.substr(0, point));
+    if (date != 0 && date >= g.PeriodFrom && date <= g.PeriodTo) found = true;
+  }
+  ChangeDir(cameFrom);
+  return found;
+}
+
+}  // namespace
+
+TDataWarning DataWarning(const TGlobals& g) {
+  const std::string dir = g.DataDir.empty() ? CurrentDir() : g.DataDir;
+  if (g.NewestDate == 0) return {kFilesNotFoundCaption, FilesNotFoundText(dir, g.DataExt)};
+  if (!PeriodHasDayFile(g))
+    return {"No Trading Day", dir + "\nThe chart period " + std::to_string(g.PeriodFrom) + " to " +
+                                  std::to_string(g.PeriodTo) +
+                                  " holds no day with a day file in this directory."};
+  return {};
+}
+
+TDataWarning SettingsNotWritten(const TGlobals& g) {
+  return {"Settings Not Saved", PathIn(g.StartDir, kSettingsFileName) +
+                                    "\nThe settings could not be written to this file. They stay "
+                                    "in force while the program runs."};
 }

@@ -8,13 +8,16 @@
 struct TGlobals;
 
 inline constexpr const char* kDirectoryNotFoundCaption = "Directory Not Found";
-// A typed directory is taken to this many characters (one fewer than
-// DataDir holds), a typed extension to TGlobals::kDataExtMax.
-inline constexpr std::size_t kTypedDirMax = 49;
+inline constexpr const char* kFilesNotFoundCaption = "Files Not Found";
 
-// When DataDir is empty it becomes currentDir (cut to 50 characters), when
-// DataExt is empty "txt". The globals keep these even if the dialog is then
-// cancelled.
+// The texts of those boxes: the path first, as it always was, then a
+// sentence on a line of its own.
+std::string DirectoryNotFoundText(const std::string& dir);
+// dir + "/*." + ext, then the sentence.
+std::string FilesNotFoundText(const std::string& dir, const std::string& ext);
+
+// When DataDir is empty it becomes currentDir, when DataExt is empty "txt".
+// The globals keep these even if the dialog is then cancelled.
 void FillSetupDefaults(TGlobals& globals, const std::string& currentDir);
 
 struct TSetupOutcome {
@@ -22,11 +25,26 @@ struct TSetupOutcome {
   // dialog stays open and shows Dir in a "Directory Not Found" box.
   bool Accepted = false;
   std::string Dir;  // the typed directory as tested
+  bool SettingsWritten = false;
 };
 
-// The OK steps, in order: NamesFile is emptied (also when the check fails);
-// the directory is tested by changing into it and back (LastIOResult gets the
-// result; an empty directory is the current one and passes); then DataExt
-// and DataDir are stored, the directory is scanned again, the period becomes
-// the whole database and the settings file is written.
-TSetupOutcome ApplySetup(TGlobals& globals, std::string_view dirText, std::string_view extText);
+// The OK steps, in order: the directory is tested, whole, by changing into
+// it and back (LastIOResult gets the result; an empty directory is the
+// current one and passes); then DataExt (its first three characters),
+// DataDir and NamesFile (empty: no names list) are stored, the directory is
+// scanned again, the period becomes the whole database and the settings
+// file is written. A refused directory changes nothing.
+TSetupOutcome ApplySetup(TGlobals& globals, std::string_view dirText, std::string_view extText,
+                         std::string_view namesText);
+
+// A message for the user about the data just set: the data directory holds
+// no day file with the extension, or the chart period holds no day that has
+// a day file. Empty Text when there is nothing to say.
+struct TDataWarning {
+  std::string Caption;
+  std::string Text;  // the path first, on a line of its own
+};
+TDataWarning DataWarning(const TGlobals& globals);
+
+// The message for a settings file that could not be written.
+TDataWarning SettingsNotWritten(const TGlobals& globals);

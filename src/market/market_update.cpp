@@ -200,6 +200,7 @@ void TMarketUpdate::WriteCache() {
   }
   // The outcome of the whole write: 0 only when the new cache is in place.
   Trace("Creating Averages.QV, Result=" + std::to_string(status));
+  cacheWriteFailed_ = status != kStreamOk;
   cache_->RemoveAll();
 }
 

@@ -80,6 +80,9 @@ class TMarketUpdate {
 
   // The whole update, from graying the menu item to showing the series.
   void Run();
+  // The cache file was to be written and could not be (the old one stays).
+  bool CacheWriteFailed() const { return cacheWriteFailed_; }
+  const std::string& CachePath() const { return cachePath_; }
 
  private:
   void ReadCache();
@@ -111,4 +114,5 @@ class TMarketUpdate {
   std::shared_ptr<const TDirIndex> dataIndex_;
   std::string dataIndexPath_;
   std::unique_ptr<TDayPrefetch> prefetch_;
+  bool cacheWriteFailed_ = false;
 };

@@ -137,6 +137,8 @@ void TDialog::Build(const TDialogTemplate& t) {
             Ok();
           else if (id == kIdCancel)
             Cancel();
+          else
+            Command(id);
         });
         widget = button;
         break;

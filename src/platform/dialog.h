@@ -44,6 +44,8 @@ class TDialog : public QDialog {
   virtual void SetupWindow() {}
   virtual void Ok() { EndDialog(kIdOk); }
   virtual void Cancel() { EndDialog(kIdCancel); }
+  // Any other push button.
+  virtual void Command(int /*id*/) {}
   // A notification from a list box (selection change, click, double click,
   // focus in or out).
   virtual void ListNotify(int /*id*/) {}

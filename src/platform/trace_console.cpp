@@ -2,9 +2,6 @@
 
 #include "platform/latin1.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -18,14 +15,6 @@
 #include <thread>
 
 namespace {
-
-// A file or a pipe; not a terminal, and not a socket such as a desktop
-// session's journal.
-bool StdoutIsFileOrPipe() {
-  struct stat info {};
-  if (::fstat(STDOUT_FILENO, &info) != 0) return false;
-  return S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode);
-}
 
 // A trace line is mostly 10 to 30 characters: two overlapping fixed-size
 // moves copy it without calling memcpy.
@@ -99,17 +88,17 @@ class TTraceConsole::TCopyWriter {
   TCopyWriter(const TCopyWriter&) = delete;
   TCopyWriter& operator=(const TCopyWriter&) = delete;
 
-  // Queues the first length bytes of full (a buffer of kStdoutBufferSize
+  // Queues the first length bytes of full (a buffer of kCopyBufferSize
   // bytes) and gives back an empty one, waiting only while every buffer is
   // still queued or being written.
   std::vector<char> Write(std::vector<char> full, std::size_t length) {
     std::unique_lock lock(mutex_);
     queue_.push_back({std::move(full), length, true});
     queued_.notify_one();
-    if (spare_.empty() && buffers_ < kStdoutBuffers) {
+    if (spare_.empty() && buffers_ < kCopyBuffers) {
       ++buffers_;
       lock.unlock();
-      return std::vector<char>(kStdoutBufferSize);
+      return std::vector<char>(kCopyBufferSize);
     }
     written_.wait(lock, [this] { return !spare_.empty(); });
     std::vector<char> buffer = std::move(spare_.back());
@@ -175,15 +164,21 @@ TTraceConsole::TTraceConsole(QWidget* parent)
   setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   setAttribute(Qt::WA_QuitOnClose, false);
   resize(560, 360);
-  copyToStdout_ = StdoutIsFileOrPipe();
-  if (copyToStdout_) {
-    out_.resize(kStdoutBufferSize);
-    writer_ = std::make_unique<TCopyWriter>(stdout);
-  }
   refreshTimer_.setInterval(50);
   connect(&refreshTimer_, &QTimer::timeout, this, [this] { Refresh(); });
   refreshTimer_.start();
   previousSink_ = SetTraceSink(this);
+}
+
+void TTraceConsole::CopyTo(std::FILE* file) {
+  FlushCopy();
+  // Every line so far reaches the old file before the copy moves on.
+  writer_.reset();
+  copy_ = file;
+  if (copy_) {
+    out_.resize(kCopyBufferSize);
+    writer_ = std::make_unique<TCopyWriter>(copy_);
+  }
 }
 
 TTraceConsole::~TTraceConsole() {
@@ -191,7 +186,6 @@ TTraceConsole::~TTraceConsole() {
   if (TraceSink() == this) SetTraceSink(previousSink_);
 }
 
-// The rare cases are out of line: this runs millions of times.
 inline void TTraceConsole::StoreLine(std::size_t n, std::string_view line) {
   const std::size_t slot = n & (kSlots - 1);
   lengths_[slot] = line.size();
@@ -206,17 +200,18 @@ inline void TTraceConsole::KeepLine(std::string_view line) {
   StoreLine(written_++, line);
 }
 
+// The rare cases are out of line: this runs millions of times.
 void TTraceConsole::WriteLine(std::string_view line) {
   KeepLine(line);
   dirty_ = true;
-  if (copyToStdout_) {
-    if (kStdoutBufferSize - outLength_ > line.size()) [[likely]] {
+  if (copy_) {
+    if (kCopyBufferSize - outLength_ > line.size()) [[likely]] {
       char* to = out_.data() + outLength_;
       CopyBytes(to, line.data(), line.size());
       to[line.size()] = '\n';
       outLength_ += line.size() + 1;
     } else {
-      CopyToStdoutAfterFlush(line);
+      CopyAfterFlush(line);
     }
   }
   if (dispatchClock_.Due()) [[unlikely]]
@@ -244,13 +239,13 @@ void TTraceConsole::WriteLines(std::string_view text, std::size_t count) {
     }
   }
   dirty_ = true;
-  if (copyToStdout_) {
+  if (copy_) {
     for (std::string_view rest = text; !rest.empty();) {
-      const std::size_t n = std::min(rest.size(), kStdoutBufferSize - outLength_);
+      const std::size_t n = std::min(rest.size(), kCopyBufferSize - outLength_);
       std::memcpy(out_.data() + outLength_, rest.data(), n);
       outLength_ += n;
       rest.remove_prefix(n);
-      if (outLength_ == kStdoutBufferSize) FlushStdout();
+      if (outLength_ == kCopyBufferSize) FlushCopy();
     }
   }
   if (dispatchClock_.Due()) QCoreApplication::processEvents();
@@ -291,9 +286,9 @@ std::vector<std::string> TTraceConsole::KeptLines() {
   return lines;
 }
 
-void TTraceConsole::CopyToStdoutAfterFlush(std::string_view line) {
-  FlushStdout();
-  if (kStdoutBufferSize > line.size()) {
+void TTraceConsole::CopyAfterFlush(std::string_view line) {
+  FlushCopy();
+  if (kCopyBufferSize > line.size()) {
     std::memcpy(out_.data(), line.data(), line.size());
     out_[line.size()] = '\n';
     outLength_ = line.size() + 1;
@@ -305,24 +300,22 @@ void TTraceConsole::CopyToStdoutAfterFlush(std::string_view line) {
   }
 }
 
-void TTraceConsole::FlushStdout() {
-  if (outLength_ == 0) return;
+void TTraceConsole::FlushCopy() {
+  if (!copy_ || outLength_ == 0) return;
   out_ = writer_->Write(std::move(out_), outLength_);
   outLength_ = 0;
 }
 
 void TTraceConsole::Flush() {
-  if (copyToStdout_) {
-    FlushStdout();
-    writer_->Wait();
-  }
+  FlushCopy();
+  if (writer_) writer_->Wait();
   Refresh();
 }
 
 void TTraceConsole::Refresh() {
   if (!dirty_) return;
-  // Lines reach a redirected standard output within one refresh interval.
-  if (copyToStdout_) FlushStdout();
+  // Copied lines reach their file within one refresh interval.
+  FlushCopy();
   // A hidden console is brought up to date when it is shown again.
   if (!isVisible()) return;
   dirty_ = false;

@@ -1,17 +1,18 @@
 // The trace console: a text window of its own that shows the latest trace
-// lines, copies every line to standard output when that is a file or a
-// pipe, and dispatches pending window events while a long command writes
-// lines (that is how Cancel and Stop reach a running loop).
+// lines, copies every line to a file when asked to (the command line's
+// --trace, standard output included), and dispatches pending window events while a long command
+// writes lines (that is how Cancel and Stop reach a running loop).
 //
 // It takes millions of lines: lines go into a ring buffer, the widget is
-// refreshed on a timer with the last lines only, standard output is written
-// through large buffers by a thread of its own, and events are dispatched at
-// most about once a millisecond. Lines written together (WriteLines) cost
-// one copy of their bytes, and only the last of them go into the ring.
+// refreshed on a timer with the last lines only, the copy is written
+// through large buffers by a thread of its own, and events are dispatched
+// at most about once a millisecond. Lines written together (WriteLines)
+// cost one copy of their bytes, and only the last of them go into the ring.
 #pragma once
 
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,14 +23,14 @@
 class TTraceConsole : public QPlainTextEdit, public ITraceSink {
  public:
   static constexpr std::size_t kKeptLines = 500;
-  // Lines for standard output are gathered in a buffer of this size and
+  // Lines for the copy are gathered in a buffer of this size and
   // written in one call. Each write costs a file system several
   // microseconds however few its bytes: with 64 KiB that came to a few
   // nanoseconds a line.
-  static constexpr std::size_t kStdoutBufferSize = 1024 * 1024;
+  static constexpr std::size_t kCopyBufferSize = 1024 * 1024;
   // Buffers at most, the one being filled included: the others wait for
   // the writer thread or are being written.
-  static constexpr std::size_t kStdoutBuffers = 4;
+  static constexpr std::size_t kCopyBuffers = 4;
 
   explicit TTraceConsole(QWidget* parent = nullptr);
   ~TTraceConsole() override;
@@ -37,11 +38,13 @@ class TTraceConsole : public QPlainTextEdit, public ITraceSink {
   void WriteLine(std::string_view line) override;
   void WriteLines(std::string_view text, std::size_t count) override;
   bool TakesLinesTogether() const override { return true; }
-  // Shows the latest lines, and waits until every line is in standard output.
+  // Shows the latest lines, and waits until every line is in the copy.
   void Flush() override;
 
-  // Standard output receives a copy of each line (a file or a pipe).
-  bool CopiesToStdout() const { return copyToStdout_; }
+  // From now on every line is copied to file (standard output, or a file
+  // the caller opened and closes after the console); nullptr stops the copy.
+  void CopyTo(std::FILE* file);
+  bool CopiesLines() const { return copy_ != nullptr; }
   // The lines kept for the window, oldest first.
   std::vector<std::string> KeptLines();
 
@@ -69,9 +72,9 @@ class TTraceConsole : public QPlainTextEdit, public ITraceSink {
   // Puts the pending lines that are still among the last ones into their
   // slots; before the ring is read.
   void StorePending();
-  void CopyToStdoutAfterFlush(std::string_view line);
+  void CopyAfterFlush(std::string_view line);
   // Hands the gathered lines to the writer thread.
-  void FlushStdout();
+  void FlushCopy();
 
   class TCopyWriter;
 
@@ -88,10 +91,10 @@ class TTraceConsole : public QPlainTextEdit, public ITraceSink {
   std::size_t pendingFirst_ = 0;
   bool pending_ = false;
   bool dirty_ = false;
-  bool copyToStdout_ = false;
-  std::vector<char> out_;  // lines on their way to standard output
+  std::FILE* copy_ = nullptr;
+  std::vector<char> out_;  // lines on their way to the copy
   std::size_t outLength_ = 0;
-  std::unique_ptr<TCopyWriter> writer_;
+  std::unique_ptr<TCopyWriter> writer_;  // while there is a copy
   QTimer refreshTimer_;
   TDispatchClock dispatchClock_;
   ITraceSink* previousSink_ = nullptr;

@@ -12,8 +12,12 @@
 struct TGlobals {
   // Text maxima of the settings.
   static constexpr std::size_t kDataExtMax = 3;
-  static constexpr std::size_t kDataDirMax = 50;
-  static constexpr std::size_t kNamesFileMax = 13;
+  // The data directory and the names list are kept whole, up to the longest
+  // path Linux takes (PATH_MAX less its terminating zero): a path cut short
+  // would name another directory, or none.
+  static constexpr std::size_t kPathMax = 4095;
+  static constexpr std::size_t kDataDirMax = kPathMax;
+  static constexpr std::size_t kNamesFileMax = kPathMax;
   static constexpr std::size_t kSelectedCodeMax = 19;
   static constexpr std::size_t kStartDirMax = 255;
 

@@ -67,10 +67,10 @@ void ReadSettings(TGlobals& g) {
   g.PeriodTo = g.NewestDate;
 }
 
-void WriteSettings(TGlobals& g) {
+bool WriteSettings(TGlobals& g) {
   // Never into another directory than the start-up one.
-  if (ChangeDir(g.StartDir) != kDirOk) return;
-  WriteFileAtomically(kSettingsFileName, SettingsText(g));
+  if (ChangeDir(g.StartDir) != kDirOk) return false;
+  return WriteFileAtomically(kSettingsFileName, SettingsText(g));
 }
 
 std::string SettingsText(const TGlobals& g) {

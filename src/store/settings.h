@@ -20,7 +20,8 @@ void ReadSettingsFrom(TTextFile& file, TGlobals& globals);
 
 // Makes StartDir current and writes "qv.dat" there. The file is written to a
 // temporary file and renamed over the old one, so a failed write never
-// leaves a truncated or missing settings file. Failures are silent.
-void WriteSettings(TGlobals& globals);
+// leaves a truncated or missing settings file. Returns false when the file
+// could not be written; the caller decides whether to say so.
+bool WriteSettings(TGlobals& globals);
 // The bytes WriteSettings writes.
 std::string SettingsText(const TGlobals& globals);

@@ -78,6 +78,45 @@ TEST_F(ChartWindowDialogsTest, DataFilesLeavesTheChartsAsTheyAre) {
             "19970303\r\n19970303\r\n19970303\r\n19970303\r\nTXT\r\nother\r\n\r\nEnd\r\n");
 }
 
+TEST_F(ChartWindowDialogsTest, TheNamesListIsReadAgainWhenSetupChangesIt) {
+  start_.Write("data/names.txt",
+               "\"ABC\",\"\",\"ABC MINING LIMITED\",\"Materials\"\r\n"
+               "\"DEF\",\"\",\"DEF LIMITED\",\"Energy\"\r\n");
+  start_.Write("other/19970303.TXT", "");
+  start_.Write("other/names.txt", "\"XYZ\",\"\",\"XYZ HOLDINGS\",\"Energy\"\r\n");
+  auto setup = [&](const std::string& dir, const std::string& names) {
+    TModalDriver driver({[&](QWidget* modal) {
+      Type(AsDialog(modal), kSetupDirEdit, dir);
+      Type(AsDialog(modal), kSetupNamesEdit, names);
+      Press(AsDialog(modal), kIdOk);
+    }});
+    Run(TChartWindow::kCmDataFiles);
+    EXPECT_TRUE(driver.Messages.empty());
+  };
+  setup("data", "names.txt");
+  ASSERT_EQ(g_.CodeList.Count(), 2);
+  EXPECT_EQ(g_.CodeList.At(1).Name, "DEF LIMITED");
+  // Another directory: its own names list is read, not added to the old one.
+  setup("other", "names.txt");
+  ASSERT_EQ(g_.CodeList.Count(), 1);
+  EXPECT_EQ(g_.CodeList.At(0).Name, "XYZ HOLDINGS");
+  setup("other", "");
+  EXPECT_EQ(g_.CodeList.Count(), 0);
+}
+
+TEST_F(ChartWindowDialogsTest, APeriodWithoutATradingDayIsReported) {
+  TModalDriver driver({[](QWidget* modal) {
+    Type(AsDialog(modal), kPeriodFromEdit, "19970106");
+    Type(AsDialog(modal), kPeriodToEdit, "19970110");
+    Press(AsDialog(modal), kIdOk);
+  }});
+  Run(TChartWindow::kCmPeriod);
+  EXPECT_EQ(driver.Messages,
+            std::vector<std::string>{"No Trading Day|data\nThe chart period 19970106 to 19970110 "
+                                     "holds no day with a day file in this directory."});
+  EXPECT_EQ(g_.PeriodFrom, 19970106);
+}
+
 TEST_F(ChartWindowDialogsTest, HelpShowsTheHelpDialog) {
   int entries = 0;
   TModalDriver driver({[&](QWidget* modal) {

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -98,10 +99,59 @@ TEST_F(NewCommandTest, LoadsThePickedCompanyAndStartsTheMarketOnce) {
   EXPECT_EQ(trace.Count("Creating Averages.QV"), 1);
   window->MarketBusy = false;
 
-  // Cancel in the selection dialog: no load, the company chart goes.
+  // Cancel in the selection dialog: no load, and the chart, the readout and
+  // the selected code stay as they were; the trace lines are written as before.
+  const int points = g.CompanySeries.Count();
+  window->DayWidth = 33;
   New("");
-  EXPECT_EQ(trace.Lines.back(), "Return Value=2");
-  EXPECT_FALSE(window->CompanyShown);
+  EXPECT_EQ(std::vector<std::string>(trace.Lines.end() - 2, trace.Lines.end()),
+            (std::vector<std::string>{"Company Code=", "Return Value=2"}));
+  EXPECT_TRUE(window->CompanyShown);
+  EXPECT_EQ(g.SelectedCode, "ABC");
+  EXPECT_EQ(g.CompanySeries.Count(), points);
+  EXPECT_EQ(static_cast<long double>(g.CompanySeries.At(0).R1), 1250);
+  EXPECT_EQ(window->Readout->CodeText, "ABC");
+  EXPECT_EQ(window->DayWidth, 33);
+}
+
+// The focus starts in the code field: what the user types first is the code.
+TEST_F(NewCommandTest, TypingAtOnceEntersTheCode) {
+  TModalDriver driver({[](QWidget* modal) {
+    auto* dialog = qobject_cast<TCodeDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    // The widget that gets the keys whenever the dialog is the active window.
+    QWidget* focus = dialog->focusWidget();
+    ASSERT_EQ(focus, dialog->Control(kCodeDialogCodeEdit));
+    QTest::keyClicks(focus, "abc");
+    QTest::keyClick(focus, Qt::Key_Return);
+  }});
+  window->CommandAction(TChartWindow::kCmNew)->trigger();
+  EXPECT_EQ(g.SelectedCode, "ABC");
+  EXPECT_TRUE(window->CompanyShown);
+}
+
+// A code that no day file of the period holds: said after the load, in a box
+// owned by the main window, and the chart shown before stays.
+TEST_F(NewCommandTest, ACodeFoundOnNoDayIsReportedAndThePreviousChartStays) {
+  New("ABC");
+  ASSERT_TRUE(window->CompanyShown);
+  TModalDriver driver({[](QWidget* modal) {
+    auto* dialog = qobject_cast<TCodeDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    dialog->SetItemText(kCodeDialogCodeEdit, "zzz");
+    QTest::mouseClick(qobject_cast<QPushButton*>(dialog->Control(kIdOk)), Qt::LeftButton);
+  }});
+  driver.InspectMessage = [&](QMessageBox* box) { EXPECT_EQ(box->parentWidget(), window.get()); };
+  window->CommandAction(TChartWindow::kCmNew)->trigger();
+  EXPECT_EQ(driver.Messages,
+            std::vector<std::string>{"Code Not Found|ZZZ\nThis company code is in no day file "
+                                     "from 19970303 to 19970307."});
+  EXPECT_EQ(trace.Count(">>>   ZZZ "), 5);
+  EXPECT_TRUE(window->CompanyShown);
+  EXPECT_EQ(g.SelectedCode, "ABC");
+  EXPECT_EQ(window->Readout->CodeText, "ABC");
+  ASSERT_EQ(g.CompanySeries.Count(), 5);
+  EXPECT_EQ(static_cast<long double>(g.CompanySeries.At(4).R2), 1287);
 }
 
 TEST_F(NewCommandTest, CancelDuringTheLoadLeavesNoSeries) {
@@ -151,7 +201,9 @@ TEST(NewCommand, ReportsADataDirectoryWithoutDayFiles) {
   window.show();
   TModalDriver driver;
   window.CommandAction(TChartWindow::kCmNew)->trigger();
-  EXPECT_EQ(driver.Messages, (std::vector<std::string>{"Files Not Found|data/*.TXT"}));
+  EXPECT_EQ(driver.Messages, (std::vector<std::string>{
+                                 "Files Not Found|data/*.TXT\nThis directory holds no day files "
+                                 "with the extension \"TXT\" (named yyyymmdd.TXT)."}));
   EXPECT_TRUE(trace.Lines.empty());
   EXPECT_FALSE(window.CompanyShown);
 }

@@ -8,9 +8,18 @@
 #include <QMenuBar>
 #include <QScrollBar>
 
+#include <QDropEvent>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QUrl>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
 #include "market/market_fixture.h"
 #include "platform/dir_services.h"
 #include "platform/trace.h"
+#include "platform/trace_console.h"
 #include "store/globals.h"
 #include "store/settings.h"
 #include "support/modal_driver.h"
@@ -52,11 +61,16 @@ TEST(ChartWindow, StartsMaximisedWithItsMenuAndWritesSettingsOnClose) {
     EXPECT_TRUE(window.windowState() & Qt::WindowMaximized);
     // The documented menus, then ours.
     EXPECT_EQ(MenuTexts(window.menuBar()),
-              (std::vector<std::string>{"&Chart: &New=101 Market=106",
-                                        "&Setup: Period=104 Data Files=102", "&Help=105",
-                                        "&View: Axis &Labels=201 C&rosshair=202 =0 &Save "
-                                        "Picture...=203 &Copy Picture=204 =0 &Print...=205 "
-                                        "Print to P&DF...=206"}));
+              (std::vector<std::string>{
+                  "&Chart: &New=101 &Market=106 =0 &Trace Console=301 &About Quorvel=302 =0 "
+                  "&Quit=303",
+                  "&Setup: &Period=104 &Data Files=102", "&Help=105",
+                  "&View: Axis &Labels=201 C&rosshair=202 =0 &Save "
+                  "Picture...=203 &Copy Picture=204 =0 &Print...=205 "
+                  "Print to P&DF...=206"}));
+    EXPECT_EQ(window.CommandAction(TChartWindow::kCmNew)->shortcut(), QKeySequence("Ctrl+N"));
+    EXPECT_EQ(window.CommandAction(TChartWindow::kCmQuit)->shortcut(), QKeySequence("Ctrl+Q"));
+    EXPECT_EQ(window.CommandAction(TChartWindow::kCmHelp)->shortcut(), QKeySequence("F1"));
     EXPECT_EQ(window.Client()->cursor().shape(), Qt::CrossCursor);
     EXPECT_FALSE(window.windowIcon().isNull());
     EXPECT_TRUE(window.HorzScrollBar()->isVisible());
@@ -71,6 +85,155 @@ TEST(ChartWindow, StartsMaximisedWithItsMenuAndWritesSettingsOnClose) {
   }
   EXPECT_EQ(start.Read("qv.dat"),
             "19960105\r\n19970630\r\n19970630\r\n19960102\r\nTXT\r\ndata\r\n\r\nEnd\r\n");
+}
+
+// A window over a start-up directory with two day files in "data".
+class ChartWindowCommands : public testing::Test {
+ protected:
+  ChartWindowCommands() {
+    start.Write("data/19960102.TXT", "");
+    start.Write("data/19970630.TXT", "");
+    start.Write("qv.dat", "19960105\r\n0\r\n0\r\n0\r\nTXT\r\ndata\r\n\r\nEnd\r\n");
+    ReadSettings(g);
+    window = std::make_unique<TChartWindow>(g);
+    window->SetupWindow();
+    window->show();
+    QApplication::processEvents();
+  }
+
+  // Message boxes that come up are recorded as "caption|text" and closed;
+  // each must be owned by the main window.
+  std::vector<std::string> DriveMessages(const std::function<void()>& action) {
+    TModalDriver driver;
+    driver.InspectMessage = [&](QMessageBox* box) { EXPECT_EQ(box->parentWidget(), window.get()); };
+    action();
+    return driver.Messages;
+  }
+
+  TTempDir start;
+  TCurrentDirGuard inside{start.Path()};
+  TGlobals g;
+  std::unique_ptr<TChartWindow> window;
+};
+
+TEST_F(ChartWindowCommands, TheTraceConsoleStartsHiddenAndItsCommandFollowsIt) {
+  TTraceConsole console;
+  window->SetTraceConsole(&console);
+  QAction* command = window->CommandAction(TChartWindow::kCmTraceConsole);
+  EXPECT_FALSE(console.isVisible());
+  EXPECT_TRUE(command->isCheckable());
+  EXPECT_FALSE(command->isChecked());
+  command->trigger();
+  EXPECT_TRUE(console.isVisible());
+  EXPECT_TRUE(command->isChecked());
+  // Closing the console's own window unchecks the command.
+  console.close();
+  EXPECT_FALSE(console.isVisible());
+  EXPECT_FALSE(command->isChecked());
+  window->SetTraceConsole(nullptr);
+}
+
+TEST_F(ChartWindowCommands, QuitClosesTheWindowAndWritesTheSettings) {
+  g.PeriodFrom = 19970101;
+  window->CommandAction(TChartWindow::kCmQuit)->trigger();
+  EXPECT_FALSE(window->isVisible());
+  window.reset();
+  EXPECT_EQ(start.Read("qv.dat").substr(0, 10), "19970101\r\n");
+}
+
+TEST_F(ChartWindowCommands, AboutShowsTheAboutBlockTheVersionAndTheLicence) {
+  const auto messages =
+      DriveMessages([&] { window->CommandAction(TChartWindow::kCmAbout)->trigger(); });
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind("About Quorvel|Quorvel 1.0\n\nClosing price", 0), 0u) << messages[0];
+  EXPECT_NE(messages[0].find("Version 1.0"), std::string::npos);
+  EXPECT_NE(messages[0].find("Licence:"), std::string::npos);
+}
+
+QMimeData* DirectoryDrag(const std::string& path) {
+  auto* data = new QMimeData;
+  data->setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+  return data;
+}
+
+// Drops path on the window as a user's file manager would.
+bool Drop(TChartWindow& window, const std::string& path) {
+  std::unique_ptr<QMimeData> data(DirectoryDrag(path));
+  const QPoint at = window.rect().center();
+  QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+  QApplication::sendEvent(&window, &enter);
+  if (!enter.isAccepted()) return false;
+  QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+  QApplication::sendEvent(&window, &drop);
+  return drop.isAccepted();
+}
+
+TEST_F(ChartWindowCommands, ADroppedDirectoryBecomesTheDataDirectory) {
+  start.Write("other/19990104.TXT", "");
+  start.Write("other/19990105.TXT", "");
+  start.Write("empty/readme", "");
+  start.Write("a file.TXT", "");
+  g.NamesFile = "NAMES.TXT";
+  EXPECT_FALSE(Drop(*window, start.File("a file.TXT"))) << "files are not taken";
+
+  auto messages = DriveMessages([&] {
+    ASSERT_TRUE(Drop(*window, start.File("other")));
+    QApplication::processEvents();
+  });
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(g.DataDir, start.File("other"));
+  EXPECT_EQ(g.PeriodFrom, 19990104);
+  EXPECT_EQ(g.PeriodTo, 19990105);
+  EXPECT_EQ(g.NamesFile, "NAMES.TXT");
+  EXPECT_NE(start.Read("qv.dat").find(start.File("other") + "\r\n"), std::string::npos);
+
+  // A directory without day files is taken too, and the user is told.
+  messages = DriveMessages([&] {
+    ASSERT_TRUE(Drop(*window, start.File("empty")));
+    QApplication::processEvents();
+  });
+  EXPECT_EQ(messages, std::vector<std::string>{"Files Not Found|" + start.File("empty") +
+                                               "/*.TXT\nThis directory holds no day files with "
+                                               "the extension \"TXT\" (named yyyymmdd.TXT)."});
+  EXPECT_EQ(g.DataDir, start.File("empty"));
+}
+
+TEST_F(ChartWindowCommands, SettingAMissingDirectoryKeepsTheOldOne) {
+  const auto messages =
+      DriveMessages([&] { EXPECT_FALSE(window->SetDataDir(start.File("gone"))); });
+  EXPECT_EQ(messages, std::vector<std::string>{"Directory Not Found|" + start.File("gone") +
+                                               "\nThis directory cannot be opened: it does not "
+                                               "exist, or you may not enter it.\nThe data "
+                                               "directory stays data."});
+  EXPECT_EQ(g.DataDir, "data");
+  EXPECT_EQ(g.PeriodFrom, 19960105);
+}
+
+// A directory where a file should be: the rename that puts the new file in
+// place fails, for root as well.
+TEST_F(ChartWindowCommands, FilesThatCannotBeWrittenAreReported) {
+  std::filesystem::remove(start.File("qv.dat"));
+  std::filesystem::create_directory(start.File("qv.dat"));
+  std::filesystem::create_directory(start.File("Averages.QV"));
+  const std::string settingsMessage = "Settings Not Saved|" + start.File("qv.dat") +
+                                      "\nThe settings could not be written to this file. They "
+                                      "stay in force while the program runs.";
+  auto messages = DriveMessages([&] { window->SetDataDir("data"); });
+  EXPECT_EQ(messages, std::vector<std::string>{settingsMessage});
+
+  messages = DriveMessages([&] { window->CommandAction(TChartWindow::kCmMarket)->trigger(); });
+  EXPECT_EQ(messages, std::vector<std::string>{
+                          "Averages Not Saved|" + start.File("Averages.QV") +
+                          "\nThe market figures could not be written to this file; the next "
+                          "Market command computes the missing days again."});
+
+  messages = DriveMessages([&] { window->close(); });
+  EXPECT_EQ(messages, std::vector<std::string>{settingsMessage});
+  // Asked to end by a signal or the session, the program closes without asking.
+  window->show();
+  window->QuietClose = true;
+  messages = DriveMessages([&] { window->close(); });
+  EXPECT_TRUE(messages.empty());
 }
 
 // A command that fails inside (here the market update, out of memory at its

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
 #include <filesystem>
 
 #include "platform/dir_services.h"
 #include "resources/setup_dialog_template.h"
 #include "store/globals.h"
+#include "store/settings.h"
 #include "support/modal_driver.h"
 #include "support/temp_dir.h"
 
@@ -37,12 +41,14 @@ class SetupDialogTest : public testing::Test {
   }
 
   void ExpectRefused(const TEntryRun& run, const std::string& typed, const std::string& tested) {
-    EXPECT_EQ(run.Messages, std::vector<std::string>{"Directory Not Found|" + tested});
+    EXPECT_EQ(run.Messages, std::vector<std::string>{"Directory Not Found|" + tested +
+                                                     "\nThis directory cannot be opened: it does "
+                                                     "not exist, or you may not enter it."});
     EXPECT_EQ(run.ShownAfter.at(kSetupDirEdit), typed);
     EXPECT_EQ(run.Result, kIdCancel);
     EXPECT_EQ(g_.DataDir, "old");
     EXPECT_EQ(g_.DataExt, "ASX");
-    EXPECT_EQ(g_.NamesFile, "") << "forgotten even when the check fails";
+    EXPECT_EQ(g_.NamesFile, "NAMES.TXT") << "a refused directory changes nothing";
     EXPECT_EQ(g_.PeriodFrom, 19960105);
     EXPECT_EQ(g_.OldestDate, 19960102);
     EXPECT_NE(g_.LastIOResult, 0);
@@ -61,11 +67,11 @@ TEST_F(SetupDialogTest, OkWithAGoodDirectoryStoresRescansResetsThePeriodAndWrite
   EXPECT_EQ(run.Result, kIdOk);
   EXPECT_EQ(g_.DataDir, stocks);
   EXPECT_EQ(g_.DataExt, "TXT");
-  EXPECT_EQ(g_.NamesFile, "");
+  EXPECT_EQ(g_.NamesFile, "NAMES.TXT") << "the names field showed it and OK keeps it";
   EXPECT_EQ(g_.PeriodFrom, 19970102);
   EXPECT_EQ(g_.PeriodTo, 19970630);
-  EXPECT_EQ(start_.Read("qv.dat"),
-            "19970102\r\n19970630\r\n19970630\r\n19970102\r\nTXT\r\n" + stocks + "\r\n\r\nEnd\r\n");
+  EXPECT_EQ(start_.Read("qv.dat"), "19970102\r\n19970630\r\n19970630\r\n19970102\r\nTXT\r\n" +
+                                       stocks + "\r\nNAMES.TXT\r\nEnd\r\n");
   EXPECT_EQ(CurrentDir(), start_.Path());
 }
 
@@ -77,7 +83,8 @@ TEST_F(SetupDialogTest, OkWithAnEmptyDirectoryTakesTheCurrentOne) {
   // The start-up directory holds no day files: the period becomes 99999999 to 0.
   EXPECT_EQ(g_.PeriodFrom, TGlobals::kNoOldestDate);
   EXPECT_EQ(g_.PeriodTo, 0);
-  EXPECT_EQ(start_.Read("qv.dat"), "99999999\r\n0\r\n0\r\n99999999\r\nTXT\r\n\r\n\r\nEnd\r\n");
+  EXPECT_EQ(start_.Read("qv.dat"),
+            "99999999\r\n0\r\n0\r\n99999999\r\nTXT\r\n\r\nNAMES.TXT\r\nEnd\r\n");
 }
 
 TEST_F(SetupDialogTest, DirectoriesThatCannotBeEnteredAreRefusedWithTheTypedText) {
@@ -104,30 +111,99 @@ TEST_F(SetupDialogTest, DirectoriesWithBlanksOrNonAsciiNamesAreAccepted) {
   }
 }
 
-TEST_F(SetupDialogTest, ATypedDirectoryIsTestedAndStoredAsItsFirst49Characters) {
-  // An existing directory whose path is exactly 49 characters long.
-  const std::string base = start_.File("");
-  ASSERT_LT(base.size(), 45u);
-  const std::string dir49 = base + std::string(49 - base.size(), 'd');
-  start_.Write(dir49.substr(base.size()) + "/19970401.TXT", "");
-  const std::string typed60 = dir49 + std::string(11, 'x');
-  ASSERT_EQ(typed60.size(), 60u);
+// Paths are taken whole: a directory of several hundred characters, as deep
+// folders under a home directory give, is tested, stored and read back.
+TEST_F(SetupDialogTest, ALongDirectoryIsTestedAndStoredWhole) {
+  std::string deep = start_.File("Documents");
+  while (deep.size() < 300) deep += "/a rather long folder name";
+  start_.Write(deep.substr(start_.Path().size() + 1) + "/19970401.TXT", "");
 
-  TEntryRun run = EnterSetup(typed60, "TXT");
+  TEntryRun run = EnterSetup(deep, "TXT");
   EXPECT_EQ(run.Result, kIdOk);
-  EXPECT_EQ(g_.DataDir, dir49);
+  EXPECT_TRUE(run.Messages.empty());
+  EXPECT_EQ(g_.DataDir, deep);
   EXPECT_EQ(g_.PeriodFrom, 19970401);
+  TGlobals readBack;
+  ReadSettings(readBack);
+  EXPECT_EQ(readBack.DataDir, deep);
+  EXPECT_EQ(readBack.PeriodFrom, 19970401);
 
-  // A 60-character path whose first 49 characters name nothing: the box
-  // shows what was tested.
+  // A long path that names nothing: the box shows all of it.
   g_.DataDir = "old";
   g_.DataExt = "ASX";
   g_.PeriodFrom = 19960105;
   g_.OldestDate = 19960102;
   std::filesystem::remove(start_.File("qv.dat"));
-  const std::string other60 = base + std::string(60 - base.size(), 'e');
-  run = EnterSetup(other60, "TXT");
-  ExpectRefused(run, other60, other60.substr(0, 49));
+  const std::string missing = deep + "/missing";
+  run = EnterSetup(missing, "TXT");
+  ExpectRefused(run, missing, missing);
+}
+
+TEST_F(SetupDialogTest, TheNamesFieldShowsTheNamesListAndOkStoresWhatItHolds) {
+  struct TCase {
+    const char* typed;
+    const char* stored;
+  } cases[] = {{nullptr, "NAMES.TXT"}, {"", ""}, {"OTHER NAMES.TXT", "OTHER NAMES.TXT"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.typed ? c.typed : "(untouched)");
+    g_.NamesFile = "NAMES.TXT";
+    TSetupDialog dialog(nullptr, g_);
+    std::string shown;
+    TModalDriver driver({[&](QWidget* modal) {
+      shown = Shown(AsDialog(modal), kSetupNamesEdit);
+      Type(AsDialog(modal), kSetupDirEdit, "stocks");
+      if (c.typed) Type(AsDialog(modal), kSetupNamesEdit, c.typed);
+      Press(AsDialog(modal), kIdOk);
+    }});
+    EXPECT_EQ(dialog.Execute(), kIdOk);
+    EXPECT_EQ(shown, "NAMES.TXT");
+    EXPECT_EQ(g_.NamesFile, c.stored);
+    EXPECT_NE(start_.Read("qv.dat").find("\r\nstocks\r\n" + std::string(c.stored) + "\r\nEnd"),
+              std::string::npos);
+  }
+}
+
+// The Browse buttons open the desktop's chooser and fill in what the user
+// picked; a names list inside the data directory is kept by its name.
+TEST_F(SetupDialogTest, BrowseFillsInTheChosenDirectoryAndNamesList) {
+  start_.Write("elsewhere/list.txt", "");
+  auto choose = [](const std::string& path) {
+    return [path](QWidget* modal) {
+      auto* chooser = qobject_cast<QFileDialog*>(modal);
+      ASSERT_NE(chooser, nullptr) << "no file chooser came up";
+      // The user types the path into the chooser's name field and presses Return.
+      auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
+      ASSERT_NE(name, nullptr);
+      name->setText(QString::fromStdString(path));
+      QTest::keyClick(name, Qt::Key_Return);
+    };
+  };
+  std::string dirShown, namesInside, namesOutside;
+  TSetupDialog dialog(nullptr, g_);
+  TModalDriver driver({
+      [](QWidget* modal) { Press(AsDialog(modal), kSetupBrowseDir); },
+      choose(start_.File("stocks")),
+      [&](QWidget* modal) {
+        dirShown = Shown(AsDialog(modal), kSetupDirEdit);
+        Press(AsDialog(modal), kSetupBrowseNames);
+      },
+      choose(start_.File("stocks/NAMES.TXT")),
+      [&](QWidget* modal) {
+        namesInside = Shown(AsDialog(modal), kSetupNamesEdit);
+        Press(AsDialog(modal), kSetupBrowseNames);
+      },
+      choose(start_.File("elsewhere/list.txt")),
+      [&](QWidget* modal) {
+        namesOutside = Shown(AsDialog(modal), kSetupNamesEdit);
+        Press(AsDialog(modal), kIdOk);
+      },
+  });
+  EXPECT_EQ(dialog.Execute(), kIdOk);
+  EXPECT_EQ(dirShown, start_.File("stocks"));
+  EXPECT_EQ(namesInside, "NAMES.TXT");
+  EXPECT_EQ(namesOutside, start_.File("elsewhere/list.txt"));
+  EXPECT_EQ(g_.DataDir, start_.File("stocks"));
+  EXPECT_EQ(g_.NamesFile, start_.File("elsewhere/list.txt"));
 }
 
 TEST_F(SetupDialogTest, TheExtensionIsStoredUncheckedAsItsFirstThreeCharacters) {
@@ -192,7 +268,7 @@ TEST_F(SetupDialogTest, OpeningFillsInTheCurrentDirectoryAndTxtWhichStayOnCancel
   EXPECT_FALSE(start_.Exists("qv.dat"));
 }
 
-TEST_F(SetupDialogTest, TheCurrentDirectoryIsCutToFiftyCharactersAndSetValuesAreKept) {
+TEST_F(SetupDialogTest, TheCurrentDirectoryIsTakenWholeAndSetValuesAreKept) {
   const std::string deep = start_.File(std::string(40, 'a') + "/" + std::string(40, 'b'));
   std::filesystem::create_directories(deep);
   TCurrentDirGuard there(deep);
@@ -206,7 +282,7 @@ TEST_F(SetupDialogTest, TheCurrentDirectoryIsCutToFiftyCharactersAndSetValuesAre
       Press(AsDialog(modal), kIdCancel);
     }});
     dialog.Execute();
-    EXPECT_EQ(g_.DataDir, empty ? deep.substr(0, 50) : "/srv/quotes");
+    EXPECT_EQ(g_.DataDir, empty ? deep : "/srv/quotes");
     EXPECT_EQ(dirShown, g_.DataDir);
     EXPECT_EQ(g_.DataExt, empty ? "txt" : "ASX");
   }

@@ -1,9 +1,10 @@
 // The program as a whole, started in a child process as a user would start
-// it: from a working directory with qv.dat, standard output redirected to a
-// file, the window closed by the "user" once it is up.
+// it: from a working directory with qv.dat, the trace copied into a file
+// (--trace), the window closed by the "user" once it is up.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <QApplication>
 #include <QPushButton>
@@ -11,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "app/chart_app.h"
 #include "app/chart_window.h"
@@ -26,10 +29,12 @@ TChartWindow* MainWindow() {
   return nullptr;
 }
 
-// Runs the program in a child process inside dir with its standard output
+// Runs the program in a child process inside dir with the given arguments
+// (by default the trace copied to dir/trace.txt) and its standard output
 // going to dir/stdout.txt; user() runs in the child once the main window is
 // shown. Returns the child's exit status (-1 when it did not exit normally).
-int RunProgram(const std::string& dir, const std::function<void()>& user) {
+int RunProgram(const std::string& dir, const std::function<void()>& user,
+               std::vector<std::string> arguments = {"--trace", "trace.txt"}) {
   std::fflush(nullptr);
   pid_t child = ::fork();
   if (child == 0) {
@@ -37,10 +42,12 @@ int RunProgram(const std::string& dir, const std::function<void()>& user) {
     if (!std::freopen("stdout.txt", "w", stdout)) ::_exit(91);
     // A watchdog: a program that does not close fails the test instead of hanging it.
     ::alarm(60);
-    static char name[] = "quorvel";
-    static char* argv[] = {name, nullptr};
+    arguments.insert(arguments.begin(), "quorvel");
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
     // The user acts once the main window is on the screen.
-    int code = RunQuorvel(1, argv, [&] {
+    int code = RunQuorvel(static_cast<int>(arguments.size()), argv.data(), [&] {
       auto* poll = new QTimer(qApp);
       QObject::connect(poll, &QTimer::timeout, [poll, &user] {
         TChartWindow* window = MainWindow();
@@ -69,7 +76,8 @@ TEST(StartUp, ShowsTheWindowTracesAndWritesTheSettingsOnClose) {
     window->close();
   });
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(start.Read("stdout.txt").substr(0, 7), "QV 1.0\n");
+  EXPECT_EQ(start.Read("trace.txt").substr(0, 7), "QV 1.0\n");
+  EXPECT_EQ(start.Read("stdout.txt"), "") << "no copy on standard output without --trace -";
   EXPECT_EQ(start.Read("qv.dat"),
             "19960102\r\n19970630\r\n19970630\r\n19960102\r\nTXT\r\ndata\r\n\r\nEnd\r\n");
 }
@@ -120,7 +128,7 @@ TEST(UserPath, NewChartLoadsTheCompanyBuildsTheMarketAndKeepsItsFiles) {
     window->close();
   });
   EXPECT_EQ(status, 0);
-  const std::string trace = start.Read("stdout.txt");
+  const std::string trace = start.Read("trace.txt");
   for (const char* line :
        {"Company Code=ABC\n", "Return Value=1\n", ">>>   ABC 1000  990  100    19970303  \n",
         ">>>   ABC 1000  1010  100    19970304  \n", "Creating Averages.QV, Result=0\n"})
@@ -164,6 +172,83 @@ TEST(UserPath, ClosingTheWindowDuringAMarketUpdateStopsIt) {
   ASSERT_GE(cache.size(), 8u);
   EXPECT_EQ((cache.size() - 8) % 26, 0u);
   EXPECT_LT(cache.size(), 8u + 26u * 60u);
+}
+
+}  // namespace
+
+namespace {
+
+// Asked to end by a signal, the program shuts down as a close does: the
+// settings are written and the exit code is 0, whatever it was doing.
+TEST(Signals, EndTheProgramAsACloseWhileIdle) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    TTempDir start;
+    start.Write("data/19970303.TXT", "");
+    start.Write("data/19970307.TXT", "");
+    start.Write("qv.dat", "0\r\n0\r\n0\r\n0\r\nTXT\r\ndata\r\n\r\nEnd\r\n");
+    const int status = RunProgram(start.Path(), [signal] {
+      MainWindow()->Globals().PeriodFrom = 19970304;  // as the period dialog would
+      ::raise(signal);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(start.Read("qv.dat").substr(0, 20), "19970304\r\n19970307\r\n");
+  }
+}
+
+TEST(Signals, EndTheProgramWhileADialogIsOpen) {
+  TTempDir start;
+  start.Write("data/19970303.TXT", "");
+  start.Write("qv.dat", "0\r\n0\r\n0\r\n0\r\nTXT\r\ndata\r\n\r\nEnd\r\n");
+  const int status = RunProgram(start.Path(), [] {
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, [poll] {
+      if (!ActiveDialog()) return;
+      poll->stop();
+      ::raise(SIGTERM);
+    });
+    poll->start(5);
+    MainWindow()->CmDataFiles();
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(start.Read("qv.dat"),
+            "19970303\r\n19970303\r\n19970303\r\n19970303\r\nTXT\r\ndata\r\n\r\nEnd\r\n");
+}
+
+TEST(Signals, EndAMarketUpdateWithTheCacheWhole) {
+  TTempDir start;
+  constexpr unsigned kDays = 300;
+  int32_t date = 19970303;
+  // Far more days than pass between the signal and its handling.
+  for (unsigned day = 0; day < kDays; ++day) {
+    std::string text;
+    for (int i = 0; i < 310; ++i)
+      text += "C" + std::to_string(i) + "," + std::to_string(date) + ",1.000,1,1,1.010,100\r\n";
+    start.Write("data/" + std::to_string(date) + ".TXT", text);
+    NextWeekday(date, 99999999);
+  }
+  start.Write("qv.dat", "0\r\n0\r\n0\r\n0\r\nTXT\r\ndata\r\n\r\nEnd\r\n");
+  const int status = RunProgram(start.Path(), [] {
+    TChartWindow* window = MainWindow();
+    auto* poll = new QTimer(window);
+    QObject::connect(poll, &QTimer::timeout, [window, poll] {
+      // Some days done, so that the cache has points to keep.
+      if (!window->MarketBusy || window->MarketSeries.Count() < 3) return;
+      poll->stop();
+      ::raise(SIGTERM);
+    });
+    poll->start(0);
+    window->CmMarket();
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(start.Read("qv.dat").substr(0, 10), "19970303\r\n");
+  // The days done before the signal are kept in a whole cache file.
+  const std::string cache = start.Read("Averages.QV");
+  ASSERT_GE(cache.size(), 8u + 26u);
+  EXPECT_EQ((cache.size() - 8) % 26, 0u);
+  EXPECT_LT(cache.size(), 8u + 26u * kDays);
+  const std::string trace = start.Read("trace.txt");
+  EXPECT_NE(trace.find("Creating Averages.QV, Result=0\n"), std::string::npos);
 }
 
 }  // namespace

@@ -135,6 +135,20 @@ class TStdoutToFile {
   int saved_ = -1;
 };
 
+// Without being asked to, the console copies nothing, even into a file.
+TEST(TraceConsole, CopiesNothingUnlessAsked) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  TStdoutToFile redirect(dir.filePath("out.txt").toStdString());
+  {
+    TTraceConsole console;
+    EXPECT_FALSE(console.CopiesLines());
+    for (int i = 0; i < 1000; ++i) Trace("line");
+    console.Flush();
+  }
+  EXPECT_EQ(redirect.Text(), "");
+}
+
 // Enough lines to fill the buffer several times, lines of every length,
 // and lines longer than the buffer itself.
 TEST(TraceConsole, CopiesEveryLineToARedirectedStdout) {
@@ -149,12 +163,13 @@ TEST(TraceConsole, CopiesEveryLineToARedirectedStdout) {
     TStdoutToFile redirect(dir.filePath("out.txt").toStdString());
     {
       TTraceConsole console;
-      copied = console.CopiesToStdout();
+      console.CopyTo(stdout);
+      copied = console.CopiesLines();
       auto write = [&](const std::string& line) {
         Trace(line);
         expected += line + '\n';
       };
-      const std::size_t longLine = TTraceConsole::kStdoutBufferSize;
+      const std::size_t longLine = TTraceConsole::kCopyBufferSize;
       for (std::size_t i = 0; i < 80000; ++i) {
         write(NumberedLine(i));
         if (i % 20000 == 17) write(std::string(longLine - 1 + i % 3, char('A' + i % 26)));
@@ -199,6 +214,7 @@ TEST(TraceConsole, KeepsAndCopiesLinesWrittenTogetherAsOneByOne) {
     TStdoutToFile redirect(dir.filePath("out.txt").toStdString());
     {
       TTraceConsole console;
+      console.CopyTo(stdout);
       std::size_t next = 0;
       auto check = [&](std::size_t written) {
         const std::size_t first =
@@ -220,7 +236,7 @@ TEST(TraceConsole, KeepsAndCopiesLinesWrittenTogetherAsOneByOne) {
           // Long lines as well, past a slot's size and, once (well before
           // the last lines, which the window shows), past the copy's buffer.
           std::string line = batch == 20000 && i == 5
-                                 ? std::string(TTraceConsole::kStdoutBufferSize + 3, 'L')
+                                 ? std::string(TTraceConsole::kCopyBufferSize + 3, 'L')
                                  : NumberedLine(next++);
           text += line + '\n';
           lines.push_back(std::move(line));

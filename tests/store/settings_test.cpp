@@ -46,7 +46,10 @@ TEST_P(ReadSettingsTest, ReadsByTheRules) {
   EXPECT_EQ(g.PeriodTo, g.NewestDate);
 }
 
+// A directory of 60 characters is kept whole; one beyond the path limit is
+// cut to it.
 const std::string kLongDir(60, 'd');
+const std::string kTooLongDir(TGlobals::kPathMax + 10, 'd');
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, ReadSettingsTest,
@@ -58,9 +61,13 @@ INSTANTIATE_TEST_SUITE_P(
             19960105, "TXT", "data", "NAMES.TXT"},
         TReadCase{"ZeroFromTakesOldest", "0\r\n0\r\n0\r\n0\r\nTXT\r\ndata\r\n\r\nEnd\r\n", 19960102,
                   "TXT", "data", ""},
-        TReadCase{"TextsCutToTheirMaxima",
+        TReadCase{"LongPathsKeptWhole",
                   "5\r\n0\r\n0\r\n0\r\nASXX\r\n" + kLongDir + "\r\nABCDEFGHIJKLMNOP\r\nEnd\r\n", 5,
-                  "ASX", kLongDir.substr(0, 50), "ABCDEFGHIJKLM"},
+                  "ASX", kLongDir, "ABCDEFGHIJKLMNOP"},
+        TReadCase{"PathsCutToThePathLimit",
+                  "5\r\n0\r\n0\r\n0\r\nTXT\r\n" + kTooLongDir + "\r\n" + kTooLongDir + "\r\n", 5,
+                  "TXT", kTooLongDir.substr(0, TGlobals::kPathMax),
+                  kTooLongDir.substr(0, TGlobals::kPathMax)},
         // One bad line costs its own value only: the rest read as written.
         TReadCase{"LettersInTheFirstLineCostPeriodFromOnly",
                   "abc\r\n19970101\r\n0\r\n0\r\nTXT\r\ndata\r\nN\r\nEnd\r\n", 19960102, "TXT",
@@ -119,7 +126,7 @@ TEST(ReadSettings, HugeFileWithoutLineEndsIsReadQuickly) {
   TGlobals g;
   ReadSettings(g);
   EXPECT_EQ(g.PeriodFrom, 1);
-  EXPECT_EQ(g.DataDir, std::string(50, 'x'));
+  EXPECT_EQ(g.DataDir, std::string(TGlobals::kPathMax, 'x'));
   EXPECT_EQ(g.NamesFile, "");
 }
 

@@ -1,0 +1,63 @@
+#!/bin/sh
+# Installs Quorvel into a temporary prefix as scripts/install does, checks
+# the installed tree (the files, the launcher entry and the AppStream
+# metadata by their validators, the icon sizes, the installed program),
+# then uninstalls it and checks that nothing is left. Run by scripts/test.
+set -eu
+cd "$(dirname "$0")/../.."
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+prefix="$work/prefix"
+fail() { echo "check_install: $*" >&2; exit 1; }
+
+scripts/install "$prefix" >/dev/null
+
+expected="bin/quorvel
+share/applications/quorvel.desktop
+share/icons/hicolor/128x128/apps/quorvel.png
+share/icons/hicolor/16x16/apps/quorvel.png
+share/icons/hicolor/22x22/apps/quorvel.png
+share/icons/hicolor/24x24/apps/quorvel.png
+share/icons/hicolor/256x256/apps/quorvel.png
+share/icons/hicolor/32x32/apps/quorvel.png
+share/icons/hicolor/48x48/apps/quorvel.png
+share/icons/hicolor/64x64/apps/quorvel.png
+share/icons/hicolor/scalable/apps/quorvel.svg
+share/metainfo/org.quorvel.Quorvel.metainfo.xml
+share/quorvel/install-manifest.txt"
+actual="$(cd "$prefix" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)"
+[ "$actual" = "$expected" ] || fail "installed files differ:
+$actual"
+
+desktop-file-validate "$prefix/share/applications/quorvel.desktop" || fail "quorvel.desktop is not valid"
+appstreamcli validate --no-net "$prefix/share/metainfo/org.quorvel.Quorvel.metainfo.xml" >/dev/null ||
+  fail "the AppStream metadata is not valid"
+for size in 16 22 24 32 48 64 128 256; do
+  got="$(identify -format '%m %wx%h' "$prefix/share/icons/hicolor/${size}x${size}/apps/quorvel.png")"
+  [ "$got" = "PNG ${size}x${size}" ] || fail "the ${size}x${size} icon is $got"
+done
+grep -q '^StartupWMClass=quorvel$' "$prefix/share/applications/quorvel.desktop" ||
+  fail "the launcher does not name the window class"
+[ "$("$prefix/bin/quorvel" --version)" = "Quorvel 1.0" ] || fail "the installed program's --version"
+
+# The launcher's command, run as a desktop runs it (after the desktop's
+# unquoting): the program starts in the per-user data directory, made on
+# the first start, and writes its settings there when asked to end.
+exec_line="$(sed -n 's/^Exec=//p' "$prefix/share/applications/quorvel.desktop")"
+[ "$exec_line" = 'sh -c "exec quorvel --workdir \\"\\${XDG_DATA_HOME:-\\$HOME/.local/share}/quorvel\\""' ] ||
+  fail "unexpected Exec line: $exec_line"
+PATH="$prefix/bin:$PATH" XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=offscreen \
+  sh -c 'exec quorvel --workdir "${XDG_DATA_HOME:-$HOME/.local/share}/quorvel"' >/dev/null 2>&1 &
+pid=$!
+tries=0
+until [ -d "$work/data/quorvel" ] || [ $tries -ge 300 ]; do sleep 0.1; tries=$((tries + 1)); done
+sleep 2
+kill -TERM "$pid"
+wait "$pid" || fail "the program did not end with exit code 0 on SIGTERM"
+[ -f "$work/data/quorvel/qv.dat" ] || fail "no qv.dat in the per-user data directory"
+
+scripts/uninstall "$prefix" >/dev/null
+left="$(cd "$prefix" && find . -mindepth 1)"
+[ -z "$left" ] || fail "left behind after uninstalling:
+$left"
+echo "check_install: the install tree is complete and valid, and uninstalling leaves nothing"
