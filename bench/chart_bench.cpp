@@ -1,11 +1,16 @@
-// The chart display's cost: one full paint of the client area (background,
-// grid, both charts, readout strip) into an image for a 10-year series, and
-// a pointer move into another day's cell, readout repaint included.
+// The chart display's cost at 1280 x 1024: one full paint of the client area
+// (background, grid, labels, both charts, crosshair, readout strip) into an
+// image for a 10-year series, a pointer move with its readout and crosshair
+// repaint, and a saved picture.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -35,6 +40,7 @@ struct TBenchWindow {
     window.setGeometry(0, 0, 1280, 1024);
     QApplication::processEvents();
   }
+  QTemporaryDir dir;  // for the saved pictures; the bench's own
   TGlobals globals;
   TChartWindow window;
 };
@@ -44,26 +50,43 @@ TBenchWindow& Bench() {
   return *bench;
 }
 
-void PaintAt(benchmark::State& state, int16_t dayWidth, int32_t position, bool charts = true) {
-  TChartWindow& w = Bench().window;
+// Both charts (or none) at this zoom and scroll position.
+void SetView(TChartWindow& w, int16_t dayWidth, int32_t position, bool charts = true) {
   w.CompanyShown = w.MarketShown = charts;
   w.DayWidth = dayWidth;
   w.Scroller.XUnit = dayWidth;
   w.Scroller.XRange = kDays;
   w.Scroller.XPos = position;
-  QWidget* client = w.Client();
+}
+
+// Labels and the crosshair are on, as a user starts with; the pointer is in
+// the upper chart, so the crosshair shows a price.
+void PaintAt(benchmark::State& state, int16_t dayWidth, int32_t position, bool charts = true,
+             bool additions = true) {
+  TChartWindow& w = Bench().window;
+  SetView(w, dayWidth, position, charts);
+  w.ShowLabels = w.ShowCrosshair = additions;
+  w.TrackMouse(600);
+  w.MoveCrosshair(600, 150);
+  TChartClient* client = w.Client();
   QImage image(client->size(), QImage::Format_RGB32);
   for (auto _ : state) {
+    client->DropDrawing();  // a paint of the charts, not of the kept drawing
     client->render(&image);
     benchmark::DoNotOptimize(image.constBits());
   }
   state.counters["days_shown"] =
       std::min<double>(kDays - position, w.WindowRect().width() / double(dayWidth));
+  w.ShowLabels = w.ShowCrosshair = true;
 }
 
-// All ten years across the window, one pixel a day.
+// All ten years across the window, one pixel a day (the widest zoom).
 void BM_PaintAllDays(benchmark::State& state) {
   PaintAt(state, 1, 0);
+}
+// The same with labels and crosshair switched off: the documented paint.
+void BM_PaintAllDaysPlain(benchmark::State& state) {
+  PaintAt(state, 1, 0, true, false);
 }
 // The same without the charts: background, grid and strip alone.
 void BM_PaintAllDaysGridOnly(benchmark::State& state) {
@@ -79,24 +102,46 @@ void BM_PaintTwentyPixelsADayAtTheEnd(benchmark::State& state) {
   PaintAt(state, 20, kDays - 64);
 }
 
-void BM_MouseMoveChangesTheReadout(benchmark::State& state) {
+// A pointer move as the window gets it: into another day's cell (the
+// readout changes) and to another height (the price changes), the crosshair
+// moved, and the repaint that follows (the strip's texts, the crosshair's
+// old and new strips copied from the kept drawing).
+void BM_MouseMoveWithCrosshair(benchmark::State& state) {
   TChartWindow& w = Bench().window;
-  w.DayWidth = 10;
-  w.Scroller.XPos = 100;
-  int16_t x = 0;
+  SetView(w, 10, 100);
+  TChartClient* client = w.Client();
+  client->repaint();  // the kept drawing, as after the first paint
+  int x = 0;
   for (auto _ : state) {
-    x = static_cast<int16_t>(x == 300 ? 310 : 300);  // always another cell
-    w.TrackMouse(x);
-    QApplication::processEvents();  // the strip's texts repaint
+    x = x == 300 ? 310 : 300;  // always another cell
+    const QPointF at(x, 100 + x / 10);
+    QMouseEvent move(QEvent::MouseMove, at, client->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(client, &move);
+    QApplication::processEvents();
   }
   benchmark::DoNotOptimize(w.MouseDay);
 }
 
+// Save Picture of the 1280 x 1024 window: the client area taken and written
+// as PNG.
+void BM_SavePicture(benchmark::State& state) {
+  TChartWindow& w = Bench().window;
+  SetView(w, 1, 0);
+  const QString path = QDir(Bench().dir.path()).filePath("chart.png");
+  for (auto _ : state) {
+    if (!w.SavePictureTo(path)) state.SkipWithError("the picture was not written");
+  }
+  state.counters["bytes"] = static_cast<double>(QFileInfo(path).size());
+}
+
 BENCHMARK(BM_PaintAllDays)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintAllDaysPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintAllDaysGridOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintDeepestZoomAtTheEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintTwentyPixelsADayAtTheEnd)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MouseMoveChangesTheReadout)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MouseMoveWithCrosshair)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SavePicture)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

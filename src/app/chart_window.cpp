@@ -23,9 +23,10 @@
 TChartClient::TChartClient(TChartWindow* window) : QWidget(window), window_(window) {
   setMouseTracking(true);
   setCursor(Qt::CrossCursor);
-  // The charts are drawn on the window colour (white), not the grey of controls.
+  // The charts are drawn on the window colour (white), not the grey of
+  // controls; the paint covers every pixel, so Qt need not clear first.
   setBackgroundRole(QPalette::Base);
-  setAutoFillBackground(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void TChartClient::paintEvent(QPaintEvent*) {
@@ -44,7 +45,9 @@ void TChartClient::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TChartClient::mouseMoveEvent(QMouseEvent* event) {
-  window_->TrackMouse(static_cast<int16_t>(event->position().toPoint().x()));
+  const QPoint at = event->position().toPoint();
+  window_->TrackMouse(static_cast<int16_t>(at.x()));
+  window_->MoveCrosshair(static_cast<int16_t>(at.x()), static_cast<int16_t>(at.y()));
 }
 
 TChartWindow::TChartWindow(TGlobals& globals, QWidget* parent)
@@ -53,6 +56,7 @@ TChartWindow::TChartWindow(TGlobals& globals, QWidget* parent)
   setWindowTitle("Quorvel 1.0");
   setWindowIcon(QIcon(":/main_icon.png"));
   CreateMenu();
+  CreateViewMenu();
   CreateClientArea();
   setWindowState(windowState() | Qt::WindowMaximized);
   globals_.StartDir = CurrentDir();
@@ -93,6 +97,9 @@ void TChartWindow::CreateClientArea() {
   client_ = new TChartClient(this);
   client_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   scrollBar_ = new QScrollBar(Qt::Horizontal, central);
+  // The keys go to the chart, whatever was clicked last.
+  scrollBar_->setFocusPolicy(Qt::NoFocus);
+  client_->setFocusPolicy(Qt::StrongFocus);
   layout->addWidget(client_, 1);
   layout->addWidget(scrollBar_);
   setCentralWidget(central);

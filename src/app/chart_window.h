@@ -8,9 +8,12 @@
 //    (company/);
 //  - chart_window_market.cpp: CmMarket, lending TMarketUpdate (market/) the
 //    menu item, the repaint and the market window;
-//  - chart_window_view.cpp: painting, zoom, scroll, pointer tracking and the
-//    readout strip, over the geometry of chart/ (chart_layout, zoom,
-//    readout_text);
+//  - chart_window_view.cpp: painting (the charts kept as one drawing, the
+//    crosshair over it), zoom, scroll, pointer tracking, keys, wheel and the
+//    readout strip, over the geometry of chart/ (chart_scene, zoom,
+//    crosshair, navigation, readout_text);
+//  - chart_window_view_menu.cpp: the View menu: labels and crosshair on and
+//    off, Save Picture, Copy Picture, Print and Print to PDF;
 //  - chart_window_dialogs.cpp: CmPeriod, CmDataFiles and CmHelp, each a
 //    dialog of dialogs/ whose rules (period_rules, setup_rules) decide.
 // The handlers hold no rules of their own: each feeds the window's state to
@@ -20,9 +23,15 @@
 
 #include <functional>
 
+#include <QImage>
 #include <QMainWindow>
+#include <QPixmap>
 #include <QWidget>
+#include <vector>
 
+#include "chart/chart_scene.h"
+#include "chart/crosshair.h"
+#include "chart/navigation.h"
 #include "chart/scroller.h"
 #include "platform/canvas.h"
 #include "platform/collection.h"
@@ -30,26 +39,38 @@
 #include "store/globals.h"
 
 class QAction;
+class QPagedPaintDevice;
 class QPainter;
 class QScrollBar;
 class TMarketWindow;
 class TMouseWindow;
 class TChartWindow;
 
-// The client area of the main window.
+// The client area of the main window. It keeps the last drawing of the
+// charts, so that a paint for the crosshair alone copies the few pixels it
+// needs instead of drawing the charts again.
 class TChartClient : public QWidget {
   Q_OBJECT
  public:
   explicit TChartClient(TChartWindow* window);
+
+  // The drawing of the charts, drawn again when `key` differs from the one
+  // it was drawn for or after DropDrawing.
+  const QImage& Drawing(const std::vector<int64_t>& key);
+  void DropDrawing() { drawingKey_.clear(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
   TChartWindow* window_;
+  QImage drawing_;
+  std::vector<int64_t> drawingKey_;
 };
 
 class TChartWindow : public QMainWindow {
@@ -60,6 +81,13 @@ class TChartWindow : public QMainWindow {
   static constexpr int kCmPeriod = 104;
   static constexpr int kCmHelp = 105;
   static constexpr int kCmMarket = 106;
+  // The View menu's commands (ours).
+  static constexpr int kCmLabels = 201;
+  static constexpr int kCmCrosshair = 202;
+  static constexpr int kCmSavePicture = 203;
+  static constexpr int kCmCopyPicture = 204;
+  static constexpr int kCmPrint = 205;
+  static constexpr int kCmPrintPdf = 206;
 
   TChartWindow(TGlobals& globals, QWidget* parent = nullptr);
   ~TChartWindow() override;
@@ -91,6 +119,37 @@ class TChartWindow : public QMainWindow {
   void HorzScroll(int action);
   // Sets the scroll bar's range and thumb from the scroller.
   void SyncScrollBar();
+  // The scroll range for the days and the window's width as they are now
+  // (the position kept within it).
+  void FitScrollRange();
+
+  // The crosshair, the keyboard and the wheel (chart/).
+  void MoveCrosshair(int16_t x, int16_t y);
+  void HideCrosshair();
+  // Draws the crosshair as the state now gives it, and keeps where it went.
+  void PaintCrosshair(QPainter& painter);
+  TCrosshair CurrentCrosshair() const;
+  // A key of the chart: true when it was one.
+  bool ChartKey(int key, Qt::KeyboardModifiers modifiers);
+  void Wheel(QPoint angle, QPoint pixels, bool ctrl, int16_t x);
+
+  // The View menu (app/): labels, crosshair, the picture and printing.
+  void CmLabels(bool shown);
+  void CmCrosshair(bool shown);
+  void CmSavePicture();
+  void CmCopyPicture();
+  void CmPrint();
+  void CmPrintPdf();
+  // The client area as shown, without the crosshair, at the screen's pixel
+  // ratio.
+  QPixmap ChartPicture();
+  bool SavePictureTo(const QString& path);
+  // The charts drawn onto a printer's page, scaled to fit it.
+  bool PrintTo(QPagedPaintDevice& device);
+  // The charts and the strip drawn into `page`, scaled to fit it.
+  void PaintPage(QPainter& painter, const QRect& page);
+  // What DrawCharts draws, apart from the window's state.
+  TChartScene Scene() const;
 
   // The window's outer rectangle in screen coordinates (frame included).
   QRect WindowRect() const;
@@ -124,13 +183,32 @@ class TChartWindow : public QMainWindow {
   TScroller Scroller;
   // Our own guard: a New command is running (or its selection dialog is open).
   bool NewBusy = false;
+  // Our additions, both on at start: the scale and date labels (and the
+  // empty chart's hint), and the crosshair.
+  bool ShowLabels = true;
+  bool ShowCrosshair = true;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void CreateMenu();
+  void CreateViewMenu();
   void CreateClientArea();
+  // Clears the strip's company texts: the series they came from is gone.
+  void ClearCompanyReadout();
+
+  // The company line's scale of the last drawing, for the pointer's price.
+  TPriceScale priceScale_;
+  // The pointer over the client area (pointerIn_), and the crosshair as
+  // last painted, whose pixels a move repaints.
+  bool pointerIn_ = false;
+  int16_t pointerY_ = 0;
+  TCrosshair paintedCrosshair_;
+  TWheelAccumulator wheel_;
+  // Set while a picture is taken: it shows the charts alone.
+  bool takingPicture_ = false;
 
   TGlobals& globals_;
   TChartClient* client_ = nullptr;

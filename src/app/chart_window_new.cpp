@@ -2,6 +2,7 @@
 // then start the Market command when no market series is shown or running.
 #include "app/chart_window.h"
 #include "chart/mouse_window.h"
+#include "chart/zoom.h"
 #include "company/code_dialog.h"
 #include "company/company_loader.h"
 #include "company/load_dialog.h"
@@ -48,19 +49,28 @@ void TChartWindow::CmNew() {
         dialog->ShowModeless();
         TLoadDialogProgress progress(dialog);
         g.CompanySeries.RemoveAll();
+        // The strip's prices were the replaced company's.
+        ClearCompanyReadout();
         LoadCompanySeries(g, progress);
         if (progress.Loading()) {
           delete dialog.data();
-          DayWidth = DayWidthForDays(g.CompanySeries.Count(), DayWidth);
+          const int32_t days = g.CompanySeries.Count();
+          DayWidth = DayWidthForDays(days, DayWidth, static_cast<int16_t>(Client()->width()));
+          FitNewChart(DayWidth, Scroller, static_cast<int16_t>(WindowRect().width()), days);
           CompanyShown = true;
           if (Readout) {
             Readout->CodeText = g.SelectedCode;
             Readout->update();
           }
+          UpdateReadout(0);
           startMarket = !MarketShown && !MarketBusy;
         } else {
           g.CompanySeries.RemoveAll();
           CompanyShown = false;
+          if (Readout) {
+            Readout->CodeText = "   ";
+            Readout->update();
+          }
         }
       }
     }

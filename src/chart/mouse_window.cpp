@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "chart/chart_scene.h"
 #include "chart/qt_canvas.h"
 #include "chart/readout_text.h"
 #include "platform/latin1.h"
@@ -29,8 +30,10 @@ TMouseWindow::TMouseWindow(QWidget* parent, const QString& title) : QFrame(paren
   DateStatic = AddStatic(kDateId, "Date:", 0, 15, 80, 15);
   OpenStatic = AddStatic(kOpenId, "", 150, 15, 60, 15);
   CloseStatic = AddStatic(kCloseId, "", 230, 15, 60, 15);
-  ChangeStatic = AddStatic(kChangeId, "", 330, 15, 20, 15);
-  VolumeStatic = AddStatic(kVolumeId, "", 410, 15, 70, 15);
+  // The change and volume fields are as wide as the room up to the next
+  // field, to hold "- 12.5 %" and a volume of millions.
+  ChangeStatic = AddStatic(kChangeId, "", 330, 15, 75, 15);
+  VolumeStatic = AddStatic(kVolumeId, "", 410, 15, 130, 15);
 }
 
 QLabel* TMouseWindow::AddStatic(int id, const char* text, int x, int y, int width, int height) {
@@ -48,6 +51,9 @@ QLabel* TMouseWindow::Static(int id) const {
     if (label->property("controlId").toInt() == id) return label;
   return nullptr;
 }
+
+// The chart's labels keep clear of the strip by these sizes.
+static_assert(TMouseWindow::kWidth == kReadoutWidth && TMouseWindow::kHeight == kReadoutHeight);
 
 void TMouseWindow::ShowAt(int x, int y) {
   show();

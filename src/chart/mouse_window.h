@@ -34,8 +34,8 @@ class TMouseWindow : public QFrame {
   QLabel* MarketStatic = nullptr;
   QLabel* OpenStatic = nullptr;
   QLabel* CloseStatic = nullptr;
-  QLabel* ChangeStatic = nullptr;  // never gets a text
-  QLabel* VolumeStatic = nullptr;  // never gets a text
+  QLabel* ChangeStatic = nullptr;  // the company's change from the day before
+  QLabel* VolumeStatic = nullptr;  // the company's volume of the day
   QLabel* DateStatic = nullptr;
   QLabel* DayStatic = nullptr;
   // The company code painted in the first row; the New command sets it.

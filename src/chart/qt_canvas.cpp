@@ -11,7 +11,9 @@ QColor ToQColor(const TColor& c) {
 }
 }  // namespace
 
-TQtCanvas::TQtCanvas(QPainter& painter) : painter_(painter), pen_(painter.pen()) {}
+TQtCanvas::TQtCanvas(QPainter& painter) : painter_(painter), pen_(painter.pen()) {
+  painter_.setBackground(Qt::white);
+}
 
 TQtCanvas::~TQtCanvas() {
   Flush();
@@ -39,8 +41,30 @@ void TQtCanvas::SetTextColor(const TColor& color) {
 void TQtCanvas::TextOut(int16_t x, int16_t y, std::string_view text) {
   Flush();
   painter_.setPen(textColor_);
-  const QString string = Latin1(text);
-  painter_.drawText(x, y + painter_.fontMetrics().ascent(), string);
+  painter_.setBackgroundMode(Qt::OpaqueMode);
+  painter_.drawText(x, y + painter_.fontMetrics().ascent(), Latin1(text));
+  painter_.setBackgroundMode(Qt::TransparentMode);
+}
+
+void TQtCanvas::TextOutWithin(int16_t x, int16_t y, std::string_view text, int16_t maxWidth) {
+  const int width = TextWidth(text);
+  if (width <= maxWidth || width <= 0) return TextOut(x, y, text);
+  Flush();
+  painter_.save();
+  painter_.translate(x, y);
+  painter_.scale(static_cast<qreal>(maxWidth) / width, 1.0);
+  painter_.setPen(textColor_);
+  painter_.setBackgroundMode(Qt::OpaqueMode);
+  painter_.drawText(0, painter_.fontMetrics().ascent(), Latin1(text));
+  painter_.restore();
+}
+
+int16_t TQtCanvas::TextWidth(std::string_view text) {
+  return static_cast<int16_t>(painter_.fontMetrics().horizontalAdvance(Latin1(text)));
+}
+
+int16_t TQtCanvas::TextHeight() {
+  return static_cast<int16_t>(painter_.fontMetrics().height());
 }
 
 void TQtCanvas::Flush() {

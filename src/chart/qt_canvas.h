@@ -2,7 +2,9 @@
 // the pen changes, text is drawn, or the canvas ends: a chart line of a
 // thousand days then costs one draw call. They are drawn as separate
 // segments with square ends, not as one polyline: Qt strokes a wide polyline
-// several times slower, and at two pixels the ends look the same.
+// several times slower, and at two pixels the ends look the same. Text is
+// drawn on a box of the background colour (white, the charts' colour), so a
+// label stays legible over the grid; the charts draw their lines after it.
 #pragma once
 
 #include <QColor>
@@ -28,6 +30,9 @@ class TQtCanvas : public ICanvas {
   void SetTextColor(const TColor& color) override;
   // Text is drawn with its top at y, as the platform placed it.
   void TextOut(int16_t x, int16_t y, std::string_view text) override;
+  void TextOutWithin(int16_t x, int16_t y, std::string_view text, int16_t maxWidth) override;
+  int16_t TextWidth(std::string_view text) override;
+  int16_t TextHeight() override;
 
  private:
   void Flush();

@@ -1,5 +1,6 @@
 #include "chart/readout_text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "store/dates.h"
@@ -18,8 +19,27 @@ std::string DollarText(long double thousandths) {
 }
 
 std::string DateText(int32_t date) {
-  return std::to_string(date % 100) + " / " + std::to_string(date / 100 % 100) + " / " +
-         std::to_string(date / 10000 % 100);
+  const int32_t year = date / 10000;
+  std::string yy = std::to_string(year % 100);
+  if (year >= 2000 && yy.size() < 2) yy = "0" + yy;
+  return std::to_string(date % 100) + " / " + std::to_string(date / 100 % 100) + " / " + yy;
+}
+
+std::string ChangeText(long double close, long double previousClose) {
+  if (close == 0 || previousClose == 0) return {};
+  int32_t number = 0;
+  return MarketText((close - previousClose) / previousClose * 100, number);
+}
+
+std::string VolumeText(long double volume) {
+  const int32_t v = RoundToInt32(volume);
+  return v == 0 ? std::string() : std::to_string(v);
+}
+
+TReadout ClearedCompanyReadout() {
+  TReadout readout;
+  readout.Open = readout.Close = readout.Change = readout.Volume = "";
+  return readout;
 }
 
 TReadout ComposeReadout(int32_t mouseDay, bool marketShown, const TCollection<TDayPoint>& market,
@@ -37,6 +57,12 @@ TReadout ComposeReadout(int32_t mouseDay, bool marketShown, const TCollection<TD
     const TDayPoint& p = company.At(mouseDay);
     readout.Open = DollarText(p.R1);
     readout.Close = DollarText(p.R2);
+    constexpr int32_t kChangeLookBack = 10;  // weekdays
+    long double previous = 0;
+    for (int32_t d = mouseDay - 1; d >= 0 && d >= mouseDay - kChangeLookBack && previous == 0; --d)
+      previous = company.At(d).R2;
+    readout.Change = ChangeText(p.R2, previous);
+    readout.Volume = VolumeText(p.R3);
     readout.ReadoutDate = RoundToInt32(p.R4);
   }
   if (readout.ReadoutDate == 0) return readout;
@@ -47,10 +73,25 @@ TReadout ComposeReadout(int32_t mouseDay, bool marketShown, const TCollection<TD
   return readout;
 }
 
+namespace {
+
+// Codes are at most 10 characters; the room runs from after the weekday
+// (its field is 70 wide) to just before "Open:" at 150.
+void PaintCode(ICanvas& canvas, std::string_view code) {
+  code = code.substr(0, 10);
+  if (code.size() <= 3) return canvas.TextOut(100, 0, code);
+  constexpr int16_t kRoomLeft = 72, kRoomRight = 146;
+  const int16_t width = canvas.TextWidth(code);
+  const auto x = static_cast<int16_t>(std::clamp<int>(kRoomRight - width, kRoomLeft, 100));
+  canvas.TextOutWithin(x, 0, code, static_cast<int16_t>(kRoomRight - x));
+}
+
+}  // namespace
+
 void PaintReadoutLabels(ICanvas& canvas, std::string_view codeText) {
   canvas.SetTextColor({128, 0, 0});
   canvas.TextOut(230, 0, "Close:");
-  canvas.TextOut(100, 0, codeText.substr(0, 3));
+  PaintCode(canvas, codeText);
   canvas.SetTextColor({128, 128, 128});
   canvas.TextOut(410, 0, "Volume (100s):");
   canvas.TextOut(330, 0, "%");

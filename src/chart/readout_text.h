@@ -16,13 +16,19 @@
 std::string MarketText(long double r, int32_t& number);
 // Thousandths of a dollar as dollars: 1234 gives "1.234", 50 gives "0.050".
 std::string DollarText(long double thousandths);
-// A yyyymmdd date as "5 / 3 / 97".
+// A yyyymmdd date as "5 / 3 / 97"; years after 1999 with two digits, so
+// 2 November 2000 reads "2 / 11 / 00".
 std::string DateText(int32_t date);
+// A company's change from the previous day's close to this day's, in the
+// market text's style ("+ 2.4 %"); empty when either close is missing (0).
+std::string ChangeText(long double close, long double previousClose);
+// A day's volume as a whole number; empty for a day without one.
+std::string VolumeText(long double volume);
 
 // What one readout update puts into the strip. A text left empty (nullopt)
 // keeps the strip's earlier text.
 struct TReadout {
-  std::optional<std::string> Market, Open, Close, Day, Date;
+  std::optional<std::string> Market, Open, Close, Change, Volume, Day, Date;
   int32_t ReadoutDate = 0;               // the date shown, 0 when none
   std::optional<int32_t> ReadoutNumber;  // set when the market text was composed
 };
@@ -34,6 +40,12 @@ struct TReadout {
 TReadout ComposeReadout(int32_t mouseDay, bool marketShown, const TCollection<TDayPoint>& market,
                         const TCollection<TDayPoint>& company);
 
-// The strip's first row: labels and the company code (its first three
-// characters), in three text colours.
+// The readout with every text of the company part cleared: what the strip
+// shows once the company series it read is gone or replaced.
+TReadout ClearedCompanyReadout();
+
+// The strip's first row: labels and the company code, in three text
+// colours. A code of up to three characters stands at x 100; a longer one
+// (up to 10) is moved left into the room after the weekday and squeezed if
+// need be, so that it never runs into "Open:".
 void PaintReadoutLabels(ICanvas& canvas, std::string_view codeText);

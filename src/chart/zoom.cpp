@@ -7,10 +7,8 @@
 
 namespace {
 
-// Both zooms leave the scroller at the new cell width, over all days, with
-// page steps of 5 days.
-void SetZoomedScroller(TScroller& scroller, int16_t dayWidth, int32_t dayCount) {
-  scroller.XRange = dayCount;
+void SetZoomedScroller(TScroller& scroller, int16_t dayWidth, int32_t dayCount, int16_t width) {
+  scroller.XRange = ScrollRange(dayCount, width, dayWidth);
   scroller.XUnit = dayWidth;
   scroller.XPage = 5;
 }
@@ -26,7 +24,7 @@ void ZoomInAt(int16_t& dayWidth, TScroller& scroller, int16_t width, int16_t x, 
   // A window under 4 pixels wide would give no cell width at all; every
   // division by DayWidth relies on it being at least 1.
   if (dayWidth < 1) dayWidth = 1;
-  SetZoomedScroller(scroller, dayWidth, dayCount);
+  SetZoomedScroller(scroller, dayWidth, dayCount, width);
   const Real48 across = static_cast<long double>(width) / dayWidth;
   const Real48 rightOfPointer = static_cast<long double>(width - x) / dayWidth;
   Trace(std::to_string(RoundToInt32(across)));
@@ -43,7 +41,13 @@ bool ZoomOutOf(int16_t& dayWidth, TScroller& scroller, int16_t width, int32_t da
     dayWidth = static_cast<int16_t>(fitting - 1);
   }
   if (dayWidth < 1) dayWidth = 1;
-  SetZoomedScroller(scroller, dayWidth, dayCount);
+  SetZoomedScroller(scroller, dayWidth, dayCount, width);
   scroller.ScrollBy(1 - static_cast<int64_t>(RoundToInt32(across)));
   return true;
+}
+
+void FitNewChart(int16_t dayWidth, TScroller& scroller, int16_t width, int32_t dayCount) {
+  scroller.XUnit = dayWidth;
+  scroller.XRange = ScrollRange(dayCount, width, dayWidth);
+  scroller.ScrollTo(scroller.XRange);
 }

@@ -38,10 +38,10 @@ int32_t CountLoadDays(int32_t periodFrom, int32_t periodTo) {
   return count;
 }
 
-int16_t DayWidthForDays(int dayCount, int16_t dayWidth) {
+int16_t DayWidthForDays(int dayCount, int16_t dayWidth, int16_t width) {
   if (dayCount <= 0) return dayWidth;
-  auto width = static_cast<int16_t>(800 / static_cast<int16_t>(dayCount));
-  return std::clamp<int16_t>(width, 1, 200);
+  auto perDay = static_cast<int16_t>(width / static_cast<int16_t>(dayCount));
+  return std::clamp<int16_t>(perDay, 1, 200);
 }
 
 void ShowLoadProgress(TLoaderState& state, const TGlobals& globals, ILoadProgress& progress) {

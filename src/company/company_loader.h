@@ -51,6 +51,7 @@ void ShowLoadProgress(TLoaderState& state, const TGlobals& globals, ILoadProgres
 // period, plus one when PeriodTo itself is no weekday.
 int32_t CountLoadDays(int32_t periodFrom, int32_t periodTo);
 
-// The day width for a series of dayCount points: 800 div dayCount, limited
-// to 1..200. An empty series leaves the width as it was.
-int16_t DayWidthForDays(int dayCount, int16_t dayWidth);
+// The day width for a series of dayCount points in a client area `width`
+// pixels wide: width div dayCount, limited to 1..200, so that a new chart
+// fills the window. An empty series leaves the width as it was.
+int16_t DayWidthForDays(int dayCount, int16_t dayWidth, int16_t width);

@@ -1,6 +1,8 @@
 // The drawing surface the chart geometry draws on: pens, move-to, line-to and
 // text, in 16-bit coordinates. The UI's canvas paints with QPainter; tests
-// use TRecordingCanvas and compare the exact list of calls.
+// use TRecordingCanvas and compare the exact list of calls. The geometry asks
+// the canvas how big a text is, so that labels can be placed without
+// overlapping whatever font the surface has.
 #pragma once
 
 #include <cstdint>
@@ -27,4 +29,10 @@ class ICanvas {
   virtual void LineTo(int16_t x, int16_t y) = 0;
   virtual void SetTextColor(const TColor& color) = 0;
   virtual void TextOut(int16_t x, int16_t y, std::string_view text) = 0;
+  // Text squeezed horizontally into maxWidth pixels when it is wider; drawn
+  // as TextOut when it fits.
+  virtual void TextOutWithin(int16_t x, int16_t y, std::string_view text, int16_t maxWidth) = 0;
+  // The width of a text and the height of a line of text, in pixels.
+  virtual int16_t TextWidth(std::string_view text) = 0;
+  virtual int16_t TextHeight() = 0;
 };

@@ -1,5 +1,6 @@
 #include "store/real48.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -51,19 +52,42 @@ std::array<uint8_t, 6> Real48::Encode(long double value) {
   return Pack(biased, kept & kFractionMask, negative);
 }
 
+namespace {
+
+// The power of two of each biased exponent, so that a decode is one exact
+// multiplication: ldexp costs more than the rest of a chart line's vertex.
+// Computed at compile time (halving and doubling are exact).
+constexpr std::array<long double, 256> PowersOfTwo() {
+  std::array<long double, 256> scale{};
+  for (int e = 1; e < 256; ++e) {
+    long double p = 1;
+    for (int k = e - kBias - (kMantissaBits - 1); k > 0; --k) p *= 2;
+    for (int k = e - kBias - (kMantissaBits - 1); k < 0; ++k) p /= 2;
+    scale[e] = p;
+  }
+  return scale;
+}
+constexpr std::array<long double, 256> kPowersOfTwo = PowersOfTwo();
+
+}  // namespace
+
 long double Real48::Decode(const std::array<uint8_t, 6>& bytes) {
   if (bytes[0] == 0) return 0.0L;
   uint64_t fraction = 0;
   for (int i = 5; i >= 1; --i) fraction = (fraction << 8) | bytes[i];
   fraction &= kFractionMask;
-  const long double magnitude = std::ldexp(static_cast<long double>(kHiddenBit | fraction),
-                                           bytes[0] - kBias - (kMantissaBits - 1));
+  const long double magnitude =
+      static_cast<long double>(kHiddenBit | fraction) * kPowersOfTwo[bytes[0]];
   return (bytes[5] & 0x80) ? -magnitude : magnitude;
 }
 
 int32_t RoundToInt32(long double value) {
   if (std::isnan(value)) return 0;
-  const long double rounded = std::nearbyint(value);  // the default mode: halves to even
+  // rint rounds as nearbyint does in the default mode (halves to even); it
+  // may flag the inexact exception, which nothing here reads, and it is
+  // several times cheaper than nearbyint's saving of the floating-point
+  // environment.
+  const long double rounded = std::rint(value);
   // Out of range saturates rather than being undefined.
   if (rounded >= 2147483647.0L) return std::numeric_limits<int32_t>::max();
   if (rounded <= -2147483648.0L) return std::numeric_limits<int32_t>::min();

@@ -3,11 +3,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
 #include "app/chart_window.h"
 #include "chart/mouse_window.h"
+#include "chart/readout_text.h"
 #include "company/code_dialog.h"
 #include "company/load_dialog.h"
 #include "platform/dir_services.h"
@@ -65,18 +67,27 @@ TEST_F(NewCommandTest, LoadsThePickedCompanyAndStartsTheMarketOnce) {
   EXPECT_EQ(static_cast<long double>(g.CompanySeries.At(4).R2), 1287);
   EXPECT_EQ(static_cast<long double>(g.CompanySeries.At(4).R4), 19970307);
   EXPECT_TRUE(window->CompanyShown);
-  EXPECT_EQ(window->DayWidth, 160);
+  // Five days fill the client area (at most 200 pixels a day), from day 0.
+  EXPECT_EQ(window->DayWidth, std::min(200, window->Client()->width() / 5));
+  EXPECT_EQ(window->Scroller.XUnit, window->DayWidth);
+  EXPECT_EQ(window->Scroller.XPos, 0);
   EXPECT_EQ(window->Readout->CodeText, "ABC");
   EXPECT_EQ(window->findChild<TLoadDialog*>(), nullptr);
   EXPECT_EQ(CurrentDir(), start.Path());
   EXPECT_TRUE(window->MarketShown);
   EXPECT_EQ(trace.Count("Creating Averages.QV"), 1);
 
-  // With the market shown, New reloads the company only.
+  // With the market shown, New reloads the company only; the strip shows
+  // the new company's figures of the day under the pointer, not ABC's.
+  window->TrackMouse(static_cast<int16_t>(window->DayWidth * 4 + 1));
+  ASSERT_EQ(window->MouseDay, 4);
+  EXPECT_EQ(window->Readout->CloseStatic->text(), "1.287");
   New("DEF");
   EXPECT_EQ(trace.Count("Company Code=DEF"), 1);
   EXPECT_EQ(static_cast<long double>(g.CompanySeries.At(0).R1), 2000);
   EXPECT_EQ(window->Readout->CodeText, "DEF");
+  EXPECT_EQ(window->Readout->OpenStatic->text().toStdString(),
+            DollarText(g.CompanySeries.At(4).R1));
   EXPECT_EQ(trace.Count("Creating Averages.QV"), 1);
 
   // Nor while the market is being built (a New from inside its run).
@@ -108,6 +119,10 @@ TEST_F(NewCommandTest, CancelDuringTheLoadLeavesNoSeries) {
   EXPECT_FALSE(window->CompanyShown);
   EXPECT_FALSE(window->MarketShown);
   EXPECT_EQ(trace.Count("Creating Averages.QV"), 0);
+  // Nothing of a company is left in the strip.
+  EXPECT_EQ(window->Readout->CodeText, "   ");
+  EXPECT_EQ(window->Readout->OpenStatic->text(), "");
+  EXPECT_EQ(window->Readout->CloseStatic->text(), "");
   EXPECT_EQ(CurrentDir(), start.Path());
 }
 

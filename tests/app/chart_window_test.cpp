@@ -50,16 +50,21 @@ TEST(ChartWindow, StartsMaximisedWithItsMenuAndWritesSettingsOnClose) {
     QApplication::processEvents();
     EXPECT_EQ(window.windowTitle().toStdString(), "Quorvel 1.0");
     EXPECT_TRUE(window.windowState() & Qt::WindowMaximized);
+    // The documented menus, then ours.
     EXPECT_EQ(MenuTexts(window.menuBar()),
               (std::vector<std::string>{"&Chart: &New=101 Market=106",
-                                        "&Setup: Period=104 Data Files=102", "&Help=105"}));
+                                        "&Setup: Period=104 Data Files=102", "&Help=105",
+                                        "&View: Axis &Labels=201 C&rosshair=202 =0 &Save "
+                                        "Picture...=203 &Copy Picture=204 =0 &Print...=205 "
+                                        "Print to P&DF...=206"}));
     EXPECT_EQ(window.Client()->cursor().shape(), Qt::CrossCursor);
     EXPECT_FALSE(window.windowIcon().isNull());
     EXPECT_TRUE(window.HorzScrollBar()->isVisible());
     EXPECT_EQ(g.StartDir, start.Path());
     EXPECT_EQ(window.DayWidth, 10);
     EXPECT_EQ(window.Scroller.XUnit, 10);
-    EXPECT_EQ(window.Scroller.XRange, 800);
+    // No days: nothing to scroll to (the paint fitted the range to them).
+    EXPECT_EQ(window.Scroller.XRange, 0);
     EXPECT_FALSE(window.CompanyShown || window.MarketShown || window.MarketBusy || window.ZoomBusy);
     EXPECT_TRUE(window.IsCommandEnabled(TChartWindow::kCmMarket));
     window.close();

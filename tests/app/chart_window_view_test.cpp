@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPrinter>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QtTest/QTest>
 #include <cmath>
 #include <memory>
@@ -13,6 +17,7 @@
 #include "app/chart_window.h"
 #include "chart/mouse_window.h"
 #include "chart/qt_canvas.h"
+#include "chart/readout_text.h"
 #include "platform/trace.h"
 #include "support/recording_canvas.h"
 #include "support/recording_trace.h"
@@ -104,8 +109,11 @@ TEST_F(ChartViewTest, PaintShowsEachLineInItsBandWithTheGridAndTheStrip) {
   EXPECT_TRUE(window->Readout->isVisible());
   EXPECT_EQ(window->Readout->geometry(),
             QRect(1, band * 5 / 2 - 49, TMouseWindow::kWidth, TMouseWindow::kHeight));
-  // The paint brought the scroll bar up to date.
-  EXPECT_EQ(window->HorzScrollBar()->maximum(), 800);
+  // The paint brought the scroll bar up to date: it ends where day 199 is
+  // at the right edge, and its thumb spans the days in view.
+  const int across = window->WindowRect().width() / 4;
+  EXPECT_EQ(window->HorzScrollBar()->maximum(), std::max(0, 200 - across));
+  EXPECT_EQ(window->HorzScrollBar()->pageStep(), across);
 }
 
 TEST_F(ChartViewTest, DrawChartsDrawsGridCompanyThenMarketFromTheOuterRectangle) {
@@ -129,6 +137,7 @@ TEST_F(ChartViewTest, DrawChartsDrawsGridCompanyThenMarketFromTheOuterRectangle)
   EXPECT_EQ(canvas.Calls[pens[1] + 1].substr(0, 7), "move 0,");
   for (std::size_t i = pens[1] + 1; i < canvas.Calls.size(); ++i) {
     if (i == pens[2] || i == pens[3]) continue;
+    if (canvas.Calls[i].rfind("move ", 0) != 0 && canvas.Calls[i].rfind("line ", 0) != 0) continue;
     int x = 0, y = 0;
     ASSERT_EQ(std::sscanf(canvas.Calls[i].c_str() + 5, "%d,%d", &x, &y), 2) << canvas.Calls[i];
     const int baseline = i < pens[2] ? 189 : 422;
@@ -164,8 +173,8 @@ TEST_F(ChartViewTest, TheStripIsHiddenUntilPlacedAndHoldsItsSevenStatics) {
       {245, strip->DateStatic, "Date:", {0, 15, 80, 15}},
       {241, strip->OpenStatic, "", {150, 15, 60, 15}},
       {242, strip->CloseStatic, "", {230, 15, 60, 15}},
-      {243, strip->ChangeStatic, "", {330, 15, 20, 15}},
-      {244, strip->VolumeStatic, "", {410, 15, 70, 15}},
+      {243, strip->ChangeStatic, "", {330, 15, 75, 15}},  // wider, to hold their texts
+      {244, strip->VolumeStatic, "", {410, 15, 130, 15}},
   };
   const QPoint inside = strip->contentsRect().topLeft();
   for (const Static& s : statics) {
@@ -213,9 +222,12 @@ TEST_F(ChartViewTest, ThePointerFillsTheStripOncePerCell) {
   window->TrackMouse(20);
   EXPECT_EQ(window->MouseDay, 4);
   EXPECT_EQ(strip->OpenStatic->text(), "1.504");
-  // ChangeStatic and VolumeStatic never get a text.
-  EXPECT_EQ(strip->ChangeStatic->text(), "");
-  EXPECT_EQ(strip->VolumeStatic->text(), "");
+  // The company's change from day 3 and its volume.
+  const auto& company = globals.CompanySeries;
+  EXPECT_EQ(strip->ChangeStatic->text().toStdString(),
+            ChangeText(company.At(4).R2, company.At(3).R2));
+  EXPECT_EQ(strip->ChangeStatic->text().left(2), "+ ");
+  EXPECT_EQ(strip->VolumeStatic->text(), "1000");
 
   // Beyond both series the texts stay.
   window->TrackMouse(5000);
@@ -298,7 +310,7 @@ TEST_F(ChartViewTest, TheScrollBarMovesTheScrollerByDays) {
   window->ZoomIn(0);  // at the left edge: scroll -1
   EXPECT_EQ(window->Scroller.XPos, 1);
   window->SyncScrollBar();
-  EXPECT_EQ(bar->maximum(), 200);
+  EXPECT_EQ(bar->maximum(), 200 - 648 / 8);  // 8 pixels a day now; day 199 at the right edge
   bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
   EXPECT_EQ(window->Scroller.XPos, 6);
   EXPECT_EQ(bar->value(), 6);
@@ -308,8 +320,173 @@ TEST_F(ChartViewTest, TheScrollBarMovesTheScrollerByDays) {
   bar->triggerAction(QAbstractSlider::SliderToMaximum);  // not a scroller request
   EXPECT_EQ(window->Scroller.XPos, 0);
   EXPECT_EQ(bar->value(), 0);
-  bar->setSliderPosition(150);  // dragging the thumb
-  EXPECT_EQ(window->Scroller.XPos, 150);
+  bar->setSliderPosition(100);  // dragging the thumb
+  EXPECT_EQ(window->Scroller.XPos, 100);
+}
+
+// The regions the client area is asked to paint.
+class TPaintRegions : public QObject {
+ public:
+  explicit TPaintRegions(QWidget* widget) { widget->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint)
+      Regions.push_back(static_cast<QPaintEvent*>(event)->region());
+    return false;
+  }
+  std::vector<QRegion> Regions;
+};
+
+int Area(const QRegion& region) {
+  int area = 0;
+  for (const QRect& r : region) area += r.width() * r.height();
+  return area;
+}
+
+class ChartReadingTest : public ChartViewTest {
+ protected:
+  void SetUp() override {
+    ChartViewTest::SetUp();
+    LoadSeries();
+    window->DayWidth = 10;
+    window->show();
+    window->setWindowState(Qt::WindowNoState);
+    SetOuterSize(*window, 648, 488);
+    QApplication::processEvents();
+    ASSERT_EQ(window->WindowRect().width(), 648);
+  }
+  void Key(int key, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::keyClick(window->Client(), static_cast<Qt::Key>(key), modifiers);
+  }
+  void Wheel(QPoint angle, QPoint pixels, Qt::KeyboardModifiers modifiers, QPoint at = {300, 100}) {
+    QWheelEvent event(at, window->Client()->mapToGlobal(at), pixels, angle, Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window->Client(), &event);
+  }
+};
+
+TEST_F(ChartReadingTest, KeysAndTheWheelScrollAndZoomThroughTheDocumentedZooms) {
+  TRecordingTrace trace;
+  // 200 days, 64 across: the range ends at 136.
+  struct Step {
+    int key;
+    int32_t position;
+  };
+  const Step steps[] = {{Qt::Key_End, 136},      {Qt::Key_Home, 0},    {Qt::Key_Right, 1},
+                        {Qt::Key_Right, 2},      {Qt::Key_Left, 1},    {Qt::Key_PageDown, 65},
+                        {Qt::Key_PageDown, 129}, {Qt::Key_PageUp, 65}, {Qt::Key_Home, 0},
+                        {Qt::Key_Left, 0},       {Qt::Key_A, 0}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.key);
+    Key(s.key);
+    EXPECT_EQ(window->Scroller.XPos, s.position);
+  }
+  EXPECT_TRUE(trace.Lines.empty());
+
+  // + zooms in about the middle (x 324): 32 cells across, 16.2 right of it.
+  Key(Qt::Key_Plus);
+  EXPECT_EQ(window->DayWidth, 20);
+  EXPECT_EQ(trace.Lines, (std::vector<std::string>{"32"}));
+  EXPECT_EQ(window->Scroller.XPos, 15);
+  EXPECT_EQ(window->Scroller.XRange, 200 - 32);
+  // - zooms out as the right button does: no trace line, one window back.
+  Key(Qt::Key_Minus);
+  EXPECT_EQ(window->DayWidth, 10);
+  EXPECT_EQ(window->Scroller.XPos, 0);
+  EXPECT_EQ(trace.Lines.size(), 1u);
+  // = is + without Shift.
+  Key(Qt::Key_Equal);
+  EXPECT_EQ(window->DayWidth, 20);
+  Key(Qt::Key_Minus);
+
+  // The wheel: a notch towards the user is three days on, away three back;
+  // a touchpad's pixels a day per DayWidth.
+  Wheel({0, -120}, {}, {});
+  EXPECT_EQ(window->Scroller.XPos, 3);
+  Wheel({0, 120}, {}, {});
+  EXPECT_EQ(window->Scroller.XPos, 0);
+  Wheel({-240, 0}, {}, {});
+  EXPECT_EQ(window->Scroller.XPos, 6);
+  Wheel({0, -30}, {0, -40}, {});
+  EXPECT_EQ(window->Scroller.XPos, 10);
+  // Ctrl+wheel zooms about the pointer: ZoomIn at x 0 scrolls one day back.
+  Wheel({0, 120}, {}, Qt::ControlModifier, {0, 100});
+  EXPECT_EQ(window->DayWidth, 20);
+  EXPECT_EQ(window->Scroller.XPos, 9);
+  EXPECT_EQ(trace.Lines, (std::vector<std::string>{"32", "32", "32"}));
+  Wheel({0, -120}, {}, Qt::ControlModifier);
+  EXPECT_EQ(window->DayWidth, 10);
+}
+
+TEST_F(ChartReadingTest, TheCrosshairFollowsThePointerRepaintingOnlyWhereItWas) {
+  const QRgb blue = qRgb(0, 96, 176);
+  TPaintRegions paints(window->Client());
+  QTest::mouseMove(window->Client(), QPoint(205, 100));  // day 20: its vertex at x 210
+  QApplication::processEvents();
+  EXPECT_EQ(window->MouseDay, 20);
+  QImage image = window->Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(image.pixel(210, 300), blue);
+  EXPECT_EQ(image.pixel(100, 100), blue);  // the horizontal line in the upper chart
+  ASSERT_FALSE(paints.Regions.empty());
+
+  paints.Regions.clear();
+  QTest::mouseMove(window->Client(), QPoint(236, 120));
+  QApplication::processEvents();
+  ASSERT_FALSE(paints.Regions.empty());
+  const int client = window->Client()->width() * window->Client()->height();
+  for (const QRegion& region : paints.Regions) EXPECT_LT(Area(region), client / 5);
+  image = window->Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(image.pixel(240, 300), blue);
+  EXPECT_NE(image.pixel(210, 300), blue);
+
+  // Switched off from the View menu, it is gone.
+  window->CommandAction(TChartWindow::kCmCrosshair)->trigger();
+  EXPECT_FALSE(window->ShowCrosshair);
+  QApplication::processEvents();
+  image = window->Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(CountColour(image, blue, 0, image.height()), 0);
+}
+
+TEST_F(ChartReadingTest, TheSavedPictureIsTheChartAsShownWithItsThreeLines) {
+  QTest::mouseMove(window->Client(), QPoint(205, 100));
+  QApplication::processEvents();
+  const std::string path = dir.Path() + "/chart.png";
+  ASSERT_TRUE(window->SavePictureTo(QString::fromStdString(path)));
+  QImage picture;
+  ASSERT_TRUE(picture.load(QString::fromStdString(path)));
+  EXPECT_EQ(picture.size(), window->Client()->size() * window->Client()->devicePixelRatio());
+  picture = picture.convertToFormat(QImage::Format_RGB32);
+  EXPECT_GT(CountColour(picture, qRgb(128, 0, 0), 0, picture.height()), 300);
+  EXPECT_GT(CountColour(picture, qRgb(0, 0, 0), 0, picture.height()), 300);
+  EXPECT_GT(CountColour(picture, qRgb(128, 0, 128), 0, picture.height()), 150);
+  // The strip is in it, the crosshair is not.
+  EXPECT_EQ(CountColour(picture, qRgb(0, 96, 176), 0, picture.height()), 0);
+  EXPECT_GT(CountColour(picture, qRgb(128, 128, 128), 0, picture.height()), 10);
+
+  // Copy puts the same picture on the clipboard.
+  window->CommandAction(TChartWindow::kCmCopyPicture)->trigger();
+  EXPECT_EQ(QApplication::clipboard()->image().size(), picture.size());
+
+  // A page twice the window's size gets the charts scaled up to it: the
+  // company line twice as thick and long, and the strip; the page's margin
+  // beyond the chart stays as it was.
+  QImage page(window->Client()->size() * 2 + QSize(0, 100), QImage::Format_RGB32);
+  page.fill(Qt::gray);
+  {
+    QPainter painter(&page);
+    window->PaintPage(painter, page.rect());
+  }
+  EXPECT_EQ(page.pixel(5, page.height() - 5), QColor(Qt::gray).rgb());
+  const int red = CountColour(picture, qRgb(128, 0, 0), 0, picture.height());
+  EXPECT_GT(CountColour(page, qRgb(128, 0, 0), 0, page.height()), 3 * red);
+  EXPECT_GT(CountColour(page, qRgb(128, 128, 128), 0, page.height() - 100), 10);
+
+  // Printed to PDF through the same drawing.
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(dir.Path() + "/chart.pdf"));
+  ASSERT_TRUE(window->PrintTo(printer));
+  EXPECT_EQ(dir.Read("chart.pdf").substr(0, 5), "%PDF-");
+  EXPECT_GT(dir.Read("chart.pdf").size(), 5000u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -37,11 +38,11 @@ TEST(ReadoutText, DollarsAndDates) {
   };
   for (const auto& [value, text] : dollars) EXPECT_EQ(DollarText(value), text);
 
+  // Years after 1999 take two digits; the 1900s read as they always did.
   const std::pair<int32_t, const char*> dates[] = {
-      {19970305, "5 / 3 / 97"},
-      {20010102, "2 / 1 / 1"},
-      {19991231, "31 / 12 / 99"},
-      {20000110, "10 / 1 / 0"},
+      {19970305, "5 / 3 / 97"},  {19991231, "31 / 12 / 99"}, {20000110, "10 / 1 / 00"},
+      {20001102, "2 / 11 / 00"}, {20010102, "2 / 1 / 01"},   {20091231, "31 / 12 / 09"},
+      {20100101, "1 / 1 / 10"},  {19050305, "5 / 3 / 5"},
   };
   for (const auto& [date, text] : dates) EXPECT_EQ(DateText(date), text);
 }
@@ -74,6 +75,31 @@ TEST_F(ComposeReadoutTest, ADayBothSeriesHave) {
   EXPECT_EQ(r.ReadoutDate, 19970303);
   EXPECT_EQ(r.Day, "Monday");
   EXPECT_EQ(r.Date, "3 / 3 / 97");
+  // The first day has no previous close; its volume is shown.
+  EXPECT_EQ(r.Change, "");
+  EXPECT_EQ(r.Volume, "300");
+}
+
+TEST_F(ComposeReadoutTest, TheChangeIsFromTheLastEarlierClose) {
+  // Day 2 closes at 12500; day 1 had no line, so day 0's 1250 counts.
+  EXPECT_EQ(ComposeReadout(2, true, market, company).Change, "+ 900.0 %");
+  Add(company, 1, 10000, 0, 19970306);
+  const TReadout fall = ComposeReadout(3, true, market, company);
+  EXPECT_EQ(fall.Change, "- 20.0 %");
+  EXPECT_EQ(fall.Volume, "");  // no volume that day
+  // A day without a close shows no change at all.
+  EXPECT_EQ(ComposeReadout(1, true, market, company).Change, "");
+}
+
+TEST(ReadoutText, ChangeAndVolumeTexts) {
+  EXPECT_EQ(ChangeText(1024, 1000), "+ 2.4 %");
+  EXPECT_EQ(ChangeText(1000, 1000), "+ 0.0 %");
+  EXPECT_EQ(ChangeText(999, 1000), "- 0.1 %");
+  EXPECT_EQ(ChangeText(0, 1000), "");
+  EXPECT_EQ(ChangeText(1000, 0), "");
+  EXPECT_EQ(VolumeText(4567), "4567");
+  EXPECT_EQ(VolumeText(12.5L), "12");  // halves to even
+  EXPECT_EQ(VolumeText(0), "");
 }
 
 TEST_F(ComposeReadoutTest, NoMarketVolumeShowsNoDatAndAnEmptyCompanyDayShowsZeros) {
@@ -88,7 +114,7 @@ TEST_F(ComposeReadoutTest, NoMarketVolumeShowsNoDatAndAnEmptyCompanyDayShowsZero
 TEST_F(ComposeReadoutTest, ADayOnlyTheMarketHasLeavesTheCompanyTexts) {
   const TReadout r = ComposeReadout(3, true, market, company);
   EXPECT_EQ(r.Market, "+ 1.0 %");
-  EXPECT_FALSE(r.Open || r.Close);
+  EXPECT_FALSE(r.Open || r.Close || r.Change || r.Volume);
   EXPECT_EQ(r.ReadoutDate, 19970306);
   EXPECT_EQ(r.Day, "Thursday");
   EXPECT_EQ(r.Date, "6 / 3 / 97");
@@ -123,16 +149,42 @@ TEST(ReadoutText, AnInvalidDateGivesAnEmptyWeekdayButItsNumbers) {
   EXPECT_EQ(r.Date, "30 / 2 / 97");
 }
 
+// A font twice as wide as the recording canvas's.
+class TWideCanvas : public TRecordingCanvas {
+ public:
+  int16_t TextWidth(std::string_view text) override {
+    return static_cast<int16_t>(14 * text.size());
+  }
+};
+
 TEST(ReadoutText, FirstRowLabelsInThreeColours) {
   TRecordingCanvas canvas;
-  PaintReadoutLabels(canvas, "BHPLTD");
+  PaintReadoutLabels(canvas, "BHP");
   EXPECT_EQ(canvas.Calls, (std::vector<std::string>{
                               "color 128,0,0", "text 230,0 Close:", "text 100,0 BHP",
                               "color 128,128,128", "text 410,0 Volume (100s):", "text 330,0 %",
                               "color 0,0,0", "text 150,0 Open:", "text 545,0 Market:"}));
-  TRecordingCanvas shortCode;
-  PaintReadoutLabels(shortCode, "Q");
-  EXPECT_EQ(shortCode.Calls[2], "text 100,0 Q");
+}
+
+TEST(ReadoutText, TheWholeCodeStandsBeforeOpen) {
+  // (code, the recording canvas's call, the wide canvas's call); "Open:"
+  // starts at 150, the weekday's field ends at 70.
+  const std::tuple<const char*, const char*, const char*> cases[] = {
+      {"Q", "text 100,0 Q", "text 100,0 Q"},
+      {"BHP", "text 100,0 BHP", "text 100,0 BHP"},
+      {"BHPLTD", "text 100,0 BHPLTD", "within 72,0,74 BHPLTD"},  // 42 fits; 84 is squeezed
+      {"ZEZIYDABCD", "text 76,0 ZEZIYDABCD", "within 72,0,74 ZEZIYDABCD"},     // 140 squeezed
+      {"ZEZIYDABCDEFG", "text 76,0 ZEZIYDABCD", "within 72,0,74 ZEZIYDABCD"},  // cut to 10
+  };
+  for (const auto& [code, narrow, wide] : cases) {
+    SCOPED_TRACE(code);
+    TRecordingCanvas canvas;
+    PaintReadoutLabels(canvas, code);
+    EXPECT_EQ(canvas.Calls[2], narrow);
+    TWideCanvas wideCanvas;
+    PaintReadoutLabels(wideCanvas, code);
+    EXPECT_EQ(wideCanvas.Calls[2], wide);
+  }
 }
 
 }  // namespace

@@ -12,6 +12,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+// The documented examples; the range is where the last day meets the right
+// edge (648 div DayWidth cells across), and the scroll stays within it.
 TEST(Zoom, WorkedExamplesOfA648PixelWindow) {
   struct Case {
     bool in;
@@ -19,19 +21,24 @@ TEST(Zoom, WorkedExamplesOfA648PixelWindow) {
     int32_t days;
     int16_t before, after;
     Lines trace;
-    int32_t start, scroll;  // a start from which the scroll stays in 0 .. N
+    int32_t start, range, end;
   };
   const Case cases[] = {
-      {true, 300, 1000, 10, 20, {"32"}, 100, 14}, {true, 300, 1000, 80, 160, {"4"}, 100, 1},
-      {true, 300, 1000, 160, 162, {"4"}, 100, 1}, {true, 0, 1000, 10, 20, {"32"}, 100, -1},
-      {false, 0, 250, 10, 5, {}, 100, -64},       {false, 0, 50, 10, 11, {}, 100, -64},
-      {false, 0, 2000, 1, 1, {}, 1000, -647},     {false, 0, 2000, 3, 1, {}, 1000, -215},
+      {true, 300, 1000, 10, 20, {"32"}, 100, 968, 114},  // +14
+      {true, 300, 1000, 80, 160, {"4"}, 100, 996, 101},  // +1
+      {true, 300, 1000, 160, 162, {"4"}, 100, 996, 101},
+      {true, 0, 1000, 10, 20, {"32"}, 100, 968, 99},  // -1
+      {false, 0, 250, 10, 5, {}, 100, 121, 36},       // -64
+      {false, 0, 50, 10, 11, {}, 100, 0, 0},          // all 50 days fit
+      {false, 0, 2000, 1, 1, {}, 1000, 1352, 353},    // -647
+      {false, 0, 2000, 3, 1, {}, 1000, 1352, 785},    // -215
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.in ? "in" : "out") + " from " + std::to_string(c.before) +
                  " with N " + std::to_string(c.days));
     TRecordingTrace trace;
     TScroller scroller;
+    scroller.XRange = 5000;
     scroller.XPos = c.start;
     int16_t dayWidth = c.before;
     if (c.in) {
@@ -42,10 +49,35 @@ TEST(Zoom, WorkedExamplesOfA648PixelWindow) {
     EXPECT_EQ(dayWidth, c.after);
     EXPECT_EQ(trace.Lines, c.trace);
     EXPECT_EQ(scroller.XUnit, c.after);
-    EXPECT_EQ(scroller.XRange, c.days);
+    EXPECT_EQ(scroller.XRange, c.range);
     EXPECT_EQ(scroller.XPage, 5);
-    EXPECT_EQ(scroller.XPos, c.start + c.scroll);
+    EXPECT_EQ(scroller.XPos, c.end);
   }
+}
+
+TEST(Zoom, TheRangeEndsWithTheLastDayAtTheRightEdge) {
+  struct Case {
+    int32_t days;
+    int16_t width, dayWidth;
+    int32_t range;
+  };
+  const Case cases[] = {
+      {0, 648, 10, 0},         {64, 648, 10, 0}, {65, 648, 10, 1}, {2610, 1280, 1, 1330},
+      {2610, 1280, 320, 2606}, {10, 3, 4, 10},  // no whole cell across: every day is a step
+  };
+  for (const Case& c : cases) EXPECT_EQ(ScrollRange(c.days, c.width, c.dayWidth), c.range);
+}
+
+TEST(Zoom, ANewChartStartsAtDayZeroOrOnItsNewestDays) {
+  TScroller scroller;
+  scroller.XPos = 300;
+  FitNewChart(2, scroller, 1280, 500);  // 500 days at 2 pixels fit
+  EXPECT_EQ(scroller.XUnit, 2);
+  EXPECT_EQ(scroller.XRange, 0);
+  EXPECT_EQ(scroller.XPos, 0);
+  FitNewChart(1, scroller, 1280, 2610);  // ten years at 1 pixel do not
+  EXPECT_EQ(scroller.XRange, 1330);
+  EXPECT_EQ(scroller.XPos, 1330);
 }
 
 TEST(Zoom, RepeatedZoomInEndsAtFourDaysAcross) {
@@ -66,9 +98,11 @@ TEST(Zoom, TheScrollIsLimitedToTheNewRange) {
   TScroller scroller;
   scroller.XPos = 700;
   int16_t dayWidth = 10;
-  ZoomOutOf(dayWidth, scroller, 648, 50);  // -64 from 700, but the range is now 50
+  ZoomOutOf(dayWidth, scroller, 250, 100);  // -24 from 700, but the range is now 100 - 50
+  EXPECT_EQ(dayWidth, 5);
   EXPECT_EQ(scroller.XPos, 50);
-  ZoomOutOf(dayWidth, scroller, 648, 50);
+  ZoomOutOf(dayWidth, scroller, 250, 100);  // 1 wide: all 100 fit
+  EXPECT_EQ(dayWidth, 1);
   EXPECT_EQ(scroller.XPos, 0);
 
   // With no series a zoom in still changes the width; range 0 puts the view at 0.

@@ -86,7 +86,7 @@ TEST_F(LoaderTest, LoadsEveryWeekdayOfAMondayToFridayWeek) {
                                                                  {1270, 1285, 4567, 19970307}}));
   EXPECT_EQ(trace.Lines.front(), ">>>   ABC 1230  1285  4563    19970303  ");
   EXPECT_EQ(trace.Lines.size(), 5u);
-  EXPECT_EQ(DayWidthForDays(g.CompanySeries.Count(), 10), 160);
+  EXPECT_EQ(DayWidthForDays(g.CompanySeries.Count(), 10, 800), 160);
   EXPECT_EQ(CurrentDir(), start.Path());
   // The code replaces "Searching..." one day after the company was first found;
   // the file name shown is the previous day's.
@@ -145,7 +145,7 @@ TEST_F(LoaderTest, CountsTheDaysAndSetsTheDayWidthFromThem) {
     g.CompanySeries.RemoveAll();
     EXPECT_EQ(Load(c.From, c.To).size(), static_cast<std::size_t>(c.Points)) << c.From;
     EXPECT_EQ(CountLoadDays(c.From, c.To), c.Counted) << c.From;
-    EXPECT_EQ(DayWidthForDays(g.CompanySeries.Count(), 10), c.Width) << c.From;
+    EXPECT_EQ(DayWidthForDays(g.CompanySeries.Count(), 10, 800), c.Width) << c.From;
   }
 }
 

@@ -1,0 +1,94 @@
+#include "chart/chart_scene.h"
+
+#include <algorithm>
+
+namespace {
+
+TLabelArea ReadoutArea(const TChartFrame& frame) {
+  const TReadoutPlace place = ReadoutPlace(frame);
+  return {place.X, place.Y, place.X + kReadoutWidth, place.Y + kReadoutHeight};
+}
+
+TValueAxis Axis(int16_t baseline, const Real48& min, const Real48& scale, long double divisor,
+                int maxDecimals) {
+  TValueAxis axis;
+  axis.Baseline = baseline;
+  axis.Min = min;
+  axis.Scale = scale;
+  axis.Divisor = divisor;
+  axis.MaxDecimals = maxDecimals;
+  return axis;
+}
+
+void DrawHint(ICanvas& canvas, const TChartFrame& frame, const TChartScene& scene) {
+  const std::vector<std::string> lines = StartHint(scene.NoDayFiles, scene.DataDir);
+  const int32_t height = canvas.TextHeight() + 4;
+  int32_t y = frame.Band - height * static_cast<int32_t>(lines.size()) / 2;
+  canvas.SetTextColor({64, 64, 64});
+  for (const std::string& line : lines) {
+    const int32_t x = std::max<int32_t>(2, (frame.Width() - canvas.TextWidth(line)) / 2);
+    canvas.TextOut(Low16(x), Low16(y), line);
+    y += height;
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> StartHint(bool noDayFiles, const std::string& dataDir) {
+  if (noDayFiles)
+    return {"No day files were found in " +
+                (dataDir.empty() ? std::string("the data directory") : dataDir) + ".",
+            "Choose Setup > Data Files to set the data directory and the file extension,",
+            "then Chart > New to pick a company."};
+  return {"Choose Chart > New to pick a company."};
+}
+
+TPriceScale DrawScene(ICanvas& canvas, TChartFrame& frame, const TChartView& view,
+                      const TChartScene& scene) {
+  TPriceScale price;
+  DrawGrid(canvas, frame, view, scene.GridPen);
+  const TLabelArea readout = ReadoutArea(frame);
+  if (scene.CompanyShown && scene.Company) {
+    const int16_t baseline = CompanyBaseline(frame);
+    ScaleChart(frame, view, *scene.Company);
+    // Thousandths of a dollar, shown as dollars.
+    if (scene.Labels)
+      DrawValueLabels(canvas, frame, Axis(baseline, frame.ValueMin, frame.ValueScale, 1000, 3),
+                      readout);
+    DrawValueLine(canvas, frame, view, *scene.Company, scene.CompanyPricePen, baseline);
+    // A line without a single figure has no prices to read off.
+    price = {!frame.ValueMin.IsZero(), frame.ValueMin,
+             frame.ValueScale.IsZero() ? Real48(1.0L) : frame.ValueScale, baseline, frame.Band};
+  }
+  if (scene.MarketShown && scene.Market) {
+    const int16_t baseline = MarketBaseline(frame);
+    ScaleChart(frame, view, *scene.Market);
+    if (scene.Labels) {
+      DrawValueLabels(canvas, frame, Axis(baseline, frame.ValueMin, frame.ValueScale, 1, 1),
+                      readout);
+      // The mean volume's labels beside the index's on the same grid lines,
+      // in its colour.
+      TValueAxis volume = Axis(baseline, frame.VolumeMin, frame.VolumeScale, 1, 0);
+      volume.Left = Low16(3 + canvas.TextWidth("00000.0") + canvas.TextWidth(" "));
+      volume.Color = kVolumeLabelColor;
+      DrawValueLabels(canvas, frame, volume, readout);
+    }
+    DrawVolumeLine(canvas, frame, view, *scene.Market, scene.MarketVolumePen, baseline);
+    DrawValueLine(canvas, frame, view, *scene.Market, scene.MarketPen, baseline);
+  }
+  if (!scene.Labels) return price;
+  const TSeries* dated = scene.CompanyShown  ? scene.Company
+                         : scene.MarketShown ? scene.Market
+                                             : nullptr;
+  if (dated) {
+    // Below the market chart's baseline, but inside the drawing unless that
+    // is too low to hold them (a window not laid out yet).
+    int32_t y = MarketBaseline(frame) + 3;
+    const int32_t lowest = scene.ClientHeight - canvas.TextHeight();
+    if (lowest < y && lowest >= MarketBaseline(frame) - frame.Band) y = lowest;
+    DrawDateLabels(canvas, frame, view, *dated, Low16(y));
+  } else {
+    DrawHint(canvas, frame, scene);
+  }
+  return price;
+}
