@@ -37,8 +37,9 @@ void ReadCompanyDay(TTextFile& file, const std::string& code, int32_t date, TCom
 class TCompanyPrefetch {
  public:
   // How long the loader waits for a worker's day before it reads the day
-  // in place instead.
-  static constexpr int kWaitMilliseconds = 1000;
+  // in place instead: a normal day takes a worker well under a
+  // millisecond, and the wait holds off Cancel.
+  static constexpr int kWaitMilliseconds = 100;
 
   // Reads the day files of dates (increasing) from dir, whose listing index
   // is, with the given number of worker threads.

@@ -9,8 +9,10 @@
 
 namespace {
 
-// A normal day takes a worker well under a millisecond.
-constexpr int64_t kDefaultTakeWait = 1000000;
+// A normal day takes a worker well under a millisecond; a wait of 100 ms
+// is all the update's thread (and so Stop) gives a worker that does not
+// finish.
+constexpr int64_t kDefaultTakeWait = 100000;
 std::atomic<int64_t> gTakeWait{kDefaultTakeWait};
 
 }  // namespace

@@ -102,6 +102,6 @@ unsigned DayPrefetchWorkers();
 // Sets that number (for the company load too), for tests and benchmarks; a
 // negative one restores the default.
 void SetDayPrefetchWorkers(int workers);
-// The longest Take waits for a worker (1 s unless set; a negative wait
+// The longest Take waits for a worker (100 ms unless set; a negative wait
 // restores that), for tests.
 void SetDayPrefetchWait(std::chrono::microseconds wait);

@@ -35,7 +35,9 @@ TSafeFile::TSafeFile(std::string path) : path_(std::move(path)), tempPath_(TempP
       ::faccessat(AT_FDCWD, path_.c_str(), W_OK, AT_EACCESS) != 0)
     return;
 #ifdef O_TMPFILE
-  if (gUnnamed.load(std::memory_order_relaxed)) {
+  // The unnamed file is given its name through /proc; without that, the
+  // fixed name from the start.
+  if (gUnnamed.load(std::memory_order_relaxed) && ::access("/proc/self/fd", X_OK) == 0) {
     fd_ = ::open(DirectoryOf(path_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
     unnamed_ = fd_ >= 0;
   }

@@ -31,14 +31,12 @@ int16_t OpenFailureCode(int error) {
 }  // namespace
 
 int OpenRegularFile(const std::string& path) {
-  // Looked at before the open too: opening some devices has effects of its own.
-  struct stat info {};
-  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return kNotRegular;
   // Non-blocking: a FIFO would otherwise wait in open() for a writer that
-  // never comes. Whatever was opened is checked again, the name may have
-  // changed meanwhile.
+  // never comes. Whatever was opened is then looked at (one stat before the
+  // open would cost every day file a system call more).
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return -errno;
+  struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
     return kNotRegular;

@@ -16,6 +16,11 @@ namespace {
 
 class DayPrefetch : public testing::Test {
  protected:
+  // These tests take what the workers read: however loaded the machine,
+  // no day is given up on.
+  void SetUp() override { SetDayPrefetchWait(std::chrono::seconds(60)); }
+  void TearDown() override { SetDayPrefetchWait(std::chrono::microseconds(-1)); }
+
   std::unique_ptr<TDayPrefetch> Start(std::vector<int32_t> dates, unsigned workers = 3) {
     return std::make_unique<TDayPrefetch>(dir.Path(), "TXT",
                                           std::make_shared<const TDirIndex>(dir.Path()),
@@ -32,6 +37,22 @@ std::vector<std::string> Replayed(const TDayRecording& recording, int32_t date) 
   int16_t result = -1;
   AverageRecordedDay(recording, date, point, result, progress);
   return trace.Lines;
+}
+
+TEST_F(DayPrefetch, GivesUpADayItsWorkerHasNotFinishedInTime) {
+  dir.Write("19970103.TXT", DayFile(19970103, 301, "2", "3"));
+  // No wait at all: the day is given up on unless its worker is done
+  // already, and the worker told to stop; nothing waits on it.
+  SetDayPrefetchWait(std::chrono::microseconds(0));
+  auto prefetch = Start({19970102, 19970103});
+  std::unique_ptr<TDayRecord> first = prefetch->Take(19970102);
+  std::unique_ptr<TDayRecord> second = prefetch->Take(19970103);
+  for (const auto* record : {first.get(), second.get()}) {
+    if (record) {
+      EXPECT_TRUE(record->Complete);
+    }
+  }
+  prefetch.reset();  // the workers end without the days being taken
 }
 
 TEST_F(DayPrefetch, OpensEachDayAsInPlaceAndScansItAhead) {
