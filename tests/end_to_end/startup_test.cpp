@@ -65,6 +65,20 @@ int RunProgram(const std::string& dir, const std::function<void()>& user,
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+
+// Weekdays from 3 March 1997 of 310 companies whose prices rise by one per
+// cent, and settings that chart them all.
+void WriteFlatMarket(const TTempDir& start, unsigned days) {
+  int32_t date = 19970303;
+  for (unsigned day = 0; day < days; ++day) {
+    std::string text;
+    for (int i = 0; i < 310; ++i)
+      text += "C" + std::to_string(i) + "," + std::to_string(date) + ",1.000,1,1,1.010,100\r\n";
+    start.Write("data/" + std::to_string(date) + ".TXT", text);
+    NextWeekday(date, 99999999);
+  }
+  start.Write("qv.dat", "0\r\n0\r\n0\r\n0\r\nTXT\r\ndata\r\n\r\nEnd\r\n");
+}
 TEST(StartUp, ShowsTheWindowTracesAndWritesTheSettingsOnClose) {
   TTempDir start;
   start.Write("data/19960102.TXT", "");
@@ -144,16 +158,8 @@ namespace {
 
 TEST(UserPath, ClosingTheWindowDuringAMarketUpdateStopsIt) {
   TTempDir start;
-  // Sixty weekdays of 310 companies: far more than the first dispatch needs.
-  int32_t date = 19970303;
-  for (int day = 0; day < 60; ++day) {
-    std::string text;
-    for (int i = 0; i < 310; ++i)
-      text += "C" + std::to_string(i) + "," + std::to_string(date) + ",1.000,1,1,1.010,100\r\n";
-    start.Write("data/" + std::to_string(date) + ".TXT", text);
-    NextWeekday(date, 99999999);
-  }
-  start.Write("qv.dat", "0\r\n0\r\n0\r\n0\r\nTXT\r\ndata\r\n\r\nEnd\r\n");
+  // Sixty weekdays: far more than the first dispatch needs.
+  WriteFlatMarket(start, 60);
   int status = RunProgram(start.Path(), [] {
     TChartWindow* window = MainWindow();
     auto* closer = new QTimer(window);
@@ -218,16 +224,8 @@ TEST(Signals, EndTheProgramWhileADialogIsOpen) {
 TEST(Signals, EndAMarketUpdateWithTheCacheWhole) {
   TTempDir start;
   constexpr unsigned kDays = 300;
-  int32_t date = 19970303;
   // Far more days than pass between the signal and its handling.
-  for (unsigned day = 0; day < kDays; ++day) {
-    std::string text;
-    for (int i = 0; i < 310; ++i)
-      text += "C" + std::to_string(i) + "," + std::to_string(date) + ",1.000,1,1,1.010,100\r\n";
-    start.Write("data/" + std::to_string(date) + ".TXT", text);
-    NextWeekday(date, 99999999);
-  }
-  start.Write("qv.dat", "0\r\n0\r\n0\r\n0\r\nTXT\r\ndata\r\n\r\nEnd\r\n");
+  WriteFlatMarket(start, kDays);
   const int status = RunProgram(start.Path(), [] {
     TChartWindow* window = MainWindow();
     auto* poll = new QTimer(window);
