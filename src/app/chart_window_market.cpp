@@ -50,6 +50,9 @@ void TChartWindow::CmMarket() {
   TChartMarketHost host(*this);
   TMarketUpdate update(Globals(), {MarketSeries, MarketShown, MarketBusy}, host);
   update.Run();
+  // The strip shows the new market figures of the day under the pointer
+  // without waiting for the pointer to move.
+  UpdateReadout(0);
   // Not while the window closes: the user has gone.
   if (update.CacheWriteFailed() && isVisible())
     ShowFileNameMessage(this,

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "app/chart_window.h"
+#include "chart/mouse_window.h"
 #include "market/market_fixture.h"
 #include "market/market_window.h"
 #include "store/globals.h"
@@ -74,6 +75,9 @@ TEST_F(MarketCommand, GraysItsMenuItemWhileItRunsAndWritesTheCache) {
   EXPECT_EQ(start.Read("Averages.QV"),
             CacheBytes({{50, 50, 1199.5L, 19970103}, {-50, -50, 1000, 19970106}}));
   EXPECT_EQ(trace.Lines.back(), "Creating Averages.QV, Result=0");
+  // The strip shows the new figures of the day under the pointer at once.
+  ASSERT_NE(window->Readout, nullptr);
+  EXPECT_EQ(window->Readout->MarketStatic->text().toStdString(), "+ 50.0 %");
 }
 
 TEST_F(MarketCommand, StopPressedDuringADayEndsTheUpdateAndShowsTheDaysDone) {
