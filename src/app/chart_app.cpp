@@ -10,8 +10,11 @@
 #include <QScreen>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/chart_window.h"
 #include "app/command_line.h"
@@ -28,6 +31,58 @@ QStringList Arguments(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) arguments.append(QFile::decodeName(argv[i]));
   return arguments;
 }
+
+// While the application opens its display, Qt's messages are held back. A
+// display that does not answer (a DISPLAY whose server has gone) ends in a
+// fatal message and abort(): that becomes one line and the no-display exit
+// code instead. Once the display is open, the held messages go on as usual.
+class TDisplayOpening {
+ public:
+  TDisplayOpening() { previous_ = qInstallMessageHandler(&Hold); }
+  ~TDisplayOpening() {
+    qInstallMessageHandler(previous_);
+    for (const THeld& held : held_) {
+      const QMessageLogContext context(nullptr, 0, nullptr, held.Category.c_str());
+      if (previous_)
+        previous_(held.Type, context, held.Message);
+      else
+        qt_message_output(held.Type, context, held.Message);
+    }
+    held_.clear();
+  }
+  TDisplayOpening(const TDisplayOpening&) = delete;
+  TDisplayOpening& operator=(const TDisplayOpening&) = delete;
+
+ private:
+  struct THeld {
+    QtMsgType Type;
+    std::string Category;
+    QString Message;
+  };
+
+  static void Hold(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtFatalMsg) {
+      held_.push_back({type, context.category ? context.category : "", message});
+      return;
+    }
+    std::string displays;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+      const char* value = std::getenv(name);
+      if (value && *value)
+        displays += std::string(displays.empty() ? "" : ", ") + name + "=" + value;
+    }
+    const QString firstLine = message.section('\n', 0, 0);
+    if (message.contains("platform plugin"))
+      std::fprintf(stderr, "quorvel: the display cannot be opened (%s)\n", displays.c_str());
+    else
+      std::fprintf(stderr, "quorvel: %s\n", firstLine.toLocal8Bit().constData());
+    std::fflush(stderr);
+    std::_Exit(kExitNoDisplay);
+  }
+
+  static inline QtMessageHandler previous_ = nullptr;
+  static inline std::vector<THeld> held_;
+};
 
 int BadCommandLine(const std::string& message) {
   std::fprintf(stderr, "quorvel: %s\n", message.c_str());
@@ -95,7 +150,9 @@ int RunQuorvel(int argc, char** argv, const std::function<void()>& onStart) {
     return BadCommandLine(error);
   }
 
+  std::optional<TDisplayOpening> opening(std::in_place);
   QApplication application(argc, argv);
+  opening.reset();
   // The identity the desktop sees: the window groups under the launcher
   // quorvel.desktop. The window's title stays "Quorvel 1.0".
   QApplication::setApplicationName("quorvel");

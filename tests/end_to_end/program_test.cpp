@@ -121,6 +121,14 @@ TEST(Program, AnswersWithoutADisplayAndRefusesMistakesWithCodeTwo) {
   EXPECT_EQ(Lines(run.Err), 1) << run.Err;
   EXPECT_NE(run.Err.find("no display"), std::string::npos) << run.Err;
   EXPECT_FALSE(dir.Exists("qv.dat"));
+
+  // A display that nobody answers: one line as well, not Qt's abort.
+  run = RunProgram(dir, {}, {"DISPLAY=:31987"});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(Lines(run.Err), 1) << run.Err;
+  EXPECT_NE(run.Err.find("the display cannot be opened (DISPLAY=:31987)"), std::string::npos)
+      << run.Err;
+  EXPECT_FALSE(dir.Exists("qv.dat"));
 }
 
 TEST(Program, AWorkingDirectoryThatCannotBeUsedIsRefused) {
