@@ -1,9 +1,10 @@
 #include "chart/qt_canvas.h"
 
-#include "platform/latin1.h"
 
 #include <QFontMetrics>
 #include <QPainter>
+
+#include "platform/latin1.h"
 
 namespace {
 QColor ToQColor(const TColor& c) {

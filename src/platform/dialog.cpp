@@ -1,6 +1,5 @@
 #include "platform/dialog.h"
 
-#include "platform/latin1.h"
 
 #include <QEvent>
 #include <QFile>
@@ -14,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include "platform/latin1.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "platform/trace_console.h"
 
-#include "platform/latin1.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -13,6 +12,8 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+
+#include "platform/latin1.h"
 
 namespace {
 
