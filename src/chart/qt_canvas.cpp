@@ -1,6 +1,5 @@
 #include "chart/qt_canvas.h"
 
-
 #include <QFontMetrics>
 #include <QPainter>
 

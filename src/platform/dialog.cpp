@@ -1,6 +1,5 @@
 #include "platform/dialog.h"
 
-
 #include <QEvent>
 #include <QFile>
 #include <QFontMetrics>

@@ -1,6 +1,5 @@
 #include "platform/trace_console.h"
 
-
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFontDatabase>
