@@ -8,9 +8,9 @@
 #include <vector>
 
 enum class TControlKind {
-  Static,         // left-aligned static text
-  CenteredStatic, // centred static text
-  Edit,           // single-line edit, scrolling horizontally
+  Static,          // left-aligned static text
+  CenteredStatic,  // centred static text
+  Edit,            // single-line edit, scrolling horizontally
   ListBox,
   PushButton,
   DefaultPushButton,
@@ -20,10 +20,10 @@ enum class TControlKind {
 enum TControlStyle : uint32_t {
   kStyleNone = 0,
   kStyleDisabled = 1u << 0,
-  kStyleSorted = 1u << 1,          // list box keeps its entries sorted
-  kStyleNotify = 1u << 2,          // list box notifies its parent
+  kStyleSorted = 1u << 1,  // list box keeps its entries sorted
+  kStyleNotify = 1u << 2,  // list box notifies its parent
   kStyleBorder = 1u << 3,
-  kStyleAlwaysVScroll = 1u << 4,   // vertical scroll bar shown even when not needed
+  kStyleAlwaysVScroll = 1u << 4,  // vertical scroll bar shown even when not needed
 };
 
 struct TControlTemplate {
@@ -35,9 +35,9 @@ struct TControlTemplate {
 };
 
 struct TDialogTemplate {
-  std::string Name;     // resource name or number, for the record
+  std::string Name;  // resource name or number, for the record
   std::string Caption;
-  std::string FontName; // empty: the system font
+  std::string FontName;  // empty: the system font
   int FontSize = 8;
   int X = 0, Y = 0, Width = 0, Height = 0;  // dialog units
   std::vector<TControlTemplate> Controls;

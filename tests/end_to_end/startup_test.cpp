@@ -65,7 +65,6 @@ int RunProgram(const std::string& dir, const std::function<void()>& user,
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-
 // Weekdays from 3 March 1997 of 310 companies whose prices rise by one per
 // cent, and settings that chart them all.
 void WriteFlatMarket(const TTempDir& start, unsigned days) {
