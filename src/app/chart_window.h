@@ -144,6 +144,9 @@ class TChartWindow : public QMainWindow {
   // The crosshair, the keyboard and the wheel (chart/).
   void MoveCrosshair(int16_t x, int16_t y);
   void HideCrosshair();
+  // After the keys or the wheel move the view under a pointer that stays
+  // put, the strip and the crosshair take the day now under it.
+  void FollowPointer();
   // Draws the crosshair as the state now gives it, and keeps where it went.
   void PaintCrosshair(QPainter& painter);
   TCrosshair CurrentCrosshair() const;
@@ -248,6 +251,7 @@ class TChartWindow : public QMainWindow {
   TPriceScale priceScale_;
   // The pointer over the client area (pointerIn_), and the crosshair as
   // last painted, whose pixels a move repaints.
+  int16_t pointerX_ = 0;
   bool pointerIn_ = false;
   int16_t pointerY_ = 0;
   TCrosshair paintedCrosshair_;

@@ -175,8 +175,9 @@ void UpdateCrosshairArea(QWidget* client, const TChartFrame& frame, const TCross
 
 }  // namespace
 
-void TChartWindow::MoveCrosshair(int16_t, int16_t y) {
+void TChartWindow::MoveCrosshair(int16_t x, int16_t y) {
   pointerIn_ = true;
+  pointerX_ = x;
   pointerY_ = y;
   const TCrosshair next = CurrentCrosshair();
   const TCrosshair& last = paintedCrosshair_;
@@ -186,6 +187,12 @@ void TChartWindow::MoveCrosshair(int16_t, int16_t y) {
   const TChartFrame frame = MakeChartFrame(ToWindowRect(WindowRect()));
   UpdateCrosshairArea(Client(), frame, last);
   UpdateCrosshairArea(Client(), frame, next);
+}
+
+void TChartWindow::FollowPointer() {
+  if (!pointerIn_) return;
+  TrackMouse(pointerX_);
+  MoveCrosshair(pointerX_, pointerY_);
 }
 
 void TChartWindow::HideCrosshair() {
@@ -240,6 +247,7 @@ bool TChartWindow::ChartKey(int key, Qt::KeyboardModifiers modifiers) {
       if (ScrollForKey(chartKey, Scroller, width, DayWidth)) InvalidateCharts();
       break;
   }
+  FollowPointer();
   return true;
 }
 
@@ -260,6 +268,7 @@ void TChartWindow::Wheel(QPoint angle, QPoint pixels, bool ctrl, int16_t x) {
     FitScrollRange();
     if (Scroller.ScrollBy(step.Days)) InvalidateCharts();
   }
+  FollowPointer();
   if (step.Zooms != 0) TraceFlush();
 }
 

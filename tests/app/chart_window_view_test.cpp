@@ -417,6 +417,23 @@ TEST_F(ChartReadingTest, KeysAndTheWheelScrollAndZoomThroughTheDocumentedZooms) 
   EXPECT_EQ(window->DayWidth, 10);
 }
 
+// The view moves under a pointer that stays put: the strip and the
+// crosshair take the day now under it, as a pointer move would.
+TEST_F(ChartReadingTest, KeysAndTheWheelMoveTheStripsDayUnderAStillPointer) {
+  QTest::mouseMove(window->Client(), QPoint(205, 100));  // day 20
+  QApplication::processEvents();
+  ASSERT_EQ(window->MouseDay, 20);
+  const std::string before = window->Readout->DateStatic->text().toStdString();
+  Key(Qt::Key_End);  // day 136 at the left edge
+  EXPECT_EQ(window->MouseDay, 156);
+  EXPECT_NE(window->Readout->DateStatic->text().toStdString(), before);
+  Wheel({0, 120}, {}, {}, {205, 100});  // three days back
+  EXPECT_EQ(window->MouseDay, 153);
+  QApplication::processEvents();
+  const QImage image = window->Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(image.pixel(210, 300), qRgb(0, 96, 176));
+}
+
 TEST_F(ChartReadingTest, TheCrosshairFollowsThePointerRepaintingOnlyWhereItWas) {
   const QRgb blue = qRgb(0, 96, 176);
   TPaintRegions paints(window->Client());
