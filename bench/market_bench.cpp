@@ -38,6 +38,7 @@
 #include "market/market_update.h"
 #include "platform/cpu_features.h"
 #include "platform/dir_services.h"
+#include "platform/read_ahead.h"
 #include "platform/text_file.h"
 #include "platform/trace.h"
 #include "platform/trace_console.h"
@@ -236,10 +237,10 @@ void BM_UpdateColdNullSink(benchmark::State& state) {
 
 // The cold update with every day read and scanned on the update's thread.
 void BM_UpdateColdInPlace(benchmark::State& state) {
-  const unsigned workers = DayPrefetchWorkers();
-  SetDayPrefetchWorkers(0);
+  const unsigned workers = ReadAheadWorkers();
+  SetReadAheadWorkers(0);
   RunColdNullSink(state);
-  SetDayPrefetchWorkers(static_cast<int>(workers));
+  SetReadAheadWorkers(static_cast<int>(workers));
 }
 
 void BM_UpdateWarmNullSink(benchmark::State& state) {
@@ -352,7 +353,7 @@ int main(int argc, char** argv) {
     if (std::string(argv[i]) == "--market" && i + 1 < argc) {
       dir = argv[++i];
     } else if (std::string(argv[i]) == "--in-place") {
-      SetDayPrefetchWorkers(0);
+      SetReadAheadWorkers(0);
     } else {
       rest.push_back(argv[i]);
     }
@@ -392,7 +393,7 @@ int main(int argc, char** argv) {
                "peak memory after the null-sink runs %.1f MiB (%.1f MiB before any update)\n",
                gMarket.Globals.DataDir.c_str(), gMarket.Globals.PeriodFrom,
                gMarket.Globals.PeriodTo, floor, ms["BM_ReadCharFloor"], ratio("BM_ReadCharFloor"),
-               ms["BM_UpdateColdNullSink"], ratio("BM_UpdateColdNullSink"), DayPrefetchWorkers(),
+               ms["BM_UpdateColdNullSink"], ratio("BM_UpdateColdNullSink"), ReadAheadWorkers(),
                ms["BM_UpdateColdInPlace"], ratio("BM_UpdateColdInPlace"),
                ms["BM_UpdateColdConsole"], ratio("BM_UpdateColdConsole"),
                ms["BM_UpdateWarmNullSink"], ms["BM_UpdateWarmConsole"], gPeakCoreMiB, gBaselineMiB);

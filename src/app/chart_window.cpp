@@ -75,7 +75,12 @@ TChartWindow::~TChartWindow() {
   globals_.CompanySeries.RemoveAll();
   globals_.CodeList.RemoveAll();
   MarketSeries.RemoveAll();
-  WriteSettings(globals_);
+  // Written at the close already, unless something has changed them since;
+  // either way the start-up directory is current afterwards.
+  if (settingsWrittenAtClose_ != SettingsText(globals_))
+    WriteSettings(globals_);
+  else
+    ChangeDir(globals_.StartDir);
 }
 
 void TChartWindow::CreateMenu() {
@@ -249,11 +254,12 @@ void TChartWindow::closeEvent(QCloseEvent* event) {
   if (MarketWin && MarketWin->Running()) MarketWin->Destroy();
   for (TLoadDialog* dialog : findChildren<TLoadDialog*>()) dialog->close();
   event->accept();
-  // The destructor writes the settings once more, as it always has; this
-  // early write is the one a user can still be told about. A command that
-  // is stopping may still be inside the data directory.
+  // The settings are written here, where a failure can still be shown; the
+  // destructor writes them again only if they change meanwhile. A command
+  // that is stopping may still be inside the data directory.
   const std::string here = CurrentDir();
   const bool written = WriteSettings(globals_);
   ChangeDir(here);
+  if (written) settingsWrittenAtClose_ = SettingsText(globals_);
   if (!written && !QuietClose) ShowSettingsNotWritten();
 }

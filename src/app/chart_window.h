@@ -251,6 +251,8 @@ class TChartWindow : public QMainWindow {
   TPriceScale priceScale_;
   // The pointer over the client area (pointerIn_), and the crosshair as
   // last painted, whose pixels a move repaints.
+  // The settings file's bytes as the close wrote them (empty: not written).
+  std::string settingsWrittenAtClose_;
   int16_t pointerX_ = 0;
   bool pointerIn_ = false;
   int16_t pointerY_ = 0;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "platform/read_ahead.h"
 #include "platform/text_file.h"
 #include "store/data_dir.h"
 
@@ -45,8 +46,7 @@ bool TCompanyPrefetch::Take(int32_t date, TCompanyDay& day) {
   std::unique_lock lock(mutex_);
   if (!slot.Done) {
     waiting_ = true;
-    const bool done = done_.wait_for(lock, std::chrono::milliseconds(kWaitMilliseconds),
-                                     [&slot] { return slot.Done; });
+    const bool done = done_.wait_for(lock, ReadAheadWait(), [&slot] { return slot.Done; });
     waiting_ = false;
     if (!done) return false;
   }

@@ -36,11 +36,6 @@ void ReadCompanyDay(TTextFile& file, const std::string& code, int32_t date, TCom
 
 class TCompanyPrefetch {
  public:
-  // How long the loader waits for a worker's day before it reads the day
-  // in place instead: a normal day takes a worker well under a
-  // millisecond, and the wait holds off Cancel.
-  static constexpr int kWaitMilliseconds = 100;
-
   // Reads the day files of dates (increasing) from dir, whose listing index
   // is, with the given number of worker threads.
   TCompanyPrefetch(std::string dir, std::shared_ptr<const TDirIndex> index, std::string extension,
@@ -51,7 +46,8 @@ class TCompanyPrefetch {
   TCompanyPrefetch& operator=(const TCompanyPrefetch&) = delete;
 
   // The day of date into day, waiting until it is read; false when date is
-  // not the next of the dates still ahead or it was not read in time.
+  // not the next of the dates still ahead or it was not read in time
+  // (ReadAheadWait).
   // Dates before it that were not taken are passed over.
   bool Take(int32_t date, TCompanyDay& day);
 

@@ -7,28 +7,6 @@
 #include "platform/text_file.h"
 #include "store/data_dir.h"
 
-namespace {
-
-// A normal day takes a worker well under a millisecond; a wait of 100 ms
-// is all the update's thread (and so Stop) gives a worker that does not
-// finish.
-constexpr int64_t kDefaultTakeWait = 100000;
-std::atomic<int64_t> gTakeWait{kDefaultTakeWait};
-
-}  // namespace
-
-unsigned DayPrefetchWorkers() {
-  return ReadAheadWorkers();
-}
-
-void SetDayPrefetchWorkers(int workers) {
-  SetReadAheadWorkers(workers);
-}
-
-void SetDayPrefetchWait(std::chrono::microseconds wait) {
-  gTakeWait.store(wait.count() < 0 ? kDefaultTakeWait : wait.count(), std::memory_order_relaxed);
-}
-
 TDayPrefetch::TDayPrefetch(std::string dir, std::string extension,
                            std::shared_ptr<const TDirIndex> index, std::vector<int32_t> dates,
                            unsigned workers)
@@ -84,7 +62,7 @@ std::unique_ptr<TDayRecord> TDayPrefetch::Take(int32_t date) {
   if (!slot) return nullptr;
   // Not without end: a worker that cannot finish the day in time is told
   // to give it up, and the update reads it in place.
-  const auto wait = std::chrono::microseconds(gTakeWait.load(std::memory_order_relaxed));
+  const auto wait = ReadAheadWait();
   if (!done_.wait_for(lock, wait, [slot] { return slot->Done; })) {
     slot->Dropped = true;
     slot->GiveUp->store(true, std::memory_order_relaxed);

@@ -54,7 +54,7 @@ class TDayPrefetch {
   // True when the days are read from dir with this extension.
   bool Serves(const std::string& dir, const std::string& extension) const;
   // The record of date, waiting until it is read, but no longer than the
-  // wait (SetDayPrefetchWait): then the worker is told to give the day up
+  // wait (ReadAheadWait): then the worker is told to give the day up
   // and nullptr comes back, as when date is not among the dates still
   // ahead. Dates before it that were not taken are dropped.
   std::unique_ptr<TDayRecord> Take(int32_t date);
@@ -95,13 +95,3 @@ class TDayPrefetch {
   std::atomic<bool> cancelled_{false};
   std::vector<std::thread> workers_;
 };
-
-// The number of workers a market update uses (ReadAheadWorkers: with fewer
-// than 3 processors none, and every day is read in place).
-unsigned DayPrefetchWorkers();
-// Sets that number (for the company load too), for tests and benchmarks; a
-// negative one restores the default.
-void SetDayPrefetchWorkers(int workers);
-// The longest Take waits for a worker (100 ms unless set; a negative wait
-// restores that), for tests.
-void SetDayPrefetchWait(std::chrono::microseconds wait);

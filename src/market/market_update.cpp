@@ -5,6 +5,7 @@
 #include "market/day_prefetch.h"
 #include "platform/dir_services.h"
 #include "platform/object_stream.h"
+#include "platform/read_ahead.h"
 #include "platform/safe_file.h"
 #include "platform/trace.h"
 #include "store/data_dir.h"
@@ -115,7 +116,7 @@ const TDayPointPtr* TMarketUpdate::CachedPoint(int32_t date) const {
 }
 
 void TMarketUpdate::StartPrefetch() {
-  const unsigned workers = DayPrefetchWorkers();
+  const unsigned workers = ReadAheadWorkers();
   if (workers == 0) return;
   // The walk as the update will take it, with the period as it is now; a
   // longer walk (the period changed meanwhile) reads its later days in

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <thread>
 
 namespace {
 
 std::atomic<int> gWorkers{-1};
+constexpr int64_t kDefaultWait = 100000;  // microseconds
+std::atomic<int64_t> gWait{kDefaultWait};
 
 }  // namespace
 
@@ -30,4 +33,12 @@ unsigned ReadAheadWorkers() {
 
 void SetReadAheadWorkers(int workers) {
   gWorkers.store(workers, std::memory_order_relaxed);
+}
+
+std::chrono::microseconds ReadAheadWait() {
+  return std::chrono::microseconds(gWait.load(std::memory_order_relaxed));
+}
+
+void SetReadAheadWait(std::chrono::microseconds wait) {
+  gWait.store(wait.count() < 0 ? kDefaultWait : wait.count(), std::memory_order_relaxed);
 }

@@ -68,6 +68,18 @@ const char* StartOfLastLines(const char* begin, const char* end, std::size_t lin
   return begin;
 }
 
+// Calls take with each line of the text between start and end, whose lines
+// end with '\n' (the last one may not).
+template <class TTake>
+void ForEachLine(const char* start, const char* const end, TTake take) {
+  while (start < end) {
+    const void* lineEnd = std::memchr(start, '\n', static_cast<std::size_t>(end - start));
+    const char* stop = lineEnd ? static_cast<const char*>(lineEnd) : end;
+    take(std::string_view(start, static_cast<std::size_t>(stop - start)));
+    start = stop + 1;
+  }
+}
+
 }  // namespace
 
 // Writes the gathered lines to the copy's file on a thread of its own, so
@@ -231,12 +243,7 @@ void TTraceConsole::WriteLines(std::string_view text, std::size_t count) {
     pending_ = true;
     written_ += count;
   } else {
-    for (const char* start = begin; start < end;) {
-      const void* lineEnd = std::memchr(start, '\n', static_cast<std::size_t>(end - start));
-      const char* stop = lineEnd ? static_cast<const char*>(lineEnd) : end;
-      KeepLine(std::string_view(start, static_cast<std::size_t>(stop - start)));
-      start = stop + 1;
-    }
+    ForEachLine(begin, end, [this](std::string_view line) { KeepLine(line); });
   }
   dirty_ = true;
   if (copy_) {
@@ -261,15 +268,12 @@ void TTraceConsole::StorePending() {
   // Slots of pending lines that are no longer among the last lines may
   // hold later lines by now.
   const std::size_t firstKept = written_ - KeptCount();
-  const char* start = pendingText_.data();
-  const char* const end = start + pendingText_.size();
-  for (std::size_t n = pendingFirst_; start < end; ++n) {
-    const void* lineEnd = std::memchr(start, '\n', static_cast<std::size_t>(end - start));
-    const char* stop = lineEnd ? static_cast<const char*>(lineEnd) : end;
-    if (n >= firstKept)
-      StoreLine(n, std::string_view(start, static_cast<std::size_t>(stop - start)));
-    start = stop + 1;
-  }
+  std::size_t n = pendingFirst_;
+  ForEachLine(pendingText_.data(), pendingText_.data() + pendingText_.size(),
+              [&](std::string_view line) {
+                if (n >= firstKept) StoreLine(n, line);
+                ++n;
+              });
 }
 
 std::string_view TTraceConsole::KeptLine(std::size_t i) const {

@@ -18,6 +18,7 @@
 #include "market/market_fixture.h"
 #include "market/market_update.h"
 #include "platform/dir_services.h"
+#include "platform/read_ahead.h"
 #include "store/globals.h"
 #include "store/settings.h"
 #include "support/recording_trace.h"
@@ -130,7 +131,7 @@ std::string CaseName(const testing::TestParamInfo<TCase>& info) {
 
 class SpecialFile : public testing::TestWithParam<TCase> {
  protected:
-  void TearDown() override { SetDayPrefetchWorkers(-1); }
+  void TearDown() override { SetReadAheadWorkers(-1); }
 
   // What the place's reader gives with the place's file of the given kind.
   std::string Outcome(TKind kind) {
@@ -152,7 +153,7 @@ class SpecialFile : public testing::TestWithParam<TCase> {
     g.PeriodTo = g.NewestDate = 19970106;
     g.StartDir = start.Path();
     g.SelectedCode = "ABC";
-    SetDayPrefetchWorkers(GetParam().Workers);
+    SetReadAheadWorkers(GetParam().Workers);
     std::string outcome;
     WithinSeconds(kBound, GetParam().Place->Name,
                   [&] { outcome = GetParam().Place->Outcome(start, g); });
@@ -195,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(Places, SpecialFile, testing::ValuesIn(AllCases()), Cas
 class HugeDayFile : public testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    SetDayPrefetchWorkers(GetParam());
+    SetReadAheadWorkers(GetParam());
     start.Write("data/19970103.TXT", DayFile(19970103, 302, "2", "3", 1000, 1));
     const std::string path = start.File("data/19970103.TXT");
     const int fd = ::open(path.c_str(), O_WRONLY);
@@ -209,7 +210,7 @@ class HugeDayFile : public testing::TestWithParam<int> {
     g.StartDir = start.Path();
     g.SelectedCode = "ZZZ";
   }
-  void TearDown() override { SetDayPrefetchWorkers(-1); }
+  void TearDown() override { SetReadAheadWorkers(-1); }
 
   TTempDir start;
   TCurrentDirGuard inside{start.Path()};

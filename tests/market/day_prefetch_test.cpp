@@ -7,6 +7,7 @@
 
 #include "market/market_fixture.h"
 #include "platform/dir_services.h"
+#include "platform/read_ahead.h"
 #include "platform/text_file.h"
 #include "store/data_dir.h"
 #include "store/day_point.h"
@@ -18,8 +19,8 @@ class DayPrefetch : public testing::Test {
  protected:
   // These tests take what the workers read: however loaded the machine,
   // no day is given up on.
-  void SetUp() override { SetDayPrefetchWait(std::chrono::seconds(60)); }
-  void TearDown() override { SetDayPrefetchWait(std::chrono::microseconds(-1)); }
+  void SetUp() override { SetReadAheadWait(std::chrono::seconds(60)); }
+  void TearDown() override { SetReadAheadWait(std::chrono::microseconds(-1)); }
 
   std::unique_ptr<TDayPrefetch> Start(std::vector<int32_t> dates, unsigned workers = 3) {
     return std::make_unique<TDayPrefetch>(dir.Path(), "TXT",
@@ -43,7 +44,7 @@ TEST_F(DayPrefetch, GivesUpADayItsWorkerHasNotFinishedInTime) {
   dir.Write("19970103.TXT", DayFile(19970103, 301, "2", "3"));
   // No wait at all: the day is given up on unless its worker is done
   // already, and the worker told to stop; nothing waits on it.
-  SetDayPrefetchWait(std::chrono::microseconds(0));
+  SetReadAheadWait(std::chrono::microseconds(0));
   auto prefetch = Start({19970102, 19970103});
   std::unique_ptr<TDayRecord> first = prefetch->Take(19970102);
   std::unique_ptr<TDayRecord> second = prefetch->Take(19970103);

@@ -14,6 +14,7 @@
 #include "market/day_prefetch.h"
 #include "market/market_fixture.h"
 #include "platform/dir_services.h"
+#include "platform/read_ahead.h"
 #include "store/globals.h"
 #include "support/temp_dir.h"
 #include "support/tiny_tmpfs.h"
@@ -55,7 +56,7 @@ class TUnwritableDir {
 class MarketUpdate : public testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    SetDayPrefetchWorkers(GetParam());
+    SetReadAheadWorkers(GetParam());
     globals.StartDir = start.Path();
     globals.DataDir = "data";
     globals.DataExt = "TXT";
@@ -80,7 +81,7 @@ class MarketUpdate : public testing::TestWithParam<int> {
     return trace.Lines;
   }
 
-  void TearDown() override { SetDayPrefetchWorkers(-1); }
+  void TearDown() override { SetReadAheadWorkers(-1); }
 
   std::string Cache() const { return start.Read("Averages.QV"); }
 
@@ -285,9 +286,9 @@ TEST_P(MarketUpdate, AWorkerThatDoesNotFinishInTimeLeavesItsDayToTheUpdate) {
   const TPoints points = Points(series);
   const std::string cache = Cache();
   std::filesystem::remove(start.File("Averages.QV"));
-  SetDayPrefetchWait(std::chrono::microseconds(0));
+  SetReadAheadWait(std::chrono::microseconds(0));
   const std::vector<std::string> givenUp = Run(19970102, 19970107);
-  SetDayPrefetchWait(std::chrono::microseconds(-1));
+  SetReadAheadWait(std::chrono::microseconds(-1));
   EXPECT_EQ(givenUp, waited);
   EXPECT_EQ(Points(series), points);
   EXPECT_EQ(Cache(), cache);
