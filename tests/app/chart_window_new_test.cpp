@@ -20,6 +20,7 @@
 #include "support/company_week.h"
 #include "support/dispatching_trace.h"
 #include "support/modal_driver.h"
+#include "support/started_window.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -192,13 +193,9 @@ TEST(NewCommand, ReportsADataDirectoryWithoutDayFiles) {
   TTempDir start;
   start.Write("data/readme.txt", "");
   start.Write("qv.dat", "0\r\n0\r\n0\r\n0\r\nTXT\r\ndata\r\n\r\nEnd\r\n");
-  TCurrentDirGuard inside(start.Path());
   TRecordingTrace trace;
-  TGlobals g;
-  ReadSettings(g);
-  TChartWindow window(g);
-  window.SetupWindow();
-  window.show();
+  TStartedWindow started(start.Path());
+  TChartWindow& window = *started.Window;
   TModalDriver driver;
   window.CommandAction(TChartWindow::kCmNew)->trigger();
   EXPECT_EQ(driver.Messages, (std::vector<std::string>{

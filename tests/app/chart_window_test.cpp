@@ -24,6 +24,7 @@
 #include "store/settings.h"
 #include "support/modal_driver.h"
 #include "support/recording_trace.h"
+#include "support/started_window.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -49,13 +50,10 @@ TEST(ChartWindow, StartsMaximisedWithItsMenuAndWritesSettingsOnClose) {
   start.Write("data/19960102.TXT", "");
   start.Write("data/19970630.TXT", "");
   start.Write("qv.dat", "19960105\r\n0\r\n0\r\n0\r\nTXT\r\ndata\r\n\r\nEnd\r\n");
-  TCurrentDirGuard inside(start.Path());
-  TGlobals g;
-  ReadSettings(g);
   {
-    TChartWindow window(g);
-    window.SetupWindow();
-    window.show();
+    TStartedWindow started(start.Path());
+    TChartWindow& window = *started.Window;
+    const TGlobals& g = started.Globals;
     QApplication::processEvents();
     EXPECT_EQ(window.windowTitle().toStdString(), "Quorvel 1.0");
     EXPECT_TRUE(window.windowState() & Qt::WindowMaximized);
@@ -243,12 +241,8 @@ TEST(ChartWindow, ACommandThatFailsEndsWithAMessageAndTheProgramGoesOn) {
   TTempDir start;
   for (const char* day : {"data/19970102.TXT", "data/19970103.TXT"}) start.Write(day, "");
   start.Write("qv.dat", "19970102\r\n0\r\n0\r\n0\r\nTXT\r\ndata\r\n\r\nEnd\r\n");
-  TCurrentDirGuard inside(start.Path());
-  TGlobals g;
-  ReadSettings(g);
-  TChartWindow window(g);
-  window.SetupWindow();
-  window.show();
+  TStartedWindow started(start.Path());
+  TChartWindow& window = *started.Window;
   bool fail = true;
   TRecordingTrace trace([&](const std::string& line) {
     if (line == "g" && fail) throw std::bad_alloc();
