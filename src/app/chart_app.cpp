@@ -4,8 +4,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QDir>
-#include <QFile>
 #include <QPointer>
 #include <QScreen>
 #include <cerrno>
@@ -19,18 +17,15 @@
 #include "app/chart_window.h"
 #include "app/command_line.h"
 #include "app/shutdown_request.h"
+#include "market/market_update.h"
 #include "platform/dir_services.h"
+#include "platform/folder_lock.h"
+#include "platform/safe_file.h"
 #include "platform/trace_console.h"
 #include "store/globals.h"
 #include "store/settings.h"
 
 namespace {
-
-QStringList Arguments(int argc, char** argv) {
-  QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments.append(QFile::decodeName(argv[i]));
-  return arguments;
-}
 
 // While the application opens its display, Qt's messages are held back. A
 // display that does not answer (a DISPLAY whose server has gone) ends in a
@@ -89,15 +84,44 @@ int BadCommandLine(const std::string& message) {
   return kExitBadCommandLine;
 }
 
+// mkdir -p on the path's bytes as they are (errno tells why it failed).
+bool MakePath(const std::string& dir) {
+  for (std::size_t end = dir.find('/', 1);; end = dir.find('/', end + 1)) {
+    const std::string part = dir.substr(0, end);
+    struct stat status {};
+    if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    if (::stat(part.c_str(), &status) != 0) return false;
+    if (!S_ISDIR(status.st_mode)) {
+      errno = ENOTDIR;
+      return false;
+    }
+    if (end == std::string::npos) return true;
+  }
+}
+
 // Makes dir (created when missing) the current directory; an error text on failure.
 std::string EnterWorkDir(const std::string& dir) {
   if (dir.empty()) return {};
-  if (!QDir().mkpath(QFile::decodeName(dir.c_str())))
-    return "cannot create the working directory " + dir;
+  if (!MakePath(dir))
+    return "cannot create the working directory " + dir + ": " + std::strerror(errno);
   if (ChangeDir(dir) != kDirOk)
     return "cannot enter the working directory " + dir + ": " + std::strerror(errno);
   return {};
 }
+
+// Takes the start-up directory for this copy of the program: the lock that
+// tells it whether another copy works there, and what crashed writes of
+// ours left there (only when no other copy might be writing right now).
+void TakeStartDir(TGlobals& globals, const TFolderLock& lock) {
+  globals.FolderInUse = lock.HeldElsewhere();
+  if (globals.FolderInUse) return;
+  RemoveStaleTempFiles(PathIn(globals.StartDir, kSettingsFileName));
+  RemoveStaleTempFiles(PathIn(globals.StartDir, TMarketUpdate::kCacheFileName));
+}
+
+// Where the current directory cannot be told.
+constexpr const char* kNoCurrentDirText =
+    "the current directory cannot be found (it was removed, or its path is too long)";
 
 // Ends every dialog and message box that is open, innermost first, as
 // their Cancel would.
@@ -114,7 +138,7 @@ void CancelOpenDialogs() {
 }  // namespace
 
 int RunQuorvel(int argc, char** argv, const std::function<void()>& onStart) {
-  const TCommandLine line = ParseCommandLine(Arguments(argc, argv));
+  const TCommandLine line = ParseCommandLine(ArgumentBytes(argc, argv));
   switch (line.Action) {
     case TCommandLine::TAction::ShowHelp:
     case TCommandLine::TAction::ShowVersion:
@@ -145,10 +169,27 @@ int RunQuorvel(int argc, char** argv, const std::function<void()>& onStart) {
   }
   std::optional<std::string> dataDir = line.DataDir;
   if (dataDir) *dataDir = PathIn(CurrentDir(), *dataDir);
+  if (dataDir && dataDir->front() != '/') {
+    if (traceFile && traceFile != stdout) std::fclose(traceFile);
+    return BadCommandLine("cannot find the relative DATA_DIR " + *dataDir + ": " +
+                          kNoCurrentDirText);
+  }
   if (const std::string error = EnterWorkDir(line.WorkDir); !error.empty()) {
     if (traceFile && traceFile != stdout) std::fclose(traceFile);
     return BadCommandLine(error);
   }
+  // Without a start-up directory qv.dat and Averages.QV would go wherever
+  // the current directory is at the time: the data directory.
+  TGlobals globals;
+  globals.StartDir = CurrentDir();
+  if (globals.StartDir.empty()) {
+    if (traceFile && traceFile != stdout) std::fclose(traceFile);
+    std::fprintf(stderr, "quorvel: %s; start it in another directory or give --workdir DIR\n",
+                 kNoCurrentDirText);
+    return kExitNoWorkDir;
+  }
+  const TFolderLock lock(globals.StartDir);
+  TakeStartDir(globals, lock);
 
   std::optional<TDisplayOpening> opening(std::in_place);
   QApplication application(argc, argv);
@@ -165,7 +206,6 @@ int RunQuorvel(int argc, char** argv, const std::function<void()>& onStart) {
   Trace("QV 1.0");
 
   // Every copy of the program reads the settings file.
-  TGlobals globals;
   ReadSettings(globals);
 
   {

@@ -189,6 +189,12 @@ void TChartWindow::CreateClientArea() {
 
 void TChartWindow::SetupWindow() {
   CreateReadout();
+  // A second copy in one folder writes neither of its files: said once,
+  // before anything else, and kept in the title.
+  if (globals_.FolderInUse) {
+    setWindowTitle(windowTitle() + " (read only)");
+    ShowSettingsNotWritten();
+  }
   if (globals_.DataExt.empty()) RunCommand([this] { CmDataFiles(); });
   // The command line's data directory may have read it already.
   globals_.CodeList.RemoveAll();

@@ -253,6 +253,8 @@ class TChartWindow : public QMainWindow {
   // last painted, whose pixels a move repaints.
   // The settings file's bytes as the close wrote them (empty: not written).
   std::string settingsWrittenAtClose_;
+  // A settings file kept on purpose is said once a run, not at every write.
+  bool settingsKeptSaid_ = false;
   int16_t pointerX_ = 0;
   bool pointerIn_ = false;
   int16_t pointerY_ = 0;

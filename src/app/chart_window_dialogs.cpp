@@ -61,6 +61,10 @@ bool TChartWindow::SetDataDir(const std::string& dir) {
   const TDataChoice before = DataChoice();
   FillSetupDefaults(globals_, CurrentDir());
   const TSetupOutcome outcome = ApplySetup(globals_, dir, globals_.DataExt, globals_.NamesFile);
+  if (!outcome.Refusal.Text.empty()) {
+    ShowFileNameMessage(this, outcome.Refusal.Text, outcome.Refusal.Caption);
+    return false;
+  }
   if (!outcome.Accepted) {
     ShowFileNameMessage(this,
                         DirectoryNotFoundText(outcome.Dir) + "\nThe data directory stays " +
@@ -92,6 +96,10 @@ void TChartWindow::ShowDataWarning() {
 }
 
 void TChartWindow::ShowSettingsNotWritten() {
+  if (globals_.SettingsUnread || globals_.FolderInUse) {
+    if (settingsKeptSaid_) return;
+    settingsKeptSaid_ = true;
+  }
   const TDataWarning message = SettingsNotWritten(globals_);
   ShowFileNameMessage(this, message.Text, message.Caption);
 }

@@ -1,7 +1,6 @@
 #include "app/command_line.h"
 
 #include <QCommandLineParser>
-#include <QFile>
 #include <cstdlib>
 
 namespace {
@@ -27,13 +26,26 @@ const char* const kQtValueOptions[] = {"platform",
                                        "widgetcount"};
 const char* const kQtFlagOptions[] = {"reverse", "sync", "nograb", "dograb", "visual"};
 
-std::string Local8(const QString& text) {
-  return QFile::encodeName(text).toStdString();
+// Each byte one character (U+0000 to U+00FF) and back: the parser sees
+// every option name as it is, and every value comes back byte for byte.
+QString FromBytes(const std::string& bytes) {
+  return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+std::string ToBytes(const QString& text) {
+  return text.toLatin1().toStdString();
 }
 
 }  // namespace
 
-TCommandLine ParseCommandLine(const QStringList& arguments) {
+std::vector<std::string> ArgumentBytes(int argc, char** argv) {
+  std::vector<std::string> arguments;
+  for (int i = 0; i < argc; ++i) arguments.emplace_back(argv[i] ? argv[i] : "");
+  return arguments;
+}
+
+TCommandLine ParseCommandLine(const std::vector<std::string>& argumentBytes) {
+  QStringList arguments;
+  for (const std::string& argument : argumentBytes) arguments << FromBytes(argument);
   QCommandLineParser parser;
   // Qt's options are single-dash words (-platform offscreen); so ours may be too.
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -70,14 +82,13 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
   TCommandLine line;
   auto fail = [&line](const QString& message) {
     line.Action = TCommandLine::TAction::Error;
-    line.Text =
-        "quorvel: " + message.toStdString() + "\nTry 'quorvel --help' for more information.\n";
+    line.Text = "quorvel: " + ToBytes(message) + "\nTry 'quorvel --help' for more information.\n";
     return line;
   };
   if (!parser.parse(arguments)) return fail(parser.errorText());
   if (parser.isSet(help)) {
     line.Action = TCommandLine::TAction::ShowHelp;
-    line.Text = parser.helpText().replace("<executable_name>", "quorvel").toStdString();
+    line.Text = ToBytes(parser.helpText().replace("<executable_name>", "quorvel"));
     return line;
   }
   if (parser.isSet(version)) {
@@ -96,10 +107,10 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
     return fail("only one DATA_DIR may be given, not " + QString::number(positional.size()) + ".");
   if (positional.size() == 1) {
     if (positional.front().isEmpty()) return fail("DATA_DIR is empty.");
-    line.DataDir = Local8(positional.front());
+    line.DataDir = ToBytes(positional.front());
   }
-  line.WorkDir = Local8(parser.value(workdir));
-  line.TraceFile = Local8(parser.value(trace));
+  line.WorkDir = ToBytes(parser.value(workdir));
+  line.TraceFile = ToBytes(parser.value(trace));
   line.PlatformGiven = parser.isSet("platform");
   return line;
 }

@@ -4,11 +4,15 @@
 // Read before the application object exists, so that --help, --version
 // and a mistyped option work without a display. Qt's own options
 // (-platform, -display, -style, ...) are let through to Qt.
+//
+// The arguments are bytes, as the shell hands them over, and the paths in
+// the result are the same bytes: a name that is not valid in the locale's
+// encoding still names its file.
 #pragma once
 
-#include <QStringList>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct TCommandLine {
   enum class TAction {
@@ -33,9 +37,14 @@ struct TCommandLine {
 
 inline constexpr int kExitBadCommandLine = 2;
 inline constexpr int kExitNoDisplay = 1;
+// The directory to work in cannot be told (getcwd fails: it was deleted, or
+// its path is longer than the system takes) and no --workdir names one.
+inline constexpr int kExitNoWorkDir = 1;
 
 // arguments[0] is the program's name.
-TCommandLine ParseCommandLine(const QStringList& arguments);
+TCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+// argv as bytes.
+std::vector<std::string> ArgumentBytes(int argc, char** argv);
 
 // The environment names a display (DISPLAY, WAYLAND_DISPLAY or
 // QT_QPA_PLATFORM set and not empty).

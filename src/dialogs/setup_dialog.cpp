@@ -38,6 +38,8 @@ void TSetupDialog::Ok() {
   settingsWritten_ = outcome.SettingsWritten;
   if (outcome.Accepted)
     EndDialog(kIdOk);
+  else if (!outcome.Refusal.Text.empty())
+    ShowFileNameMessage(this, outcome.Refusal.Text, outcome.Refusal.Caption);
   else
     ShowFileNameMessage(this, DirectoryNotFoundText(outcome.Dir), kDirectoryNotFoundCaption);
 }

@@ -15,6 +15,34 @@ std::string FilesNotFoundText(const std::string& dir, const std::string& ext) {
          "\" (named yyyymmdd." + ext + ").";
 }
 
+namespace {
+
+// The name as the box can show it: its control characters as escapes.
+std::string Visible(std::string_view name) {
+  std::string shown;
+  for (char c : name) {
+    if (c == '\n')
+      shown += "\\n";
+    else if (c == '\r')
+      shown += "\\r";
+    else if (c == '\x1A')
+      shown += "^Z";
+    else if (c == '\0')
+      shown += "\\0";
+    else
+      shown += c;
+  }
+  return shown;
+}
+
+std::string NameNotAllowedText(std::string_view name) {
+  return Visible(name) +
+         "\nThis name holds a line break or a Ctrl-Z, which the settings file cannot keep. "
+         "Rename the directory or file, or choose another.";
+}
+
+}  // namespace
+
 void FillSetupDefaults(TGlobals& g, const std::string& currentDir) {
   if (g.DataDir.empty()) g.DataDir = Cut(currentDir, TGlobals::kDataDirMax);
   if (g.DataExt.empty()) g.DataExt = "txt";
@@ -25,6 +53,13 @@ TSetupOutcome ApplySetup(TGlobals& g, std::string_view dirText, std::string_view
   TSetupOutcome outcome;
   outcome.Dir = Cut(dirText, TGlobals::kDataDirMax);
   const std::string ext = Cut(extText, TGlobals::kDataExtMax);
+  // qv.dat keeps each name on a line: one with a line end or a Ctrl-Z in it
+  // would read back cut there, and the cut name be written back.
+  for (std::string_view name : {std::string_view(outcome.Dir), std::string_view(ext), namesText})
+    if (!FitsSettingsLine(name)) {
+      outcome.Refusal = {"Name Not Allowed", NameNotAllowedText(name)};
+      return outcome;
+    }
 
   g.LastIOResult = TCurrentDirGuard(outcome.Dir).Result();
   if (g.LastIOResult != kDirOk) return outcome;
@@ -69,7 +104,19 @@ TDataWarning DataWarning(const TGlobals& g) {
 }
 
 TDataWarning SettingsNotWritten(const TGlobals& g) {
-  return {"Settings Not Saved", PathIn(g.StartDir, kSettingsFileName) +
+  const std::string path = PathIn(g.StartDir, kSettingsFileName);
+  if (g.FolderInUse)
+    return {"Settings Not Saved",
+            path +
+                "\nAnother copy of Quorvel works in this folder. This copy leaves the settings "
+                "file and the cache Averages.QV as they are; its settings stay in force while "
+                "it runs."};
+  if (g.SettingsUnread)
+    return {"Settings Not Saved",
+            path +
+                "\nThis file could not be read whole at start, so it is left as it is. The "
+                "settings stay in force while the program runs."};
+  return {"Settings Not Saved", path +
                                     "\nThe settings could not be written to this file. They stay "
                                     "in force while the program runs."};
 }

@@ -20,15 +20,25 @@ std::string FilesNotFoundText(const std::string& dir, const std::string& ext);
 // The globals keep these even if the dialog is then cancelled.
 void FillSetupDefaults(TGlobals& globals, const std::string& currentDir);
 
+// A message for the user: a caption and the text of a box.
+struct TDataWarning {
+  std::string Caption;
+  std::string Text;  // the path first, on a line of its own
+};
+
 struct TSetupOutcome {
   // The directory could be entered and everything was stored; otherwise the
-  // dialog stays open and shows Dir in a "Directory Not Found" box.
+  // dialog stays open and shows Refusal when it has a text, else Dir in a
+  // "Directory Not Found" box.
   bool Accepted = false;
   std::string Dir;  // the typed directory as tested
   bool SettingsWritten = false;
+  TDataWarning Refusal;
 };
 
-// The OK steps, in order: the directory is tested, whole, by changing into
+// The OK steps, in order: a name the settings file could not keep (a line
+// end or a Ctrl-Z in it) is refused with a "Name Not Allowed" box; the
+// directory is tested, whole, by changing into
 // it and back (LastIOResult gets the result; an empty directory is the
 // current one and passes); then DataExt (its first three characters),
 // DataDir and NamesFile (empty: no names list) are stored, the directory is
@@ -40,11 +50,8 @@ TSetupOutcome ApplySetup(TGlobals& globals, std::string_view dirText, std::strin
 // A message for the user about the data just set: the data directory holds
 // no day file with the extension, or the chart period holds no day that has
 // a day file. Empty Text when there is nothing to say.
-struct TDataWarning {
-  std::string Caption;
-  std::string Text;  // the path first, on a line of its own
-};
 TDataWarning DataWarning(const TGlobals& globals);
 
-// The message for a settings file that could not be written.
+// The message for a settings file that could not be written, or that is
+// kept as it is on purpose (SettingsUnread, FolderInUse).
 TDataWarning SettingsNotWritten(const TGlobals& globals);

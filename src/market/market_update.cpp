@@ -186,6 +186,13 @@ bool TMarketUpdate::EnterDataDir() {
 
 void TMarketUpdate::WriteCache() {
   ChangeDir(startDir_);
+  // Another copy of the program works in this folder and may be writing
+  // the cache itself: ours is left as it is (said at start).
+  if (globals_.FolderInUse) {
+    Trace("Averages.QV kept: another copy of Quorvel works in this folder");
+    cache_->RemoveAll();
+    return;
+  }
   int16_t status = kStreamInitError;
   {
     TSafeFile file(cachePath_);

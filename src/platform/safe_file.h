@@ -3,21 +3,31 @@
 // only when complete and flushed. On any failure the old file stays as it
 // was and the temporary file is removed.
 //
-// No temporary file outlives a crash: where the file system has them, the
-// bytes go to an unnamed file (O_TMPFILE), which is given a name only once
-// complete, just before the rename; elsewhere the temporary file has one
-// fixed name per target (TempPathFor), which the next write reuses.
+// Every write has a temporary name of its own ("<target>.tmp.XXXXXX"), so
+// two writers of one target never take each other's file. Where the file
+// system has them, the bytes go to an unnamed file (O_TMPFILE), which is
+// given its name only once complete, just before the rename; a crash can
+// then leave a temporary file only in that instant (RemoveStaleTempFiles).
+//
+// The new file keeps the old file's mode; a file written for the first time
+// gets the mode the umask gives (0666 less the umask).
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Returns true when the target now holds exactly the given bytes.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes);
 
-// The one temporary name of a target: "<path>.tmp".
-std::string TempPathFor(const std::string& path);
+// Whether name (a directory entry) is a temporary file of a write of target
+// (a file name in the same directory): "<target>.tmp" or
+// "<target>.tmp.XXXXXX".
+bool IsTempFileOf(std::string_view name, std::string_view target);
+// Removes what writes of path that never ended left in its directory (files
+// and links only). Only for a caller that knows nobody else writes path now.
+void RemoveStaleTempFiles(const std::string& path);
 // Whether unnamed temporary files are tried first (the default); for tests
 // of file systems that have none.
 void SetUnnamedTempFiles(bool unnamed);
@@ -33,13 +43,15 @@ class TSafeFile {
   // The temporary file could be created.
   bool Created() const { return fd_ >= 0; }
   bool Write(const void* data, std::size_t size);
-  // Flushes, closes and renames; false (old file kept) on any failure.
+  // Flushes, closes and renames; false (old file kept) on any failure,
+  // a failed Write before it included.
   bool Commit();
 
  private:
+  bool NameTempFile();
+
   std::string path_;
-  std::string tempPath_;
+  std::string tempPath_;  // empty while the file is unnamed
   int fd_ = -1;
-  bool unnamed_ = false;  // an O_TMPFILE file, with no name until Commit
   bool failed_ = false;
 };

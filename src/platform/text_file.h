@@ -114,6 +114,9 @@ class TTextFile {
   std::string ReadText(std::size_t maxLength);
 
   int16_t Result() const { return result_; }
+  // A read of the file failed (the text then ended there); unlike Result(),
+  // not cleared by the operations after it.
+  bool ReadFailed() const { return failed_; }
   // Bytes handed out so far; for benchmarks.
   uint64_t Position() const { return consumed_ + pos_; }
 

@@ -35,6 +35,12 @@ struct TGlobals {
   int16_t LastIOResult = 0;
   // Kept whole: a start-up directory cut short could not be made current again.
   std::string StartDir;
+  // The program's own files in StartDir that this run leaves as they are:
+  // qv.dat when it is there but could not be read whole (writing it would
+  // put reset values over settings we never saw), and both qv.dat and
+  // Averages.QV when another copy of the program works in StartDir.
+  bool SettingsUnread = false;
+  bool FolderInUse = false;
 
   TCollection<TDayPoint> CompanySeries{200, 20};
   TCollection<TCodeItem> CodeList{2000, 100};
@@ -47,5 +53,6 @@ struct TGlobals {
     DataDir.clear();
     NamesFile.clear();
     LastIOResult = 0;
+    SettingsUnread = false;
   }
 };

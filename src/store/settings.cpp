@@ -1,66 +1,94 @@
 #include "store/settings.h"
 
-#include <cstdio>
+#include <sys/stat.h>
+
 #include <string>
 
 #include "platform/dir_services.h"
 #include "platform/safe_file.h"
 #include "platform/text_file.h"
+#include "platform/text_util.h"
 #include "platform/trace.h"
 #include "store/data_dir.h"
 #include "store/globals.h"
 
-void ReadSettingsFrom(TTextFile& file, TGlobals& g) {
-  // Line by line: a line that does not hold its value costs that value
-  // alone (its reset value), and the trace says which line it was.
-  int line = 1;
-  auto badLine = [&](const char* name, int16_t code) {
-    Trace(std::string(kSettingsFileName) + ": line " + std::to_string(line) + " unreadable, " +
-          name + " reset");
-    if (g.LastIOResult == 0) g.LastIOResult = code;
-  };
-  struct TNumberSetting {
+namespace {
+
+// A number line longer than this holds no number of ours.
+constexpr std::size_t kNumberLineMax = 4096;
+
+// The number of a line: blanks around it, anything after a blank ignored.
+bool ParseNumberLine(std::string_view line, int32_t& value) {
+  auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+  std::size_t begin = 0;
+  while (begin < line.size() && blank(line[begin])) ++begin;
+  std::size_t end = begin;
+  while (end < line.size() && !blank(line[end])) ++end;
+  return end > begin && ParseInt32(line.substr(begin, end - begin), value);
+}
+
+// A regular file of that name is there (whether or not it can be read).
+bool RegularFileExists(const std::string& name) {
+  struct stat status {};
+  return ::stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+}  // namespace
+
+bool ReadSettingsFrom(TTextFile& file, TGlobals& g) {
+  // Each value from its own line: a blank or bad line costs that value
+  // alone (its reset value), and the trace says which line it was. Lines
+  // missing at the end of the file keep their reset values quietly; a
+  // failed read ends the reading, and the line it failed in is reset too.
+  struct TSetting {
     const char* Name;
-    int32_t* Value;
-  };
-  const TNumberSetting numbers[] = {{"PeriodFrom", &g.PeriodFrom},
-                                    {"PeriodTo", &g.PeriodTo},
-                                    {"NewestDate", &g.NewestDate},
-                                    {"OldestDate", &g.OldestDate}};
-  for (const TNumberSetting& number : numbers) {
-    *number.Value = file.ReadNumber(&line);
-    if (file.Result() != 0) {
-      *number.Value = number.Value == &g.OldestDate ? TGlobals::kNoOldestDate : 0;
-      badLine(number.Name, file.Result());
-    }
-    file.SkipLine();
-    ++line;
-  }
-  struct TTextSetting {
-    const char* Name;
-    std::string* Value;
+    int32_t* Number;  // or
+    std::string* Text;
     std::size_t Max;
   };
-  const TTextSetting texts[] = {{"DataExt", &g.DataExt, TGlobals::kDataExtMax},
-                                {"DataDir", &g.DataDir, TGlobals::kDataDirMax},
-                                {"NamesFile", &g.NamesFile, TGlobals::kNamesFileMax}};
-  for (const TTextSetting& text : texts) {
-    *text.Value = file.ReadText(text.Max);
-    if (file.Result() != 0) {
-      text.Value->clear();
-      badLine(text.Name, file.Result());
-    }
-    file.SkipLine();
+  const TSetting settings[] = {
+      {"PeriodFrom", &g.PeriodFrom, nullptr, kNumberLineMax},
+      {"PeriodTo", &g.PeriodTo, nullptr, kNumberLineMax},
+      {"NewestDate", &g.NewestDate, nullptr, kNumberLineMax},
+      {"OldestDate", &g.OldestDate, nullptr, kNumberLineMax},
+      {"DataExt", nullptr, &g.DataExt, TGlobals::kDataExtMax},
+      {"DataDir", nullptr, &g.DataDir, TGlobals::kDataDirMax},
+      {"NamesFile", nullptr, &g.NamesFile, TGlobals::kNamesFileMax},
+  };
+  int line = 0;
+  for (const TSetting& setting : settings) {
     ++line;
+    if (file.Eof() && !file.ReadFailed()) break;
+    const std::string text = file.ReadText(setting.Max);
+    file.SkipLine();
+    const bool failed = file.ReadFailed();
+    bool good = !failed;
+    if (setting.Number) {
+      good = good && ParseNumberLine(text, *setting.Number);
+      if (!good) *setting.Number = setting.Number == &g.OldestDate ? TGlobals::kNoOldestDate : 0;
+    } else {
+      *setting.Text = good ? text : std::string();
+    }
+    if (!good) {
+      Trace(std::string(kSettingsFileName) + ": line " + std::to_string(line) + " unreadable, " +
+            setting.Name + " reset");
+      if (g.LastIOResult == 0)
+        g.LastIOResult = failed ? TTextFile::kReadFault : TTextFile::kBadNumber;
+    }
+    if (failed) break;
   }
+  return !file.ReadFailed();
 }
 
 void ReadSettings(TGlobals& g) {
   g.ResetSettings();
   TTextFile file;
   if (OpenNoCase(file, kSettingsFileName) == 0) {
-    ReadSettingsFrom(file, g);
+    g.SettingsUnread = !ReadSettingsFrom(file, g);
     file.Close();
+  } else {
+    // One that is there but cannot be read may hold settings we do not know.
+    g.SettingsUnread = RegularFileExists(TDirIndex().Resolve(kSettingsFileName));
   }
   ScanDataDir(g);
   if (g.PeriodFrom == 0) g.PeriodFrom = g.OldestDate;
@@ -68,8 +96,10 @@ void ReadSettings(TGlobals& g) {
 }
 
 bool WriteSettings(TGlobals& g) {
-  // Never into another directory than the start-up one.
-  if (ChangeDir(g.StartDir) != kDirOk) return false;
+  if (g.SettingsUnread || g.FolderInUse) return false;
+  // Never into another directory than the start-up one (an empty StartDir
+  // would change nothing and write into whatever directory is current).
+  if (g.StartDir.empty() || ChangeDir(g.StartDir) != kDirOk) return false;
   return WriteFileAtomically(kSettingsFileName, SettingsText(g));
 }
 
@@ -79,4 +109,8 @@ std::string SettingsText(const TGlobals& g) {
     text += std::to_string(number) + "\r\n";
   text += g.DataExt + "\r\n" + g.DataDir + "\r\n" + g.NamesFile + "\r\nEnd\r\n";
   return text;
+}
+
+bool FitsSettingsLine(std::string_view text) {
+  return text.find_first_of(std::string_view("\r\n\x1A\0", 4)) == std::string_view::npos;
 }

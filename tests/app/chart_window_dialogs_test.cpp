@@ -104,6 +104,51 @@ TEST_F(ChartWindowDialogsTest, TheNamesListIsReadAgainWhenSetupChangesIt) {
   EXPECT_EQ(g_.CodeList.Count(), 0);
 }
 
+// A directory given by a drop or on the command line whose name holds a
+// line end or a Ctrl-Z: qv.dat would read it back cut there.
+TEST_F(ChartWindowDialogsTest, ANameTheSettingsFileCannotKeepIsRefused) {
+  const std::string before = start_.Read("qv.dat");
+  for (const std::string name : {"two\nlines", "cr\rhere", "ctrl\x1Az"}) {
+    SCOPED_TRACE(name);
+    start_.Write(name + "/19970303.TXT", "");
+    TModalDriver driver;
+    EXPECT_FALSE(window_->SetDataDir(start_.File(name)));
+    ASSERT_EQ(driver.Messages.size(), 1u);
+    EXPECT_EQ(driver.Messages[0].rfind("Name Not Allowed|" + start_.Path() + "/", 0), 0u)
+        << driver.Messages[0];
+    EXPECT_EQ(g_.DataDir, "data");
+    EXPECT_EQ(start_.Read("qv.dat"), before);
+  }
+}
+
+// A qv.dat that could not be read whole is never written over, and the
+// user is told so once, not at every write.
+TEST_F(ChartWindowDialogsTest, ASettingsFileNotReadWholeIsKeptAndThatIsSaidOnce) {
+  const std::string before = start_.Read("qv.dat");
+  g_.SettingsUnread = true;
+  start_.Write("other/19970303.TXT", "");
+  std::vector<std::string> messages;
+  for (int run = 0; run < 2; ++run) {
+    TModalDriver driver({[](QWidget* modal) {
+      Type(AsDialog(modal), kSetupDirEdit, "other");
+      Press(AsDialog(modal), kIdOk);
+    }});
+    Run(TChartWindow::kCmDataFiles);
+    messages.insert(messages.end(), driver.Messages.begin(), driver.Messages.end());
+  }
+  TModalDriver driver;
+  window_->close();
+  window_.reset();
+  messages.insert(messages.end(), driver.Messages.begin(), driver.Messages.end());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("Settings Not Saved|" + start_.File("qv.dat") +
+                             "\nThis file could not be read whole"),
+            std::string::npos)
+      << messages[0];
+  EXPECT_EQ(g_.DataDir, "other") << "the settings are in force all the same";
+  EXPECT_EQ(start_.Read("qv.dat"), before);
+}
+
 TEST_F(ChartWindowDialogsTest, APeriodWithoutATradingDayIsReported) {
   TModalDriver driver({[](QWidget* modal) {
     Type(AsDialog(modal), kPeriodFromEdit, "19970106");

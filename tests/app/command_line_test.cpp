@@ -41,10 +41,10 @@ TEST(CommandLine, EachOptionAndEachMistake) {
       {{"--version", "--bogus"}, TAction::Error, "", "", std::nullopt, "Unknown option"},
   };
   for (const TParseCase& c : cases) {
-    QStringList arguments{"quorvel"};
+    std::vector<std::string> arguments{"quorvel"};
     std::string shown;
     for (const char* argument : c.arguments) {
-      arguments << argument;
+      arguments.emplace_back(argument);
       shown += std::string(" ") + argument;
     }
     SCOPED_TRACE("quorvel" + shown);

@@ -81,9 +81,12 @@ INSTANTIATE_TEST_SUITE_P(
         TReadCase{"NoEndLineAndExtraLines",
                   "19960105\r\n0\r\n0\r\n0\r\ntxt\r\ndata\r\nN\r\nmore\r\nlines\r\n", 19960105,
                   "txt", "data", "N"},
-        TReadCase{"BlankLinesBeforeNumbers",
-                  "\r\n\r\n  19960105\r\n\t0\r\n0\r\n0\r\nTXT\r\ndata\r\n\r\n", 19960105, "TXT",
-                  "data", ""},
+        TReadCase{"BlanksAroundANumber", "  19960105 \r\n\t0\r\n0\r\n0\r\nTXT\r\ndata\r\n\r\n",
+                  19960105, "TXT", "data", ""},
+        // Each value comes from its own line: a blank line shifts nothing.
+        TReadCase{"ABlankFirstLineCostsPeriodFromOnly",
+                  "\r\n19970101\r\n0\r\n0\r\nTXT\r\ndata\r\nN\r\nEnd\r\n", 19960102, "TXT", "data",
+                  "N"},
         TReadCase{"BareLineFeeds", "19960105\n0\n0\n0\nTXT\ndata\nN\nEnd\n", 19960105, "TXT",
                   "data", "N"},
         TReadCase{"CtrlZEndsTheFile", "19960105\r\n0\r\n0\r\n0\r\nTXT\r\nda\x1Ata\r\nN\r\n",
@@ -100,10 +103,10 @@ TEST(ReadSettings, TheTraceSaysWhichLinesWereBad) {
     std::vector<std::string> trace;
   };
   const TCase cases[] = {
-      {"\r\n 19960105\r\n0\r\n0\r\n0\r\nTXT\r\ndata\r\n\r\nEnd\r\n", {}},
-      {"\r\n19960105\r\nx\r\n0\r\n1e5\r\nTXT\r\ndata\r\nN\r\nEnd\r\n",
-       {"qv.dat: line 3 unreadable, PeriodTo reset",
-        "qv.dat: line 5 unreadable, OldestDate reset"}},
+      {" 19960105\r\n0\r\n0\r\n0\r\nTXT\r\ndata\r\n\r\nEnd\r\n", {}},
+      {"19960105\r\n\r\nx\r\n1e5\r\nTXT\r\ndata\r\nN\r\nEnd\r\n",
+       {"qv.dat: line 2 unreadable, PeriodTo reset", "qv.dat: line 3 unreadable, NewestDate reset",
+        "qv.dat: line 4 unreadable, OldestDate reset"}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.file);
