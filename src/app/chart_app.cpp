@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <cerrno>
@@ -16,6 +17,7 @@
 
 #include "app/chart_window.h"
 #include "app/command_line.h"
+#include "app/launcher_dir.h"
 #include "app/shutdown_request.h"
 #include "market/market_update.h"
 #include "platform/dir_services.h"
@@ -123,6 +125,25 @@ void TakeStartDir(TGlobals& globals, const TFolderLock& lock) {
 constexpr const char* kNoCurrentDirText =
     "the current directory cannot be found (it was removed, or its path is too long)";
 
+// A failure to start: one line on standard error and, when the desktop's
+// launcher started the program (box), where nobody reads that, a message
+// box as well.
+int StartFailure(int argc, char** argv, bool box, const std::function<void()>& onStart,
+                 const std::string& message, int code) {
+  std::fprintf(stderr, "quorvel: %s\n", message.c_str());
+  std::fflush(stderr);
+  if (box) {
+    std::optional<TDisplayOpening> opening(std::in_place);
+    QApplication application(argc, argv);
+    opening.reset();
+    if (onStart) onStart();
+    QMessageBox box(QMessageBox::Critical, "Quorvel",
+                    QString::fromLocal8Bit("Quorvel could not start: " + message + "."));
+    box.exec();
+  }
+  return code;
+}
+
 // Ends every dialog and message box that is open, innermost first, as
 // their Cancel would.
 void CancelOpenDialogs() {
@@ -174,8 +195,16 @@ int RunQuorvel(int argc, char** argv, const std::function<void()>& onStart) {
     return BadCommandLine("cannot find the relative DATA_DIR " + *dataDir + ": " +
                           kNoCurrentDirText);
   }
-  if (const std::string error = EnterWorkDir(line.WorkDir); !error.empty()) {
+  std::string workDir = line.WorkDir;
+  if (line.Desktop) {
+    const TLauncherDir launcherDir = LauncherDir();
+    if (launcherDir.Dir.empty())
+      return StartFailure(argc, argv, true, onStart, launcherDir.Error, kExitNoWorkDir);
+    workDir = launcherDir.Dir;
+  }
+  if (const std::string error = EnterWorkDir(workDir); !error.empty()) {
     if (traceFile && traceFile != stdout) std::fclose(traceFile);
+    if (line.Desktop) return StartFailure(argc, argv, true, onStart, error, kExitBadCommandLine);
     return BadCommandLine(error);
   }
   // Without a start-up directory qv.dat and Averages.QV would go wherever
@@ -184,9 +213,10 @@ int RunQuorvel(int argc, char** argv, const std::function<void()>& onStart) {
   globals.StartDir = CurrentDir();
   if (globals.StartDir.empty()) {
     if (traceFile && traceFile != stdout) std::fclose(traceFile);
-    std::fprintf(stderr, "quorvel: %s; start it in another directory or give --workdir DIR\n",
-                 kNoCurrentDirText);
-    return kExitNoWorkDir;
+    return StartFailure(
+        argc, argv, line.Desktop, onStart,
+        std::string(kNoCurrentDirText) + "; start it in another directory or give --workdir DIR",
+        kExitNoWorkDir);
   }
   const TFolderLock lock(globals.StartDir);
   TakeStartDir(globals, lock);

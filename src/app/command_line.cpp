@@ -59,11 +59,17 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& argumentBytes) {
       "Works in DIR (created when missing) instead of the current directory: the settings "
       "file qv.dat and the cache Averages.QV are read and written there.",
       "DIR");
+  const QCommandLineOption desktop(
+      "desktop",
+      "As the desktop's launcher starts it: works in the per-user data directory "
+      "($XDG_DATA_HOME/quorvel, usually ~/.local/share/quorvel) and shows a failure to start in "
+      "a message box.");
   const QCommandLineOption trace(
       "trace", "Copies every trace line to FILE, or to standard output when FILE is -.", "FILE");
   parser.addOption(help);
   parser.addOption(version);
   parser.addOption(workdir);
+  parser.addOption(desktop);
   parser.addOption(trace);
   parser.addPositionalArgument("DATA_DIR",
                                "Sets the data directory, as Setup > Data Files does, and keeps it.",
@@ -102,6 +108,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& argumentBytes) {
     if (parser.isSet(*option) && parser.value(*option).isEmpty())
       return fail("--" + option->names().front() + " needs a value that is not empty.");
   }
+  if (parser.isSet(desktop) && parser.isSet(workdir))
+    return fail("--desktop and --workdir cannot be given together.");
   const QStringList positional = parser.positionalArguments();
   if (positional.size() > 1)
     return fail("only one DATA_DIR may be given, not " + QString::number(positional.size()) + ".");
@@ -111,6 +119,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& argumentBytes) {
   }
   line.WorkDir = ToBytes(parser.value(workdir));
   line.TraceFile = ToBytes(parser.value(trace));
+  line.Desktop = parser.isSet(desktop);
   line.PlatformGiven = parser.isSet("platform");
   return line;
 }

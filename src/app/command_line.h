@@ -1,5 +1,5 @@
 // The command line:
-//   quorvel [--workdir DIR] [--trace FILE|-] [DATA_DIR]
+//   quorvel [--workdir DIR | --desktop] [--trace FILE|-] [DATA_DIR]
 //   quorvel --help | --version
 // Read before the application object exists, so that --help, --version
 // and a mistyped option work without a display. Qt's own options
@@ -26,6 +26,10 @@ struct TCommandLine {
   // The start-up directory: qv.dat and Averages.QV are read and written
   // there. Empty: the current directory.
   std::string WorkDir;
+  // Started by the desktop's launcher: the start-up directory is the
+  // per-user data directory (launcher_dir.h), and a failure to start is
+  // shown in a message box too.
+  bool Desktop = false;
   // Sets the data directory as Setup > Data Files would.
   std::optional<std::string> DataDir;
   // Where every trace line is copied: a file name, or "-" for standard

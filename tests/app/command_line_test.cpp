@@ -20,12 +20,19 @@ TEST(CommandLine, EachOptionAndEachMistake) {
       {{}, TAction::Run, "", "", std::nullopt, ""},
       {{"--workdir", "/tmp/w"}, TAction::Run, "/tmp/w", "", std::nullopt, ""},
       {{"--workdir=/tmp/w"}, TAction::Run, "/tmp/w", "", std::nullopt, ""},
+      {{"--desktop"}, TAction::Run, "", "", std::nullopt, ""},
       {{"--trace", "-"}, TAction::Run, "", "-", std::nullopt, ""},
       {{"--trace", "out.txt", "/srv/quotes"}, TAction::Run, "", "out.txt", "/srv/quotes", ""},
       {{"/srv/my quotes"}, TAction::Run, "", "", "/srv/my quotes", ""},
       {{"--", "-odd"}, TAction::Run, "", "", "-odd", ""},
       // Qt's own options go through to Qt.
       {{"-platform", "offscreen", "-style", "fusion", "data"}, TAction::Run, "", "", "data", ""},
+      {{"--desktop", "--workdir", "w"},
+       TAction::Error,
+       "",
+       "",
+       std::nullopt,
+       "cannot be given together"},
       {{"--help"}, TAction::ShowHelp, "", "", std::nullopt, "--workdir <DIR>"},
       {{"-h"}, TAction::ShowHelp, "", "", std::nullopt, "Usage: quorvel [options] [DATA_DIR]"},
       {{"--version"}, TAction::ShowVersion, "", "", std::nullopt, "Quorvel 1.0\n"},
@@ -51,6 +58,8 @@ TEST(CommandLine, EachOptionAndEachMistake) {
     const TCommandLine line = ParseCommandLine(arguments);
     EXPECT_EQ(line.Action, c.action);
     if (c.action == TAction::Run) {
+      EXPECT_EQ(line.Desktop,
+                c.arguments.size() == 1 && c.arguments[0] == std::string("--desktop"));
       EXPECT_EQ(line.WorkDir, c.workDir);
       EXPECT_EQ(line.TraceFile, c.traceFile);
       EXPECT_EQ(line.DataDir, c.dataDir);
@@ -67,7 +76,8 @@ TEST(CommandLine, EachOptionAndEachMistake) {
 
 TEST(CommandLine, HelpNamesEveryOptionButNotQtsOwn) {
   const std::string help = ParseCommandLine({"quorvel", "--help"}).Text;
-  for (const char* text : {"--help", "--version", "--workdir <DIR>", "--trace <FILE>", "DATA_DIR"})
+  for (const char* text :
+       {"--help", "--version", "--workdir <DIR>", "--desktop", "--trace <FILE>", "DATA_DIR"})
     EXPECT_NE(help.find(text), std::string::npos) << text;
   EXPECT_EQ(help.find("platform"), std::string::npos);
 }

@@ -245,6 +245,26 @@ TEST(OwnFiles, WithoutAStartDirectoryItEndsUnlessAWorkingDirectoryIsGiven) {
   EXPECT_FALSE(start.Exists("data/qv.dat"));
 }
 
+// Started by the launcher, where nobody sees standard error, a failure to
+// start is shown in a message box as well.
+TEST(OwnFiles, TheLauncherShowsAFailureToStartInABox) {
+  TTempDir start;
+  start.Write("a file", "");
+  const char* previous = std::getenv("XDG_DATA_HOME");
+  const std::string kept = previous ? previous : "";
+  ::setenv("XDG_DATA_HOME", start.File("a file").c_str(), 1);
+  const int status = RunInChild(start.Path(), {"--desktop"});
+  if (previous)
+    ::setenv("XDG_DATA_HOME", kept.c_str(), 1);
+  else
+    ::unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(start.Read("boxes.txt"),
+            "Quorvel|Quorvel could not start: cannot create the working "
+            "directory " +
+                start.File("a file/quorvel") + ": Not a directory.\n");
+}
+
 // Paths whose bytes are not UTF-8 (a Latin-1 file system, an old archive)
 // name their files byte for byte.
 TEST(OwnFiles, PathsThatAreNotUtf8NameTheirFilesByteForByte) {

@@ -40,14 +40,14 @@ grep -q '^StartupWMClass=quorvel$' "$prefix/share/applications/quorvel.desktop" 
   fail "the launcher does not name the window class"
 [ "$("$prefix/bin/quorvel" --version)" = "Quorvel 1.0" ] || fail "the installed program's --version"
 
-# The launcher's command, run as a desktop runs it (after the desktop's
-# unquoting): the program starts in the per-user data directory, made on
-# the first start, and writes its settings there when asked to end.
+# The launcher's command, run as a desktop runs it: the program starts in
+# the per-user data directory, made on the first start, and writes its
+# settings there when asked to end.
 exec_line="$(sed -n 's/^Exec=//p' "$prefix/share/applications/quorvel.desktop")"
-[ "$exec_line" = 'sh -c "exec quorvel --workdir \\"\\${XDG_DATA_HOME:-\\$HOME/.local/share}/quorvel\\""' ] ||
-  fail "unexpected Exec line: $exec_line"
+[ "$exec_line" = 'quorvel --desktop' ] || fail "unexpected Exec line: $exec_line"
+# shellcheck disable=SC2086
 PATH="$prefix/bin:$PATH" XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=offscreen \
-  sh -c 'exec quorvel --workdir "${XDG_DATA_HOME:-$HOME/.local/share}/quorvel"' >/dev/null 2>&1 &
+  $exec_line >/dev/null 2>&1 &
 pid=$!
 tries=0
 until [ -d "$work/data/quorvel" ] || [ $tries -ge 300 ]; do sleep 0.1; tries=$((tries + 1)); done
