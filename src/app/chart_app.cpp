@@ -18,6 +18,7 @@
 #include "app/chart_window.h"
 #include "app/command_line.h"
 #include "app/launcher_dir.h"
+#include "app/paint_threads.h"
 #include "app/shutdown_request.h"
 #include "market/market_update.h"
 #include "platform/dir_services.h"
@@ -221,9 +222,17 @@ int RunQuorvel(int argc, char** argv, const std::function<void()>& onStart) {
   const TFolderLock lock(globals.StartDir);
   TakeStartDir(globals, lock);
 
+  ShareArenasUnderAnAddressLimit();
   std::optional<TDisplayOpening> opening(std::in_place);
   QApplication application(argc, argv);
   opening.reset();
+  if (!StartPaintThreads()) {
+    std::fputs(
+        "quorvel: no thread can be started to paint the window (is the address space "
+        "limited, ulimit -v?)\n",
+        stderr);
+    return kExitNoDisplay;
+  }
   // The identity the desktop sees: the window groups under the launcher
   // quorvel.desktop. The window's title stays "Quorvel 1.0".
   QApplication::setApplicationName("quorvel");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -264,6 +265,40 @@ TEST(OwnFiles, TheLauncherShowsAFailureToStartInABox) {
             "directory " +
                 start.File("a file/quorvel") + ": Not a directory.\n");
 }
+
+// Under a limited address space (ulimit -v) the window still paints its
+// large fills (Qt hands them to pool threads) and closes. The sanitizers
+// reserve far more address space than any such limit.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+TEST(OwnFiles, TheWindowPaintsAndClosesUnderALimitedAddressSpace) {
+  TTempDir start;
+  WriteMarket(start);
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // Room for the program, little for new threads: each costs its stack
+    // and, unless arenas are shared, 64 MiB of malloc arena.
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    long kib = 0;
+    while (std::getline(status, line))
+      if (line.rfind("VmSize:", 0) == 0) kib = std::stol(line.substr(7));
+    const rlim_t bytes = static_cast<rlim_t>(kib + 160 * 1024) * 1024;
+    const rlimit limit{bytes, bytes};
+    if (kib == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(90);
+    ::_exit(RunInChild(start.Path(), {},
+                       [](TChartWindow* window) {
+                         for (int i = 0; i < 3; ++i) window->grab();
+                       }) == 0
+                ? 0
+                : 91);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "the program hung (and was ended by its alarm)";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+#endif
 
 // Paths whose bytes are not UTF-8 (a Latin-1 file system, an old archive)
 // name their files byte for byte.
