@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "app/chart_window.h"
+#include "app/session_keeper.h"
 #include "company/names_list.h"
 #include "dialogs/help_dialog.h"
 #include "dialogs/help_text.h"
@@ -82,6 +83,11 @@ void TChartWindow::DataChanged(const TDataChoice& before) {
   if (before.DataDir != globals_.DataDir || before.NamesFile != globals_.NamesFile) {
     globals_.CodeList.RemoveAll();
     if (!globals_.NamesFile.empty()) LoadNamesList(globals_);
+  }
+  // Kept with the settings file, which an accepted setup has just written.
+  if (Session) {
+    Session->DataDirUsed(globals_.DataDir);
+    Session->Write();
   }
   ShowDataWarning();
 }
