@@ -60,12 +60,14 @@ void TChartWindow::CmMarket() {
   // The menu item is gray while an update runs; this keeps any other caller
   // from starting a second one inside it.
   if (MarketBusy) return;
+  // Built from the data and period as they are now.
+  marketStale_ = false;
   TChartMarketHost host(*this);
   TMarketUpdate update(Globals(), {MarketSeries, MarketShown, MarketBusy}, host);
   update.Run();
   // The strip shows the new market figures of the day under the pointer
   // without waiting for the pointer to move.
-  UpdateReadout(0);
+  RefillReadout();
   // Not while the window closes: the user has gone.
   if (!isVisible()) return;
   if (update.CacheUnreadable())

@@ -65,6 +65,7 @@ TEST_F(MarketCommand, GraysItsMenuItemWhileItRunsAndWritesTheCache) {
     ASSERT_NE(window->MarketWin->Window(), nullptr);
     EXPECT_EQ(window->MarketWin->Window()->parentWidget(), window->Client());
   };
+  window->TrackMouse(1);  // the pointer over day 0
   window->CommandAction(TChartWindow::kCmMarket)->trigger();
 
   EXPECT_EQ(days, 2);
