@@ -241,13 +241,9 @@ class TChartWindow : public QMainWindow {
     std::string CodeText;
   };
   void RestoreCompany(const TShownCompany& shown);
-<<<<<<< HEAD
   // New with the code the dialog gives, or with *code.
   void NewChart(const std::string* code);
-  // The data directory and names list, to see what a setup changed.
-=======
   // The data and the period, to see what a setup changed.
->>>>>>> main
   struct TDataChoice {
     std::string DataDir;
     std::string DataExt;

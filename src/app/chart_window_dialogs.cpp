@@ -106,19 +106,16 @@ void TChartWindow::DataChanged(const TDataChoice& before) {
     globals_.CodeList.RemoveAll();
     if (!globals_.NamesFile.empty()) LoadNamesList(globals_);
   }
-<<<<<<< HEAD
-  // Kept with the settings file, which an accepted setup has just written.
-  if (Session) {
-    Session->DataDirUsed(globals_.DataDir);
-    Session->Write();
-  }
-=======
   // The charts stay on screen as they are; the next New charts the market
   // of the new data with its company.
   if (before.DataDir != globals_.DataDir || before.DataExt != globals_.DataExt ||
       before.PeriodFrom != globals_.PeriodFrom || before.PeriodTo != globals_.PeriodTo)
     marketStale_ = true;
->>>>>>> main
+  // Kept with the settings file, which an accepted setup has just written.
+  if (Session) {
+    Session->DataDirUsed(globals_.DataDir);
+    Session->Write();
+  }
   ShowDataWarning();
 }
 
