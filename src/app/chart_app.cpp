@@ -6,7 +6,6 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
-#include <QScreen>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +18,7 @@
 #include "app/command_line.h"
 #include "app/launcher_dir.h"
 #include "app/paint_threads.h"
+#include "app/session_keeper.h"
 #include "app/shutdown_request.h"
 #include "market/market_update.h"
 #include "platform/dir_services.h"
@@ -26,6 +26,7 @@
 #include "platform/safe_file.h"
 #include "platform/trace_console.h"
 #include "store/globals.h"
+#include "store/session_file.h"
 #include "store/settings.h"
 
 namespace {
@@ -120,6 +121,7 @@ void TakeStartDir(TGlobals& globals, const TFolderLock& lock) {
   if (globals.FolderInUse) return;
   RemoveStaleTempFiles(PathIn(globals.StartDir, kSettingsFileName));
   RemoveStaleTempFiles(PathIn(globals.StartDir, TMarketUpdate::kCacheFileName));
+  RemoveStaleTempFiles(PathIn(globals.StartDir, kSessionFileName));
 }
 
 // Where the current directory cannot be told.
@@ -244,8 +246,9 @@ int RunQuorvel(int argc, char** argv, const std::function<void()>& onStart) {
   console.CopyTo(traceFile);
   Trace("QV 1.0");
 
-  // Every copy of the program reads the settings file.
+  // Every copy of the program reads the settings file, then the session.
   ReadSettings(globals);
+  const TSessionRead session = ReadSession(PathIn(globals.StartDir, kSessionFileName));
 
   {
     TChartWindow window(globals);
@@ -255,13 +258,15 @@ int RunQuorvel(int argc, char** argv, const std::function<void()>& onStart) {
       window.close();
     });
     window.SetTraceConsole(&console);
+    TSessionKeeper keeper(window, session, !line.NoRestore);
     if (dataDir) window.RunCommand([&] { window.SetDataDir(*dataDir); });
     window.SetupWindow();
     if (!shutdown.Requested()) {
-      // Without a window manager nobody maximises the window: give it the
-      // screen's available area first.
-      if (QScreen* screen = window.screen()) window.setGeometry(screen->availableGeometry());
-      window.showMaximized();
+      keeper.ShowWindow();
+      // From the event loop: the restored chart's load dialog and market
+      // window come over the window already shown.
+      QMetaObject::invokeMethod(
+          &keeper, [&keeper] { keeper.RestoreLastChart(); }, Qt::QueuedConnection);
       QApplication::exec();
     }
   }

@@ -66,11 +66,14 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& argumentBytes) {
       "a message box.");
   const QCommandLineOption trace(
       "trace", "Copies every trace line to FILE, or to standard output when FILE is -.", "FILE");
+  const QCommandLineOption noRestore(
+      "no-restore", "Starts with an empty chart this time instead of reopening the last one.");
   parser.addOption(help);
   parser.addOption(version);
   parser.addOption(workdir);
   parser.addOption(desktop);
   parser.addOption(trace);
+  parser.addOption(noRestore);
   parser.addPositionalArgument("DATA_DIR",
                                "Sets the data directory, as Setup > Data Files does, and keeps it.",
                                "[DATA_DIR]");
@@ -120,6 +123,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& argumentBytes) {
   line.WorkDir = ToBytes(parser.value(workdir));
   line.TraceFile = ToBytes(parser.value(trace));
   line.Desktop = parser.isSet(desktop);
+  line.NoRestore = parser.isSet(noRestore);
   line.PlatformGiven = parser.isSet("platform");
   return line;
 }

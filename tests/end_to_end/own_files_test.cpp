@@ -191,6 +191,7 @@ TEST(OwnFiles, ASecondCopyInOneFolderWritesNeitherFile) {
                 "runs.\n");
   EXPECT_EQ(start.Read("qv.dat"), kSettings);
   EXPECT_FALSE(start.Exists("Averages.QV"));
+  EXPECT_FALSE(start.Exists("quorvel.ini"));
   EXPECT_TRUE(start.Exists("Averages.QV.tmp.Ab3dE9"));
   EXPECT_NE(start.Read("second.txt")
                 .find("Averages.QV kept: another copy of Quorvel works in this folder\n"),
