@@ -1,9 +1,12 @@
 #include "chart/chart_layout.h"
 
+#include "chart/chart_scene.h"
 #include "support/recording_canvas.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -110,6 +113,48 @@ TEST(ChartLayout, ScaleCoversTheDayBeforeTheViewAndTheCellsStartingInIt) {
   // Zero volumes are no figures: the minimum is the smallest non-zero one.
   EXPECT_EQ(frame.VolumeMin.Value(), 2);
   EXPECT_EQ(frame.VolumeScale.Value(), Real48(0.6L).Value());
+}
+
+// The newest day in view counts for the scale of each of the three lines
+// (the company's close, the market index, the mean volume), whether it is
+// the series' last day or the view is scrolled back from there: its
+// highest or lowest figure sets the band's top or bottom.
+TEST(ChartLayout, TheLastVisibleDayCountsForEveryScale) {
+  enum class TLine { Company, Index, Volume };
+  struct TCase {
+    TLine line;
+    long double extreme;  // on the last visible day; 10 on every other
+    int16_t position;     // 20: the view ends on the series' last day; 10: scrolled back
+  };
+  std::vector<TCase> cases;
+  for (TLine line : {TLine::Company, TLine::Index, TLine::Volume})
+    for (long double extreme : {50.0L, 2.0L})
+      for (int16_t position : {20, 10}) cases.push_back({line, extreme, position});
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "line " << static_cast<int>(c.line) << ", extreme "
+                 << static_cast<double>(c.extreme) << ", position " << c.position);
+    // 30 days; a 100-pixel window of 10-pixel cells shows ten of them, so
+    // the last visible day is position + 9.
+    std::vector<long double> figures(30, 10);
+    figures[static_cast<std::size_t>(c.position + 9)] = c.extreme;
+    const std::vector<long double> tens(30, 10);
+    const TSeries company = Series(figures);
+    const TSeries market = c.line == TLine::Volume ? Series(tens, figures) : Series(figures, tens);
+    TChartScene scene;
+    scene.Labels = false;
+    scene.CompanyShown = c.line == TLine::Company;
+    scene.Company = &company;
+    scene.MarketShown = c.line != TLine::Company;
+    scene.Market = &market;
+    TChartFrame frame = Frame(100, 25);  // band 5: the span maps onto 10 pixels
+    TRecordingCanvas canvas;
+    DrawScene(canvas, frame, {10, c.position, 10}, scene);
+    const Real48& min = c.line == TLine::Volume ? frame.VolumeMin : frame.ValueMin;
+    const Real48& scale = c.line == TLine::Volume ? frame.VolumeScale : frame.ValueScale;
+    EXPECT_EQ(min.Value(), Real48(std::min(c.extreme, 10.0L)).Value());
+    EXPECT_EQ(scale.Value(), Real48(std::fabs(c.extreme - 10) / 10).Value());
+  }
 }
 
 TEST(ChartLayout, ExtremesTreatZeroAsNoFigure) {

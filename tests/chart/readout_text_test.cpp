@@ -91,6 +91,21 @@ TEST_F(ComposeReadoutTest, TheChangeIsFromTheLastEarlierClose) {
   EXPECT_EQ(ComposeReadout(1, true, market, company).Change, "");
 }
 
+// The previous close is looked for over the ten weekdays before the day:
+// after nine weekdays without a line the change is shown, after ten not.
+TEST(ReadoutText, TheChangeLooksBackTenWeekdaysAndNoFurther) {
+  const std::pair<int, std::string> cases[] = {{9, "+ 10.0 %"}, {10, ""}};
+  for (const auto& [silentDays, change] : cases) {
+    SCOPED_TRACE(silentDays);
+    TCollection<TDayPoint> market{200, 20}, company{200, 20};
+    company.Insert(std::make_shared<TDayPoint>(1000, 1000, 100, 19970303));
+    for (int day = 0; day < silentDays; ++day)
+      company.Insert(std::make_shared<TDayPoint>(0, 0, 0, 19970304 + day));
+    company.Insert(std::make_shared<TDayPoint>(1100, 1100, 100, 19970401));
+    EXPECT_EQ(ComposeReadout(silentDays + 1, false, market, company).Change, change);
+  }
+}
+
 TEST(ReadoutText, ChangeAndVolumeTexts) {
   EXPECT_EQ(ChangeText(1024, 1000), "+ 2.4 %");
   EXPECT_EQ(ChangeText(1000, 1000), "+ 0.0 %");
