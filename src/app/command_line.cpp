@@ -91,7 +91,12 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& argumentBytes) {
   TCommandLine line;
   auto fail = [&line](const QString& message) {
     line.Action = TCommandLine::TAction::Error;
-    line.Text = "quorvel: " + ToBytes(message) + "\nTry 'quorvel --help' for more information.\n";
+    // One line of reason, whatever an argument held: a control character
+    // (a line end, an escape) is shown as "?".
+    std::string reason = ToBytes(message);
+    for (char& c : reason)
+      if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+    line.Text = "quorvel: " + reason + "\nTry 'quorvel --help' for more information.\n";
     return line;
   };
   if (!parser.parse(arguments)) return fail(parser.errorText());

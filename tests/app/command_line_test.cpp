@@ -46,6 +46,8 @@ TEST(CommandLine, EachOptionAndEachMistake) {
       {{"one", "two"}, TAction::Error, "", "", std::nullopt, "only one DATA_DIR"},
       {{""}, TAction::Error, "", "", std::nullopt, "DATA_DIR is empty"},
       {{"--version", "--bogus"}, TAction::Error, "", "", std::nullopt, "Unknown option"},
+      // Still one line of reason.
+      {{"--a\nb\x1b[2J"}, TAction::Error, "", "", std::nullopt, "Unknown option 'a?b?[2J'."},
   };
   for (const TParseCase& c : cases) {
     std::vector<std::string> arguments{"quorvel"};
