@@ -228,7 +228,7 @@ int RunQuorvel(int argc, char** argv, const std::function<void()>& onStart) {
   std::optional<TDisplayOpening> opening(std::in_place);
   QApplication application(argc, argv);
   opening.reset();
-  if (!StartPaintThreads()) {
+  if (!StartPaintThreadsUnderAnAddressLimit()) {
     std::fputs(
         "quorvel: no thread can be started to paint the window (is the address space "
         "limited, ulimit -v?)\n",

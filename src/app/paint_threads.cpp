@@ -15,7 +15,13 @@ namespace {
 // Enough for the painter's span functions; far less address space than
 // the default of the stack limit (usually 8 MiB) a thread.
 constexpr unsigned kStackBytes = 1024 * 1024;
-constexpr int kMostThreads = 16;  // Qt's own default is one a processor
+constexpr int kMostThreads = 4;
+constexpr int kStartMilliseconds = 5000;
+
+bool AddressSpaceLimited() {
+  rlimit limit{};
+  return ::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+}
 
 // Whether a thread with that stack can be created now. Qt's own failure to
 // create one cannot be seen from here; ours can.
@@ -35,30 +41,28 @@ bool CanStartThread(std::size_t stackBytes) {
 }  // namespace
 
 void ShareArenasUnderAnAddressLimit() {
-  rlimit limit{};
-  if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-    ::mallopt(M_ARENA_MAX, 2);
+  if (AddressSpaceLimited()) ::mallopt(M_ARENA_MAX, 2);
 }
 
-bool StartPaintThreads() {
+bool StartPaintThreadsUnderAnAddressLimit() {
+  if (!AddressSpaceLimited()) return true;
+  if (!CanStartThread(kStackBytes)) return false;
   QThreadPool* pool = QThreadPool::globalInstance();
   pool->setStackSize(kStackBytes);
   pool->setExpiryTimeout(-1);
   const int wanted = std::clamp(QThread::idealThreadCount(), 1, kMostThreads);
   // Each task holds its thread until all have started, so that every task
   // needs a thread of its own. The semaphores outlive this function: a task
-  // whose thread failed to start after all might still run later.
+  // whose thread failed to start might still run later, on another thread.
   auto running = std::make_shared<QSemaphore>();
   auto release = std::make_shared<QSemaphore>();
-  int started = 0;
-  while (started < wanted && CanStartThread(kStackBytes)) {
+  for (int i = 0; i < wanted; ++i)
     pool->start([running, release] {
       running->release();
       release->acquire();
     });
-    if (!running->tryAcquire(1, 5000)) break;
-    ++started;
-  }
+  const int started =
+      running->tryAcquire(wanted, kStartMilliseconds) ? wanted : running->available();
   release->release(wanted);
   pool->setMaxThreadCount(std::max(started, 1));
   return started > 0;
