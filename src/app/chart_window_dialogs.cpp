@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "app/chart_window.h"
+#include "chart/chart_pane.h"
 #include "company/names_list.h"
 #include "dialogs/help_dialog.h"
 #include "dialogs/help_text.h"
@@ -47,7 +48,7 @@ void TChartWindow::CmPeriod() {
   CompanyShown = false;
   periodChanged_ = true;
   // Nothing is charted: the strip's day was one of the old period.
-  ClearReadout();
+  chart_->ClearReadout();
   InvalidateCharts();
   ShowDataWarning();
 }

@@ -32,7 +32,23 @@ void DrawHint(ICanvas& canvas, const TChartFrame& frame, const TChartScene& scen
   }
 }
 
+// The company line's scale once ScaleChart has run on its series.
+TPriceScale PriceScaleOf(const TChartFrame& frame) {
+  // A line without a single figure has no prices to read off.
+  return {!frame.ValueMin.IsZero(), frame.ValueMin,
+          frame.ValueScale.IsZero() ? Real48(1.0L) : frame.ValueScale, CompanyBaseline(frame),
+          frame.Band};
+}
+
 }  // namespace
+
+TPriceScale CompanyPriceScale(const TChartFrame& frame, const TChartView& view,
+                              const TChartScene& scene) {
+  if (!scene.CompanyShown || !scene.Company) return {};
+  TChartFrame scaled = frame;
+  ScaleChart(scaled, view, *scene.Company);
+  return PriceScaleOf(scaled);
+}
 
 TPageLayout PageLayout(int16_t width, int32_t height, int32_t textHeight) {
   TPageLayout page;
@@ -84,9 +100,7 @@ TPriceScale DrawScene(ICanvas& canvas, TChartFrame& frame, const TChartView& vie
       DrawValueLabels(canvas, frame, Axis(baseline, frame.ValueMin, frame.ValueScale, 1000, 3),
                       readout);
     DrawValueLine(canvas, frame, view, *scene.Company, scene.CompanyPricePen, baseline);
-    // A line without a single figure has no prices to read off.
-    price = {!frame.ValueMin.IsZero(), frame.ValueMin,
-             frame.ValueScale.IsZero() ? Real48(1.0L) : frame.ValueScale, baseline, frame.Band};
+    price = PriceScaleOf(frame);
   }
   if (scene.MarketShown && scene.Market) {
     const int16_t baseline = MarketBaseline(frame);

@@ -47,6 +47,10 @@ struct TPriceScale {
 TPriceScale DrawScene(ICanvas& canvas, TChartFrame& frame, const TChartView& view,
                       const TChartScene& scene);
 
+// The company line's scale as DrawScene draws it, without drawing.
+TPriceScale CompanyPriceScale(const TChartFrame& frame, const TChartView& view,
+                              const TChartScene& scene);
+
 // A printed page, laid out in screen pixels `width` wide and `height` high:
 // a header line at the top, then the charts below it from ChartTop, drawn as
 // in a window of the outer rectangle Window whose band makes the market's

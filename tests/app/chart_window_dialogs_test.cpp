@@ -4,6 +4,7 @@
 #include <QListWidget>
 
 #include "app/chart_window.h"
+#include "chart/chart_pane.h"
 #include "chart/chart_scene.h"
 #include "dialogs/help_dialog.h"
 #include "dialogs/period_dialog.h"
@@ -39,6 +40,7 @@ class ChartWindowDialogsTest : public testing::Test {
 
 TEST_F(ChartWindowDialogsTest, PeriodClearsBothChartsAfterOkOnly) {
   window_->CompanyShown = window_->MarketShown = true;
+  window_->InvalidateCharts();
   g_.SelectedCode = "AAPL";
   {
     TModalDriver cancel({[](QWidget* modal) {
@@ -50,7 +52,7 @@ TEST_F(ChartWindowDialogsTest, PeriodClearsBothChartsAfterOkOnly) {
   }
   EXPECT_TRUE(window_->CompanyShown && window_->MarketShown);
   EXPECT_EQ(g_.PeriodFrom, 19970103);
-  EXPECT_FALSE(window_->Scene().PeriodChanged);
+  EXPECT_FALSE(window_->Chart()->Scene().PeriodChanged);
 
   {
     TModalDriver ok({[](QWidget* modal) {
@@ -63,7 +65,7 @@ TEST_F(ChartWindowDialogsTest, PeriodClearsBothChartsAfterOkOnly) {
   EXPECT_EQ(g_.PeriodFrom, 19970106);
   EXPECT_EQ(g_.PeriodTo, 19970630);
   // The empty chart says what happened and how to get the chart back.
-  EXPECT_EQ(StartHint(window_->Scene()),
+  EXPECT_EQ(StartHint(window_->Chart()->Scene()),
             std::vector<std::string>{"Period changed to 6 Jan 1997 - 30 Jun 1997: Chart > New "
                                      "(Ctrl+N) to chart AAPL again"});
 }
@@ -71,6 +73,7 @@ TEST_F(ChartWindowDialogsTest, PeriodClearsBothChartsAfterOkOnly) {
 TEST_F(ChartWindowDialogsTest, DataFilesLeavesTheChartsAsTheyAre) {
   start_.Write("other/19970303.TXT", "");
   window_->CompanyShown = window_->MarketShown = true;
+  window_->InvalidateCharts();
   TModalDriver driver({[](QWidget* modal) {
     EXPECT_NE(qobject_cast<TSetupDialog*>(modal), nullptr);
     Type(AsDialog(modal), kSetupDirEdit, "other");
