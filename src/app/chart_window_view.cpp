@@ -104,6 +104,7 @@ void TChartWindow::Paint(QPainter& painter) {
       WindowRect().height(),
       Client()->height(),
       Globals().NewestDate,  // the empty chart's hint
+      static_cast<int64_t>(std::hash<std::string>()(HintNote)),
       static_cast<int64_t>(std::hash<std::string>()(Globals().DataDir)),
       periodChanged_,
       Globals().PeriodFrom,
@@ -131,6 +132,7 @@ TChartScene TChartWindow::Scene() const {
   scene.PeriodFrom = Globals().PeriodFrom;
   scene.PeriodTo = Globals().PeriodTo;
   scene.LastCode = Globals().SelectedCode;
+  scene.HintNote = HintNote;
   scene.ClientHeight = Client() ? Client()->height() : 0;
   return scene;
 }

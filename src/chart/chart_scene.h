@@ -31,6 +31,8 @@ struct TChartScene {
   bool PeriodChanged = false;
   int32_t PeriodFrom = 0, PeriodTo = 0;
   std::string LastCode;
+  // A line of the program's own above the hint (empty: none).
+  std::string HintNote;
   // The drawing's height: the date labels stay inside it.
   int32_t ClientHeight = 0;
 };
