@@ -15,6 +15,7 @@
 #include <exception>
 #include <new>
 
+#include "app/session_keeper.h"
 #include "chart/chart_pane.h"
 #include "company/load_dialog.h"
 #include "company/names_list.h"
@@ -207,6 +208,7 @@ TChartScene TChartWindow::ChartScene() const {
   scene.PeriodFrom = globals_.PeriodFrom;
   scene.PeriodTo = globals_.PeriodTo;
   scene.LastCode = globals_.SelectedCode;
+  scene.HintNote = HintNote;
   return scene;
 }
 
@@ -214,6 +216,8 @@ void TChartWindow::InvalidateCharts() {
   if (!chart_) return;
   chart_->SetScene(ChartScene());
   chart_->Refresh();
+  // Whatever changes the charts may change what the title names.
+  if (Session) Session->UpdateTitle();
 }
 
 QAction* TChartWindow::AddCommand(QAction* action, int command) {
@@ -261,4 +265,10 @@ void TChartWindow::closeEvent(QCloseEvent* event) {
   ChangeDir(here);
   if (written) settingsWrittenAtClose_ = SettingsText(globals_);
   if (!written && !QuietClose) ShowSettingsNotWritten();
+  if (Session && !Session->Write() && written && !QuietClose)
+    ShowFileNameMessage(this,
+                        PathIn(globals_.StartDir, kSessionFileName) +
+                            "\nThe window, the last chart and the recent lists could not be "
+                            "saved to this file; the next start opens as the last saved one did.",
+                        "Session Not Saved");
 }

@@ -38,6 +38,7 @@ class QDropEvent;
 class QPagedPaintDevice;
 class TChartPane;
 class TMarketWindow;
+class TSessionKeeper;
 
 class TChartWindow : public QMainWindow {
   Q_OBJECT
@@ -78,6 +79,9 @@ class TChartWindow : public QMainWindow {
   void CmHelp();       // chart_window_dialogs.cpp
   void CmAbout();      // chart_window_dialogs.cpp
   void CmQuit();
+  // What OK in New's dialog with this code does (a recent company, the
+  // chart reopened at start); chart_window_new.cpp.
+  void ChartCompany(const std::string& code);
 
   // The trace console that the checkable Trace Console command shows and hides.
   void SetTraceConsole(QWidget* console);
@@ -139,6 +143,10 @@ class TChartWindow : public QMainWindow {
   // The program is asked to end (a signal, the session's end): the close
   // shows no message box.
   bool QuietClose = false;
+  // What the program remembers between runs (app/session_keeper), when kept.
+  TSessionKeeper* Session = nullptr;
+  // A line put above the empty chart's hint.
+  std::string HintNote;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -157,6 +165,8 @@ class TChartWindow : public QMainWindow {
     std::string CodeText;
   };
   void RestoreCompany(const TShownCompany& shown);
+  // New with the code the dialog gives, or with *code.
+  void NewChart(const std::string* code);
   // The data and the period, to see what a setup changed.
   struct TDataChoice {
     std::string DataDir;

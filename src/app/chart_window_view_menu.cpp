@@ -17,6 +17,7 @@
 
 #include "app/chart_window.h"
 #include "chart/chart_pane.h"
+#include "chart/kept_view.h"
 #include "platform/latin1.h"
 #include "platform/trace.h"
 
@@ -68,7 +69,9 @@ bool TChartWindow::SavePictureTo(const QString& path) {
 QString TChartWindow::PictureName() const {
   const bool company = CompanyShown && !Globals().SelectedCode.empty();
   const TSeries& series = CompanyShown ? Globals().CompanySeries : MarketSeries;
-  const int32_t date = NewestDateInView(chart_->View(), chart_->WindowRect().width(), series);
+  const int32_t date =
+      NewestDayInView(series, chart_->Scroller().XPos,
+                      static_cast<int16_t>(chart_->WindowRect().width()), chart_->DayWidth());
   QString name = company ? Latin1(Globals().SelectedCode) : QString("Market");
   if (date != 0) name += "-" + QString::number(date);
   return name + ".png";

@@ -264,6 +264,7 @@ TChartPane::TDrawingKey TChartPane::DrawingKey() const {
   key.PeriodTo = scene_.PeriodTo;
   key.DataDir = scene_.DataDir;
   key.LastCode = scene_.LastCode;
+  key.HintNote = scene_.HintNote;
   key.Generation = generation_;
   return key;
 }

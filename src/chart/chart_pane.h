@@ -135,7 +135,7 @@ class TChartPane : public QWidget {
     int32_t CompanyCount = 0, MarketCount = 0;
     bool NoDayFiles = false, PeriodChanged = false;
     int32_t PeriodFrom = 0, PeriodTo = 0;
-    std::string DataDir, LastCode;
+    std::string DataDir, LastCode, HintNote;
     uint64_t Generation = 0;
     bool operator==(const TDrawingKey& other) const;
   };

@@ -21,7 +21,8 @@ TValueAxis Axis(int16_t baseline, const Real48& min, const Real48& scale, long d
 }
 
 void DrawHint(ICanvas& canvas, const TChartFrame& frame, const TChartScene& scene) {
-  const std::vector<std::string> lines = StartHint(scene);
+  std::vector<std::string> lines = StartHint(scene);
+  if (!scene.HintNote.empty()) lines.insert(lines.begin(), scene.HintNote);
   const int32_t height = canvas.TextHeight() + 4;
   int32_t y = frame.Band - height * static_cast<int32_t>(lines.size()) / 2;
   canvas.SetTextColor({64, 64, 64});
@@ -59,14 +60,6 @@ TPageLayout PageLayout(int16_t width, int32_t height, int32_t textHeight) {
   const int32_t band = std::max(1, (page.ChartHeight - 13 - textHeight) * 4 / 17);
   page.Window = {0, 0, width, Low16(5 * band)};
   return page;
-}
-
-int32_t NewestDateInView(const TChartView& view, int32_t width, const TSeries& series) {
-  const int64_t last = std::min<int64_t>(
-      static_cast<int64_t>(view.Position) + width / std::max<int16_t>(view.DayWidth, 1) - 1,
-      series.Count() - 1);
-  if (last < 0 || last < view.Position) return 0;
-  return RoundToInt32(series.At(static_cast<int32_t>(last)).R4);
 }
 
 std::string HintDate(int32_t date) {

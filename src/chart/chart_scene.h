@@ -31,6 +31,8 @@ struct TChartScene {
   bool PeriodChanged = false;
   int32_t PeriodFrom = 0, PeriodTo = 0;
   std::string LastCode;
+  // A line of the program's own above the hint (empty: none).
+  std::string HintNote;
   // The drawing's height: the date labels stay inside it.
   int32_t ClientHeight = 0;
 };
@@ -61,10 +63,6 @@ struct TPageLayout {
   TWindowRect Window;
 };
 TPageLayout PageLayout(int16_t width, int32_t height, int32_t textHeight);
-
-// The date of the newest day of the series in a view `width` pixels wide
-// (the last day whose cell starts inside it), 0 when none is in view.
-int32_t NewestDateInView(const TChartView& view, int32_t width, const TSeries& series);
 
 // The texts of the empty chart's hint, one per line.
 std::vector<std::string> StartHint(const TChartScene& scene);
