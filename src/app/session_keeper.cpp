@@ -197,6 +197,8 @@ void TSessionKeeper::Reopen() {
 }
 
 void TSessionKeeper::CompanyCharted(const std::string& code) {
+  // The note of a company gone is old news once another is charted.
+  window_.HintNote.clear();
   session_.LastCompany = code;
   AddRecent(session_.RecentCompanies, code, TSession::kMaxRecentCompanies);
   FillRecentMenus();

@@ -134,11 +134,15 @@ TEST(Session, ACompanyGoneReopensNothingAndSaysSo) {
                            TChartWindow* w = MainWindow();
                            if (w->CompanyShown || w->MarketShown) ::_exit(92);
                            if (w->HintNote.find("GONE") == std::string::npos) ::_exit(93);
+                           // Charting another company ends the note.
+                           NewWithCode("XYZ");
+                           if (!w->HintNote.empty()) ::_exit(94);
                            w->close();
                          });
                        }),
             0);
-  EXPECT_EQ(start.Read("trace.txt"), "QV 1.0\n");
+  const std::string trace = start.Read("trace.txt");
+  EXPECT_EQ(trace.substr(0, trace.find("Company Code=XYZ")), "QV 1.0\n");
 }
 
 TEST(Session, RestoringTurnedOffInTheMenuStaysOff) {
