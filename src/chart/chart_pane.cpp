@@ -458,6 +458,9 @@ void TChartPane::SetCrosshairShown(bool shown) {
 }
 
 void TChartPane::UpdateReadout() {
+  // Over an empty chart (a period change took both charts away) the strip
+  // shows no day: the series still held are of the old period.
+  if (!scene_.CompanyShown && !scene_.MarketShown) return;
   static const TSeries kNone{1, 1};
   const TReadout readout =
       ComposeReadout(mouseDay_, scene_.MarketShown, scene_.Market ? *scene_.Market : kNone,

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QListWidget>
 
 #include "app/chart_window.h"
 #include "chart/chart_pane.h"
 #include "chart/chart_scene.h"
+#include "chart/mouse_window.h"
 #include "dialogs/help_dialog.h"
 #include "dialogs/period_dialog.h"
 #include "dialogs/setup_dialog.h"
@@ -40,6 +42,8 @@ class ChartWindowDialogsTest : public testing::Test {
 
 TEST_F(ChartWindowDialogsTest, PeriodClearsBothChartsAfterOkOnly) {
   window_->CompanyShown = window_->MarketShown = true;
+  g_.CompanySeries.Insert(std::make_shared<TDayPoint>(1250, 1300, 10, 19970103));
+  g_.CompanySeries.Insert(std::make_shared<TDayPoint>(1250, 1310, 10, 19970106));
   window_->InvalidateCharts();
   g_.SelectedCode = "AAPL";
   {
@@ -68,6 +72,12 @@ TEST_F(ChartWindowDialogsTest, PeriodClearsBothChartsAfterOkOnly) {
   EXPECT_EQ(StartHint(window_->Chart()->Scene()),
             std::vector<std::string>{"Period changed to 6 Jan 1997 - 30 Jun 1997: Chart > New "
                                      "(Ctrl+N) to chart AAPL again"});
+  // The strip shows no day of the old period's series over the empty chart.
+  TChartPane& chart = *window_->Chart();
+  chart.TrackMouse(15);
+  chart.TrackMouse(1);
+  EXPECT_EQ(chart.Strip()->DateStatic->text(), "Date:");
+  EXPECT_EQ(chart.Strip()->CloseStatic->text(), "");
 }
 
 TEST_F(ChartWindowDialogsTest, DataFilesLeavesTheChartsAsTheyAre) {
