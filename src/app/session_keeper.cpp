@@ -150,6 +150,11 @@ void TSessionKeeper::ShowWindow() {
   if (!screen) screen = window_.screen();
   if (!screen) screen = QGuiApplication::primaryScreen();
   const QRect available = screen ? screen->availableGeometry() : QRect();
+  // The window is made to start maximised: a kept normal window is made
+  // normal before its place is set, or the maximised state would keep the
+  // screen's area in its stead.
+  if (session_.HasGeometry && !session_.Maximized)
+    window_.setWindowState(window_.windowState() & ~Qt::WindowMaximized);
   if (session_.HasGeometry && !available.isEmpty())
     window_.setGeometry(
         OnScreen({session_.X, session_.Y, session_.Width, session_.Height}, available));
@@ -159,8 +164,6 @@ void TSessionKeeper::ShowWindow() {
     if (!available.isEmpty()) window_.setGeometry(available);
     window_.showMaximized();
   } else {
-    // The window is made to start maximised; a kept normal window is not.
-    window_.setWindowState(window_.windowState() & ~Qt::WindowMaximized);
     window_.show();
   }
 }
