@@ -62,6 +62,7 @@ TChartWindow::TChartWindow(TGlobals& globals, QWidget* parent)
   setWindowIcon(QIcon(":/main_icon.png"));
   CreateMenu();
   CreateViewMenu();
+  CreateHelpMenu();  // chart_window_dialogs.cpp
   CreateClientArea();
   // A directory dropped on the window becomes the data directory.
   setAcceptDrops(true);
@@ -86,14 +87,7 @@ TChartWindow::~TChartWindow() {
 void TChartWindow::CreateMenu() {
   auto add = [this](QMenu* menu, const char* text, int command, void (TChartWindow::*handler)(),
                     QKeySequence keys = {}) {
-    QAction* action = menu ? menu->addAction(text) : menuBar()->addAction(text);
-    action->setData(command);
-    action->setShortcut(keys);
-    connect(action, &QAction::triggered, this, [this, handler] {
-      RunCommand([this, handler] { (this->*handler)(); });
-      TraceFlush();
-    });
-    return action;
+    return AddCommand(menu, text, command, handler, keys);
   };
   // The documented items keep their order and texts; the two without a
   // mnemonic get the first letter, which no neighbour uses.
@@ -107,13 +101,23 @@ void TChartWindow::CreateMenu() {
   connect(console, &QAction::toggled, this, [this](bool shown) {
     if (traceConsole_) traceConsole_->setVisible(shown);
   });
-  add(chart, "&About Quorvel", kCmAbout, &TChartWindow::CmAbout);
   chart->addSeparator();
   add(chart, "&Quit", kCmQuit, &TChartWindow::CmQuit, QKeySequence(Qt::CTRL | Qt::Key_Q));
   QMenu* setup = menuBar()->addMenu("&Setup");
   add(setup, "&Period", kCmPeriod, &TChartWindow::CmPeriod);
   add(setup, "&Data Files", kCmDataFiles, &TChartWindow::CmDataFiles);
-  add(nullptr, "&Help", kCmHelp, &TChartWindow::CmHelp, QKeySequence(Qt::Key_F1));
+}
+
+QAction* TChartWindow::AddCommand(QMenu* menu, const char* text, int command,
+                                  void (TChartWindow::*handler)(), const QKeySequence& keys) {
+  QAction* action = menu->addAction(text);
+  action->setData(command);
+  action->setShortcut(keys);
+  connect(action, &QAction::triggered, this, [this, handler] {
+    RunCommand([this, handler] { (this->*handler)(); });
+    TraceFlush();
+  });
+  return action;
 }
 
 void TChartWindow::SetTraceConsole(QWidget* console) {
@@ -221,7 +225,7 @@ void TChartWindow::RunCommand(const std::function<void()>& command) {
   }
   if (NewBusy && !newBusy) NewBusy = false;
   ChangeDir(globals_.StartDir);
-  ShowMessage(this, message, caption);
+  ShowMessage(this, message, caption, TMessageKind::Critical);
 }
 
 QRect TChartWindow::WindowRect() const {

@@ -14,9 +14,10 @@
 //    crosshair, navigation, readout_text);
 //  - chart_window_view_menu.cpp: the View menu: labels and crosshair on and
 //    off, Save Picture, Copy Picture, Print and Print to PDF;
-//  - chart_window_dialogs.cpp: CmPeriod, CmDataFiles, CmHelp and CmAbout,
-//    each a dialog of dialogs/ whose rules (period_rules, setup_rules)
-//    decide, and SetDataDir (a dropped directory, the command line);
+//  - chart_window_dialogs.cpp: CmPeriod, CmDataFiles and the Help menu
+//    (CmHelp, CmShortcuts, CmAbout), each a dialog of dialogs/ whose rules
+//    (period_rules, setup_rules) decide, and SetDataDir (a dropped
+//    directory, the command line);
 //  - the Trace Console and Quit commands, and the dropping of a directory,
 //    are in chart_window.cpp.
 // The handlers hold no rules of their own: each feeds the window's state to
@@ -42,6 +43,8 @@
 #include "store/globals.h"
 
 class QAction;
+class QKeySequence;
+class QMenu;
 class QDragEnterEvent;
 class QDropEvent;
 class QPagedPaintDevice;
@@ -95,8 +98,11 @@ class TChartWindow : public QMainWindow {
   static constexpr int kCmPrintPdf = 206;
   // Our own commands, below a separator at the end of the Chart menu.
   static constexpr int kCmTraceConsole = 301;
-  static constexpr int kCmAbout = 302;
   static constexpr int kCmQuit = 303;
+  // The Help menu's commands besides Contents (kCmHelp).
+  static constexpr int kCmAbout = 302;
+  static constexpr int kCmShortcuts = 304;
+  static constexpr int kCmAboutQt = 305;
 
   TChartWindow(TGlobals& globals, QWidget* parent = nullptr);
   ~TChartWindow() override;
@@ -115,6 +121,7 @@ class TChartWindow : public QMainWindow {
   void CmPeriod();     // chart_window_dialogs.cpp
   void CmDataFiles();  // chart_window_dialogs.cpp
   void CmHelp();       // chart_window_dialogs.cpp
+  void CmShortcuts();  // chart_window_dialogs.cpp
   void CmAbout();      // chart_window_dialogs.cpp
   void CmQuit();
 
@@ -243,6 +250,10 @@ class TChartWindow : public QMainWindow {
 
   void CreateMenu();
   void CreateViewMenu();
+  void CreateHelpMenu();
+  // Adds a command to a menu: its id, its shortcut, its handler run as a command.
+  QAction* AddCommand(QMenu* menu, const char* text, int command, void (TChartWindow::*handler)(),
+                      const QKeySequence& keys = {});
   void CreateClientArea();
   // Clears the strip's company texts: the series they came from is gone.
   void ClearCompanyReadout();

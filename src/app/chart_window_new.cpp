@@ -8,6 +8,7 @@
 #include "company/load_dialog.h"
 #include "dialogs/setup_rules.h"
 #include "platform/trace.h"
+#include "store/date_text.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ void TChartWindow::CmNew() {
           InvalidateCharts();
           ShowMessage(this,
                       code + "\nThis company code is in no day file from " +
-                          std::to_string(g.PeriodFrom) + " to " + std::to_string(g.PeriodTo) + ".",
+                          ReadableDate(g.PeriodFrom) + " to " + ReadableDate(g.PeriodTo) + ".",
                       "Code Not Found");
         } else if (progress.Loading()) {
           delete dialog.data();

@@ -146,7 +146,7 @@ TEST_F(NewCommandTest, ACodeFoundOnNoDayIsReportedAndThePreviousChartStays) {
   window->CommandAction(TChartWindow::kCmNew)->trigger();
   EXPECT_EQ(driver.Messages,
             std::vector<std::string>{"Code Not Found|ZZZ\nThis company code is in no day file "
-                                     "from 19970303 to 19970307."});
+                                     "from 3 Mar 1997 to 7 Mar 1997."});
   EXPECT_EQ(trace.Count(">>>   ZZZ "), 5);
   EXPECT_TRUE(window->CompanyShown);
   EXPECT_EQ(g.SelectedCode, "ABC");

@@ -60,12 +60,13 @@ TEST(ChartWindow, StartsMaximisedWithItsMenuAndWritesSettingsOnClose) {
     // The documented menus, then ours.
     EXPECT_EQ(MenuTexts(window.menuBar()),
               (std::vector<std::string>{
-                  "&Chart: &New=101 &Market=106 =0 &Trace Console=301 &About Quorvel=302 =0 "
-                  "&Quit=303",
-                  "&Setup: &Period=104 &Data Files=102", "&Help=105",
+                  "&Chart: &New=101 &Market=106 =0 &Trace Console=301 =0 &Quit=303",
+                  "&Setup: &Period=104 &Data Files=102",
                   "&View: Axis &Labels=201 C&rosshair=202 =0 &Save "
                   "Picture...=203 &Copy Picture=204 =0 &Print...=205 "
-                  "Print to P&DF...=206"}));
+                  "Print to P&DF...=206",
+                  "&Help: &Contents=105 &Keyboard Shortcuts=304 =0 &About Quorvel=302 "
+                  "About &Qt=305"}));
     EXPECT_EQ(window.CommandAction(TChartWindow::kCmNew)->shortcut(), QKeySequence("Ctrl+N"));
     EXPECT_EQ(window.CommandAction(TChartWindow::kCmQuit)->shortcut(), QKeySequence("Ctrl+Q"));
     EXPECT_EQ(window.CommandAction(TChartWindow::kCmHelp)->shortcut(), QKeySequence("F1"));
