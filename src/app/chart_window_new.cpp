@@ -45,7 +45,8 @@ void TChartWindow::CmNew() {
     } else {
       int result = 0;
       {
-        TCodeDialog dialog(this, g);
+        // The code last charted comes up selected: Enter charts it again.
+        TCodeDialog dialog(this, g, before.SelectedCode);
         result = dialog.Execute();
       }
       Trace("Company Code=" + g.SelectedCode);

@@ -1,6 +1,8 @@
 // The New command on the real windows, offscreen.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -127,6 +129,29 @@ TEST_F(NewCommandTest, TypingAtOnceEntersTheCode) {
     QTest::keyClick(focus, Qt::Key_Return);
   }});
   window->CommandAction(TChartWindow::kCmNew)->trigger();
+  EXPECT_EQ(g.SelectedCode, "ABC");
+  EXPECT_TRUE(window->CompanyShown);
+}
+
+// After a chart (and a period change that cleared it), New opens with the
+// code last charted in the field, selected: Enter charts it again.
+TEST_F(NewCommandTest, NewOpensOnTheCodeLastChartedSoEnterChartsItAgain) {
+  New("ABC");
+  ASSERT_TRUE(window->CompanyShown);
+  window->CompanyShown = window->MarketShown = false;  // as Period OK leaves them
+  std::string shown, selected;
+  TModalDriver driver({[&](QWidget* modal) {
+    auto* dialog = qobject_cast<TCodeDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    auto* edit = qobject_cast<QLineEdit*>(dialog->focusWidget());
+    ASSERT_NE(edit, nullptr);
+    shown = edit->text().toStdString();
+    selected = edit->selectedText().toStdString();
+    QTest::keyClick(edit, Qt::Key_Return);
+  }});
+  window->CommandAction(TChartWindow::kCmNew)->trigger();
+  EXPECT_EQ(shown, "ABC");
+  EXPECT_EQ(selected, "ABC");
   EXPECT_EQ(g.SelectedCode, "ABC");
   EXPECT_TRUE(window->CompanyShown);
 }
