@@ -10,12 +10,14 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <exception>
 #include <new>
 
+#include "app/console_placement.h"
 #include "company/load_dialog.h"
 #include "company/names_list.h"
 #include "market/market_window.h"
@@ -99,7 +101,9 @@ void TChartWindow::CreateMenu() {
   console->setData(kCmTraceConsole);
   console->setCheckable(true);
   connect(console, &QAction::toggled, this, [this](bool shown) {
-    if (traceConsole_) traceConsole_->setVisible(shown);
+    if (!traceConsole_) return;
+    if (shown && !traceConsole_->isVisible()) PlaceTraceConsole();
+    traceConsole_->setVisible(shown);
   });
   chart->addSeparator();
   add(chart, "&Quit", kCmQuit, &TChartWindow::CmQuit, QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -126,6 +130,25 @@ void TChartWindow::SetTraceConsole(QWidget* console) {
   // The command's check mark follows the console, which its own close button hides.
   console->installEventFilter(this);
   CommandAction(kCmTraceConsole)->setChecked(console->isVisible());
+}
+
+void TChartWindow::PlaceTraceConsole() {
+  // Once: where the user moves it afterwards is where it stays.
+  if (consolePlaced_ || !traceConsole_->isWindow()) return;
+  consolePlaced_ = true;
+  const QScreen* screen = this->screen();
+  if (!screen) return;
+  auto rect = [](const QRect& r) { return TScreenRect{r.left(), r.top(), r.width(), r.height()}; };
+  const QRect frame = frameGeometry();
+  const int menuBottom = menuBar()->mapToGlobal(QPoint(0, menuBar()->height())).y();
+  // The console's frame is not known before it is first shown: the main
+  // window's decorations stand in for it.
+  const QSize decoration = frame.size() - geometry().size();
+  const TScreenRect place = PlaceConsole(rect(frame), menuBottom, rect(screen->availableGeometry()),
+                                         traceConsole_->width() + decoration.width(),
+                                         traceConsole_->height() + decoration.height());
+  traceConsole_->resize(place.Width - decoration.width(), place.Height - decoration.height());
+  traceConsole_->move(place.Left, place.Top);
 }
 
 bool TChartWindow::eventFilter(QObject* watched, QEvent* event) {

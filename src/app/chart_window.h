@@ -127,6 +127,9 @@ class TChartWindow : public QMainWindow {
 
   // The trace console that the checkable Trace Console command shows and hides.
   void SetTraceConsole(QWidget* console);
+  // Places the console beside the window (never over its menu bar) before
+  // it is first shown.
+  void PlaceTraceConsole();
 
   // Sets the data directory as OK in Setup > Data Files would (a dropped
   // directory, the command line); on failure says so and keeps the old one.
@@ -276,4 +279,5 @@ class TChartWindow : public QMainWindow {
   TChartClient* client_ = nullptr;
   QScrollBar* scrollBar_ = nullptr;
   QWidget* traceConsole_ = nullptr;
+  bool consolePlaced_ = false;
 };

@@ -68,7 +68,9 @@ void TChartWindow::CmDataFiles() {
 bool TChartWindow::SetDataDir(const std::string& dir) {
   const TDataChoice before = DataChoice();
   FillSetupDefaults(globals_, CurrentDir());
-  const TSetupOutcome outcome = ApplySetup(globals_, dir, globals_.DataExt, globals_.NamesFile);
+  // A directory that brings its names list gets it, unless one is set.
+  const std::string names = globals_.NamesFile.empty() ? NamesListIn(dir) : globals_.NamesFile;
+  const TSetupOutcome outcome = ApplySetup(globals_, dir, globals_.DataExt, names);
   if (!outcome.Accepted) {
     ShowFileNameMessage(this,
                         DirectoryNotFoundText(outcome.Dir) + "\nThe data directory stays " +

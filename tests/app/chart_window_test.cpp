@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollBar>
 
 #include <QDropEvent>
@@ -132,6 +133,22 @@ TEST_F(ChartWindowCommands, TheTraceConsoleStartsHiddenAndItsCommandFollowsIt) {
   window->SetTraceConsole(nullptr);
 }
 
+TEST_F(ChartWindowCommands, TheTraceConsoleOpensClearOfTheMenuBarAndWithinTheScreen) {
+  TTraceConsole console;
+  window->SetTraceConsole(&console);
+  window->CommandAction(TChartWindow::kCmTraceConsole)->trigger();
+  QApplication::processEvents();
+  const QRect menu(window->menuBar()->mapToGlobal(QPoint(0, 0)), window->menuBar()->size());
+  EXPECT_FALSE(console.frameGeometry().intersects(menu));
+  EXPECT_TRUE(window->screen()->availableGeometry().contains(console.frameGeometry()));
+  // Where the user puts it afterwards, it stays.
+  console.move(5, 5);
+  console.hide();
+  window->CommandAction(TChartWindow::kCmTraceConsole)->trigger();
+  EXPECT_EQ(console.pos(), QPoint(5, 5));
+  window->SetTraceConsole(nullptr);
+}
+
 TEST_F(ChartWindowCommands, QuitClosesTheWindowAndWritesTheSettings) {
   g.PeriodFrom = 19970101;
   window->CommandAction(TChartWindow::kCmQuit)->trigger();
@@ -195,6 +212,21 @@ TEST_F(ChartWindowCommands, ADroppedDirectoryBecomesTheDataDirectory) {
                                                "/*.TXT\nThis directory holds no day files with "
                                                "the extension \"TXT\" (named yyyymmdd.TXT)."});
   EXPECT_EQ(g.DataDir, start.File("empty"));
+}
+
+// The command line's DATA_DIR (and a drop) set the directory as the setup
+// dialog would; a names list in it is taken when none is set.
+TEST_F(ChartWindowCommands, ADataDirectoryBringsItsNamesListWhenNoneIsSet) {
+  start.Write("other/19990104.TXT", "");
+  start.Write("other/Names.txt", "\"ABC\",\"\",\"ABC MINING LIMITED\",\"Materials\"\r\n");
+  start.Write("third/19990104.TXT", "");
+  start.Write("third/NAMES.TXT", "");
+  g.NamesFile.clear();
+  DriveMessages([&] { EXPECT_TRUE(window->SetDataDir(start.File("other"))); });
+  EXPECT_EQ(g.NamesFile, "Names.txt");
+  EXPECT_EQ(g.CodeList.Count(), 1);
+  DriveMessages([&] { EXPECT_TRUE(window->SetDataDir(start.File("third"))); });
+  EXPECT_EQ(g.NamesFile, "Names.txt") << "a names list already set stays";
 }
 
 TEST_F(ChartWindowCommands, SettingAMissingDirectoryKeepsTheOldOne) {
