@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <functional>
 
 #include "app/chart_window.h"
 #include "app/session_keeper.h"
@@ -155,14 +156,17 @@ void TChartWindow::CreateHelpMenu() {
 void TChartWindow::CmShortcuts() {
   // The menus' own shortcuts, as the menus hold them, then the chart's keys.
   std::vector<std::pair<QString, QString>> rows;
-  for (QAction* top : menuBar()->actions()) {
-    if (!top->menu()) continue;
-    for (QAction* item : top->menu()->actions()) {
-      if (item->shortcut().isEmpty()) continue;
-      rows.emplace_back(item->shortcut().toString(QKeySequence::NativeText),
-                        top->text().remove('&') + " > " + item->text().remove('&'));
+  std::function<void(const QMenu*, const QString&)> add = [&](const QMenu* menu,
+                                                              const QString& path) {
+    for (QAction* item : menu->actions()) {
+      const QString name = path + " > " + item->text().remove('&');
+      if (item->menu()) add(item->menu(), name);
+      if (!item->shortcut().isEmpty())
+        rows.emplace_back(item->shortcut().toString(QKeySequence::NativeText), name);
     }
-  }
+  };
+  for (QAction* top : menuBar()->actions())
+    if (top->menu()) add(top->menu(), top->text().remove('&'));
   for (const THelpShortcut& row : ChartShortcuts())
     rows.emplace_back(Latin1(row.Keys), Latin1(row.Does));
   THelpShortcutsDialog dialog(this, rows);

@@ -96,13 +96,16 @@ constexpr std::array<THelpShortcut, 11> kChartShortcuts = {{
     {"a dropped folder", "becomes the data directory"},
 }};
 
-constexpr std::array<THelpShortcut, 15> kMenuCommands = {{
+constexpr std::array<THelpShortcut, 18> kMenuCommands = {{
     {"Chart > New (Ctrl+N)", "pick a company and chart it"},
     {"Chart > Market", "compute the market chart again"},
+    {"Chart > Recent Companies", "chart one again (Ctrl+1 .. Ctrl+9)"},
+    {"Chart > Reopen Last Chart at Start", "the last chart comes back at start"},
     {"Chart > Trace Console", "what the program read and computed"},
     {"Chart > Quit (Ctrl+Q)", "end Quorvel (the settings are kept)"},
     {"Setup > Period", "the first and the last day charted"},
     {"Setup > Data Files", "the data directory, extension, names list"},
+    {"Setup > Recent Data Directories", "go back to one used before"},
     {"View > Axis Labels", "the price and date labels off and on"},
     {"View > Crosshair", "the crosshair off and on"},
     {"View > Save Picture (Ctrl+S)", "the charts as a PNG picture"},
@@ -114,12 +117,12 @@ constexpr std::array<THelpShortcut, 15> kMenuCommands = {{
     {"Help > About Quorvel", "the version and the licence"},
 }};
 
-constexpr std::size_t kColumn = 34;
+constexpr std::size_t kColumn = 40;
 
 void AddTable(std::vector<std::string>& lines, std::span<const THelpShortcut> rows) {
   for (const THelpShortcut& row : rows) {
     std::string line = "   " + std::string(row.Keys);
-    line.resize(std::max(kColumn, line.size() + 1), ' ');
+    line.resize(std::max(kColumn, line.size() + 2), ' ');
     lines.push_back(line + std::string(row.Does));
   }
 }
@@ -148,6 +151,8 @@ std::vector<std::string> BuildHelpLines() {
        "   directory: the directory Quorvel was started in, or DIR when it was",
        "   started as  quorvel --workdir DIR . Started from the desktop's menu,",
        "   that is ~/.local/share/quorvel (or $XDG_DATA_HOME/quorvel).",
+       "   Beside qv.dat, quorvel.ini keeps the session: the window, the last",
+       "   chart and its view, the recent companies and data directories.",
        "   The day files and the names list are in the data directory: set it",
        "   in Setup > Data Files, drop a folder on the window, or name it on",
        "   the command line:  quorvel DATA_DIR .",
@@ -158,7 +163,7 @@ std::vector<std::string> BuildHelpLines() {
        "      \"ABC\",\"\",\"ABC MINING LIMITED\",\"Materials\"",
        "",
        ">> Command line",
-       "   quorvel [--workdir DIR] [--trace FILE|-] [DATA_DIR]",
+       "   quorvel [--workdir DIR] [--no-restore] [--trace FILE|-] [DATA_DIR]",
        "   quorvel --help lists the options; man quorvel explains them."});
   return lines;
 }

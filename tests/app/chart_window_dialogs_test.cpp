@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "app/chart_window.h"
+#include "app/session_keeper.h"
 #include "dialogs/help_dialog.h"
 #include "dialogs/help_text.h"
 #include "dialogs/period_dialog.h"
@@ -137,6 +138,8 @@ TEST_F(ChartWindowDialogsTest, HelpShowsTheHelpDialog) {
 // The help names menu commands as "Menu > Item (keys)": each must be a
 // command of that menu, with those keys.
 TEST_F(ChartWindowDialogsTest, TheHelpNamesTheMenusCommandsAsTheMenusHaveThem) {
+  // The program's menus in full: the session's are added by its keeper.
+  TSessionKeeper keeper(*window_, TSessionRead{}, false);
   const QRegularExpression named(R"(^   (\w+) > ([\w ]+?)(?: \((.+)\))?  +\S)");
   int checked = 0;
   for (const std::string& line : HelpLines()) {
