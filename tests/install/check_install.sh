@@ -25,9 +25,14 @@ share/icons/hicolor/32x32/apps/quorvel.png
 share/icons/hicolor/48x48/apps/quorvel.png
 share/icons/hicolor/64x64/apps/quorvel.png
 share/icons/hicolor/scalable/apps/quorvel.svg
-share/man/man1/quorvel.1.gz
 share/metainfo/org.quorvel.quorvel.metainfo.xml
 share/quorvel/install-manifest.txt"
+# Every program has its manual page.
+programs="$(cd "$prefix/bin" && ls)"
+expected="$({
+  printf '%s\n' "$expected"
+  for program in $programs; do echo "share/man/man1/$program.1.gz"; done
+} | LC_ALL=C sort)"
 actual="$(cd "$prefix" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)"
 [ "$actual" = "$expected" ] || fail "installed files differ:
 $actual"
@@ -48,11 +53,13 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 grep -q '^StartupWMClass=org.quorvel.quorvel$' "$desktop" ||
   fail "the launcher does not name the window class"
-# The manual page names every option the program's --help names.
-man="$(gzip -dc "$prefix/share/man/man1/quorvel.1.gz")"
-for option in $("$prefix/bin/quorvel" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
-  printf '%s' "$man" | grep -qF -- "$(printf '%s' "$option" | sed 's/-/\\-/g')" ||
-    fail "the manual page does not name $option"
+# Each manual page names every option its program's --help names.
+for program in $programs; do
+  man="$(gzip -dc "$prefix/share/man/man1/$program.1.gz")"
+  for option in $("$prefix/bin/$program" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+    printf '%s' "$man" | grep -qF -- "$(printf '%s' "$option" | sed 's/-/\\-/g')" ||
+      fail "the manual page of $program does not name $option"
+  done
 done
 [ "$("$prefix/bin/quorvel" --version)" = "Quorvel 1.0" ] || fail "the installed program's --version"
 
