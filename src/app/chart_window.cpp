@@ -66,6 +66,7 @@ TChartWindow::TChartWindow(TGlobals& globals, QWidget* parent)
   CreateMenu();
   CreateViewMenu();
   CreateHelpMenu();  // chart_window_dialogs.cpp
+  UpdateChartCommands();
   CreateClientArea();
   // A directory dropped on the window becomes the data directory.
   setAcceptDrops(true);
@@ -245,6 +246,7 @@ void TChartWindow::RunCommand(const std::function<void()>& command) {
   std::string caption;
   try {
     command();
+    UpdateChartCommands();
     return;
   } catch (const std::bad_alloc&) {
     caption = "Out of Memory";
@@ -262,6 +264,7 @@ void TChartWindow::RunCommand(const std::function<void()>& command) {
   }
   if (NewBusy && !newBusy) NewBusy = false;
   ChangeDir(globals_.StartDir);
+  UpdateChartCommands();
   ShowMessage(this, message, caption, TMessageKind::Critical);
 }
 
