@@ -10,6 +10,7 @@
 
 #include "app/chart_window.h"
 #include "app/session_keeper.h"
+#include "chart/chart_pane.h"
 #include "company/names_list.h"
 #include "dialogs/help_dialog.h"
 #include "dialogs/help_shortcuts_dialog.h"
@@ -57,7 +58,7 @@ void TChartWindow::CmPeriod() {
   CompanyShown = false;
   periodChanged_ = true;
   // Nothing is charted: the strip's day was one of the old period.
-  ClearReadout();
+  chart_->ClearReadout();
   InvalidateCharts();
   ShowDataWarning();
 }
@@ -145,12 +146,11 @@ void TChartWindow::CreateHelpMenu() {
   // Last on the bar, as desktop programs have it; Contents is the classic
   // Help command.
   QMenu* help = menuBar()->addMenu("&Help");
-  AddCommand(help, "&Contents", kCmHelp, &TChartWindow::CmHelp, QKeySequence(Qt::Key_F1));
-  AddCommand(help, "&Keyboard Shortcuts", kCmShortcuts, &TChartWindow::CmShortcuts);
+  AddMenuCommand(help, "&Contents", kCmHelp, &TChartWindow::CmHelp, QKeySequence(Qt::Key_F1));
+  AddMenuCommand(help, "&Keyboard Shortcuts", kCmShortcuts, &TChartWindow::CmShortcuts);
   help->addSeparator();
-  AddCommand(help, "&About Quorvel", kCmAbout, &TChartWindow::CmAbout);
-  QAction* aboutQt = help->addAction("About &Qt");
-  aboutQt->setData(kCmAboutQt);
+  AddMenuCommand(help, "&About Quorvel", kCmAbout, &TChartWindow::CmAbout);
+  QAction* aboutQt = AddCommand(help->addAction("About &Qt"), kCmAboutQt);
   connect(aboutQt, &QAction::triggered, this, [this] { QMessageBox::aboutQt(this); });
 }
 
