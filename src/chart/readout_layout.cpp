@@ -2,6 +2,15 @@
 
 #include <algorithm>
 
+TReadoutLayout DocumentedReadoutLayout() {
+  TReadoutLayout layout;
+  for (std::size_t i = 0; i < kReadoutFields; ++i) {
+    const int end = i + 1 < kReadoutFields ? kReadoutFieldX[i + 1] : kReadoutDocumentedWidth;
+    layout.Fields[i] = {kReadoutFieldX[i], 0, end - kReadoutFieldX[i]};
+  }
+  return layout;
+}
+
 TReadoutLayout LayOutReadout(const std::array<int, kReadoutFields>& needed, int gap,
                              int available) {
   TReadoutLayout layout;

@@ -22,7 +22,7 @@ TEST(LayOutReadout, AtTheDocumentedSizesTheFieldsStandWhereTheyAlwaysHave) {
   EXPECT_EQ(layout.Bands, 1);
   // Each is as wide as the room to the next: Open holds up to Close.
   EXPECT_EQ(layout.Fields[2].Width, 230 - 150 - 4);
-  EXPECT_EQ(layout.Fields[6].Width, 635 - 545);
+  EXPECT_EQ(layout.Fields[6].Width, 633 - 545);
 }
 
 TEST(LayOutReadout, AWideFieldPushesTheOthersAndANarrowWindowTakesASecondBand) {
