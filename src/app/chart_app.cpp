@@ -31,6 +31,9 @@
 
 namespace {
 
+// The desktop file's name (without .desktop) and the AppStream component's id.
+constexpr const char* kDesktopId = "org.quorvel.quorvel";
+
 // While the application opens its display, Qt's messages are held back. A
 // display that does not answer (a DISPLAY whose server has gone) ends in a
 // fatal message and abort(): that becomes one line and the no-display exit
@@ -235,11 +238,13 @@ int RunQuorvel(int argc, char** argv, const std::function<void()>& onStart) {
         stderr);
     return kExitNoDisplay;
   }
-  // The identity the desktop sees: the window groups under the launcher
-  // quorvel.desktop. The window's title stays "Quorvel 1.0".
-  QApplication::setApplicationName("quorvel");
+  // The identity the desktop sees: one reverse-DNS id, the launcher's name
+  // org.quorvel.quorvel.desktop, is the window's class on X11 (its
+  // StartupWMClass) and its application id on Wayland. The window's title
+  // stays "Quorvel 1.0".
+  QApplication::setApplicationName(kDesktopId);
   QApplication::setApplicationVersion("1.0");
-  QGuiApplication::setDesktopFileName("quorvel");
+  QGuiApplication::setDesktopFileName(kDesktopId);
   if (onStart) onStart();
   // The console starts hidden: the Chart menu's Trace Console shows it.
   TTraceConsole console;
