@@ -49,7 +49,7 @@ void TMarketUpdate::Run() {
 
   // PeriodTo is read afresh at every test: a period changed while the
   // update dispatches events bounds the rest of the walk.
-  int32_t date = globals_.PeriodFrom;
+  int32_t date = globals_.PeriodStart();
   while (date <= globals_.PeriodTo && progress_->Running()) {
     Trace("g");
     // A day that Stop cut short is left out: its figures would be those
@@ -137,7 +137,8 @@ void TMarketUpdate::StartPrefetch() {
   // place. A period of centuries is read ahead for its first ones only.
   constexpr std::size_t kMaxPlanned = 100000;
   std::vector<int32_t> dates;
-  for (int32_t date = globals_.PeriodFrom; date <= globals_.PeriodTo && dates.size() < kMaxPlanned;
+  for (int32_t date = globals_.PeriodStart();
+       date <= globals_.PeriodTo && dates.size() < kMaxPlanned;
        NextWeekday(date, globals_.PeriodTo)) {
     if (!CachedPoint(date)) dates.push_back(date);
   }

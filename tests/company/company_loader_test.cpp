@@ -161,6 +161,25 @@ TEST_P(LoaderTest, CountsTheDaysAndSetsTheDayWidthFromThem) {
   }
 }
 
+// Below the first date no number is one: counting passes over them at once.
+TEST(CountLoadDays, PassesOverTheNumbersBeforeTheFirstDate) {
+  EXPECT_EQ(CountLoadDays(INT32_MIN, 103), 1);
+  EXPECT_EQ(CountLoadDays(INT32_MIN, 50), 1);
+  EXPECT_EQ(CountLoadDays(-5, 106), 4);
+}
+
+// No day file lies before the database's first date: a period that starts
+// centuries earlier is walked from that date, and both series start there.
+TEST_P(LoaderTest, APeriodFromBeforeTheOldestDayFileStartsThere) {
+  for (int32_t d = 19970303; d <= 19970305; ++d) WriteDay(d);
+  g.OldestDate = 19970303;
+  const std::vector<TPointValues> points = Load(101, 19970305);
+  ASSERT_EQ(points.size(), 3u);
+  EXPECT_EQ(points.front().Date, 19970303);
+  g.CompanySeries.RemoveAll();
+  EXPECT_EQ(Load(INT32_MIN, 19970305).size(), 3u);
+}
+
 TEST_P(LoaderTest, StopsBeforeTheNextDayOnceTheDialogIsClosed) {
   for (int32_t d = 19970303; d <= 19970307; ++d) WriteDay(d);
   progress.CloseAfterDays = 2;

@@ -383,6 +383,19 @@ TEST_P(MarketUpdate, ACacheThatFailsToReadIsKeptAndTheUpdateRunsWithoutIt) {
   EXPECT_EQ(Cache(), cached);
 }
 
+// No day file lies before the database's first date: the walk starts there,
+// however far back the period starts, as the company load's does.
+TEST_P(MarketUpdate, APeriodFromBeforeTheOldestDayFileStartsThere) {
+  WriteDay(19970103, DayFile(19970103, 301, "2", "3", 1000));
+  globals.OldestDate = 19970103;
+  for (int32_t from : {101, 19961231}) {
+    SCOPED_TRACE(from);
+    const std::vector<std::string> trace = Run(from, 19970106);
+    EXPECT_EQ(Points(series), (TPoints{{50, 3000, 1000, 19970103}, {0, 3000, 0, 19970106}}));
+    EXPECT_EQ(Count(trace, "g"), 2);
+  }
+}
+
 TEST_P(MarketUpdate, ReadsPeriodToAfreshAtEveryDay) {
   Run(19970103, 19970110, [&](const std::string& line) {
     if (line == "g") globals.PeriodTo = 19970106;
