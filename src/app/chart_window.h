@@ -6,8 +6,9 @@
 //    forwards paint and mouse events here;
 //  - chart_window_new.cpp: CmNew, the company dialog and LoadCompanySeries
 //    (company/);
-//  - chart_window_market.cpp: CmMarket, lending TMarketUpdate (market/) the
-//    menu item, the repaint and the market window;
+//  - chart_window_market.cpp: CmMarket, which greys its menu item, shows the
+//    market window and repaints around UpdateMarket (market/), a function
+//    of the settings that returns the series and the cache's outcome;
 //  - chart_window_view.cpp: painting (the charts kept as one drawing, the
 //    crosshair over it), zoom, scroll, pointer tracking, keys, wheel and the
 //    readout strip, over the geometry of chart/ (chart_scene, zoom,

@@ -69,6 +69,7 @@ class TMarketFrame : public QWidget {
  public:
   TMarketFrame(QWidget* parent, const QString& caption);
 
+  const QString& Caption() const { return caption_; }
   bool IsIconic() const { return iconic_; }
   void Minimize();
   void Restore();
