@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <algorithm>
 #include <functional>
 
@@ -178,6 +180,24 @@ TEST_P(LoaderTest, APeriodFromBeforeTheOldestDayFileStartsThere) {
   EXPECT_EQ(points.front().Date, 19970303);
   g.CompanySeries.RemoveAll();
   EXPECT_EQ(Load(INT32_MIN, 19970305).size(), 3u);
+}
+
+// The load makes the data directory current while it runs: what runs at a
+// trace line (a command the events let through) takes relative paths from
+// there. The process itself never moves.
+TEST_P(LoaderTest, TheDataDirectoryIsCurrentWhileTheLoadRuns) {
+  WriteDay(19970303);
+  data.Write("inside.txt", "");
+  const std::filesystem::path process = std::filesystem::current_path();
+  const std::string before = CurrentDir();
+  std::vector<std::string> seen;
+  trace.OnLine = [&](const std::string&) {
+    seen.push_back(FileExists("inside.txt") ? CurrentDir() : std::string("elsewhere"));
+    EXPECT_EQ(std::filesystem::current_path(), process);
+  };
+  Load(19970303, 19970304);
+  EXPECT_EQ(seen, std::vector<std::string>(2, std::filesystem::canonical(data.Path()).string()));
+  EXPECT_EQ(CurrentDir(), before);
 }
 
 TEST_P(LoaderTest, StopsBeforeTheNextDayOnceTheDialogIsClosed) {

@@ -386,6 +386,28 @@ TEST_P(MarketUpdate, APeriodFromBeforeTheOldestDayFileStartsThere) {
   }
 }
 
+// The update makes the data directory current while it reads a day, and
+// the start-up directory again for the cache: what runs at a trace line
+// takes relative paths from there. The process itself never moves.
+TEST_P(MarketUpdate, TheDataDirectoryIsCurrentWhileADayIsRead) {
+  WriteDay(19970103, DayFile(19970103, 301, "2", "3", 1000));
+  start.Write("data/inside.txt", "");
+  globals.PeriodFrom = 19970103;
+  globals.PeriodTo = 19970106;
+  const std::filesystem::path process = std::filesystem::current_path();
+  TCurrentDirGuard inStart(start.Path());
+  std::vector<std::string> seen;
+  TRecordingTrace trace([&](const std::string& line) {
+    EXPECT_EQ(std::filesystem::current_path(), process);
+    if (line == "g" || line == "19970103  C0000" || line.rfind("Creating", 0) == 0)
+      seen.push_back(line + (FileExists("inside.txt") ? " in data" : " elsewhere"));
+  });
+  UpdateMarket(globals, window);
+  EXPECT_EQ(seen, (std::vector<std::string>{"g elsewhere", "19970103  C0000 in data", "g in data",
+                                            "Creating Averages.QV, Result=0 elsewhere"}));
+  EXPECT_EQ(CurrentDir(), std::filesystem::canonical(start.Path()).string());
+}
+
 TEST_P(MarketUpdate, ReadsPeriodToAfreshAtEveryDay) {
   Run(19970103, 19970110, [&](const std::string& line) {
     if (line == "g") globals.PeriodTo = 19970106;
