@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/chart_window.h"
+#include "chart/chart_pane.h"
 #include "market/market_update.h"
 #include "market/market_window.h"
 #include "platform/dialog.h"
@@ -24,7 +25,7 @@ class TNoWindow final : public IMarketProgress {
 class TMarketWindowScope {
  public:
   explicit TMarketWindowScope(TChartWindow& window) : window_(window) {
-    auto marketWin = std::make_unique<TMarketWindow>(window.Client(), kMarketWindowCaption);
+    auto marketWin = std::make_unique<TMarketWindow>(window.Chart()->Area(), kMarketWindowCaption);
     if (!marketWin->Create()) return;
     marketWin_ = std::move(marketWin);
     window_.MarketWin = marketWin_.get();
@@ -65,6 +66,8 @@ void TChartWindow::CmMarket() {
   // The menu item is gray while an update runs; this keeps any other caller
   // from starting a second one inside it.
   if (MarketBusy) return;
+  // Built from the data and period as they are now.
+  marketStale_ = false;
   MarketShown = false;
   MarketBusy = true;
   MarketSeries.RemoveAll();
@@ -83,7 +86,7 @@ void TChartWindow::CmMarket() {
   MarketBusy = false;
   // The strip shows the new market figures of the day under the pointer
   // without waiting for the pointer to move.
-  RefillReadout();
+  chart_->RefillReadout();
   // Not while the window closes: the user has gone.
   if (!isVisible()) return;
   if (update.CacheUnreadable)

@@ -4,23 +4,27 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDate>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStandardPaths>
 
 #include "app/chart_window.h"
-#include "chart/mouse_window.h"
-#include "chart/qt_canvas.h"
+#include "chart/chart_pane.h"
+#include "chart/kept_view.h"
+#include "platform/latin1.h"
 #include "platform/trace.h"
 
 void TChartWindow::CreateViewMenu() {
   QMenu* view = menuBar()->addMenu("&View");
   auto add = [this, view](const char* text, int command, QKeySequence key, auto handler) {
-    QAction* action = view->addAction(text);
-    action->setData(command);
+    QAction* action = AddCommand(view->addAction(text), command);
     if (!key.isEmpty()) action->setShortcut(key);
     connect(action, &QAction::triggered, this, [this, handler](bool checked) {
       RunCommand([this, handler, checked] { handler(this, checked); });
@@ -31,11 +35,11 @@ void TChartWindow::CreateViewMenu() {
   QAction* labels =
       add("Axis &Labels", kCmLabels, {}, [](TChartWindow* w, bool on) { w->CmLabels(on); });
   labels->setCheckable(true);
-  labels->setChecked(ShowLabels);
+  labels->setChecked(true);
   QAction* crosshair =
       add("C&rosshair", kCmCrosshair, {}, [](TChartWindow* w, bool on) { w->CmCrosshair(on); });
   crosshair->setCheckable(true);
-  crosshair->setChecked(ShowCrosshair);
+  crosshair->setChecked(true);
   view->addSeparator();
   add("&Save Picture...", kCmSavePicture, QKeySequence::Save,
       [](TChartWindow* w, bool) { w->CmSavePicture(); });
@@ -47,32 +51,62 @@ void TChartWindow::CreateViewMenu() {
 }
 
 void TChartWindow::CmLabels(bool shown) {
-  ShowLabels = shown;
-  InvalidateCharts();
+  chart_->SetLabelsShown(shown);
 }
 
 void TChartWindow::CmCrosshair(bool shown) {
-  ShowCrosshair = shown;
-  InvalidateCharts();
+  chart_->SetCrosshairShown(shown);
 }
 
 QPixmap TChartWindow::ChartPicture() {
-  takingPicture_ = true;
-  QPixmap picture = Client()->grab();
-  takingPicture_ = false;
-  return picture;
+  return chart_->Picture();
 }
 
 bool TChartWindow::SavePictureTo(const QString& path) {
   return ChartPicture().save(path, "PNG");
 }
 
+QString TChartWindow::PictureName() const {
+  const bool company = CompanyShown && !Globals().SelectedCode.empty();
+  const TSeries& series = CompanyShown ? Globals().CompanySeries : MarketSeries;
+  const int32_t date =
+      NewestDayInView(series, chart_->Scroller().XPos,
+                      static_cast<int16_t>(chart_->WindowRect().width()), chart_->DayWidth());
+  QString name = company ? Latin1(Globals().SelectedCode) : QString("Market");
+  if (date != 0) name += "-" + QString::number(date);
+  return name + ".png";
+}
+
+QString TChartWindow::PictureFolder() const {
+  if (!pictureFolder_.isEmpty()) return pictureFolder_;
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+}
+
+namespace {
+
+// A name typed without a suffix gets the picture's.
+QString WithPngSuffix(const QString& path) {
+  return QFileInfo(path).suffix().isEmpty() ? path + ".png" : path;
+}
+
+}  // namespace
+
 void TChartWindow::CmSavePicture() {
-  const QString path =
-      QFileDialog::getSaveFileName(this, "Save Picture", "quorvel.png", "PNG images (*.png)");
-  if (path.isEmpty()) return;
+  const QString chosen = QFileDialog::getSaveFileName(
+      this, "Save Picture", PictureFolder() + "/" + PictureName(), "PNG images (*.png)");
+  if (chosen.isEmpty()) return;
+  const QString path = WithPngSuffix(chosen);
+  pictureFolder_ = QFileInfo(path).absolutePath();
   if (!SavePictureTo(path))
     QMessageBox::warning(this, "Save Picture", "The picture could not be written to " + path + ".");
+}
+
+void TChartWindow::UpdateChartCommands() {
+  // Nothing to picture or print while no chart is shown.
+  const bool charted = CompanyShown || MarketShown;
+  for (const int command : {kCmSavePicture, kCmCopyPicture, kCmPrint, kCmPrintPdf})
+    EnableCommand(command, charted);
 }
 
 void TChartWindow::CmCopyPicture() {
@@ -82,24 +116,35 @@ void TChartWindow::CmCopyPicture() {
 bool TChartWindow::PrintTo(QPagedPaintDevice& device) {
   QPainter painter;
   if (!painter.begin(&device)) return false;
-  PaintPage(painter, painter.viewport());
+  chart_->PaintPage(painter, painter.viewport(), PageHeader());
   return painter.end();
 }
 
-void TChartWindow::PaintPage(QPainter& painter, const QRect& page) {
-  const QSize client = Client()->size();
-  const qreal scale =
-      std::min(qreal(page.width()) / client.width(), qreal(page.height()) / client.height());
-  painter.translate(page.topLeft());
-  painter.scale(scale, scale);
-  painter.fillRect(QRect(QPoint(0, 0), client), Qt::white);
-  painter.setClipRect(QRect(QPoint(0, 0), client));
-  painter.setFont(Client()->font());
-  {
-    TQtCanvas canvas(painter);
-    DrawCharts(canvas);
+namespace {
+
+// The company's name from the names list, or an empty text.
+std::string CompanyName(const TGlobals& g) {
+  for (int32_t i = 0; i < g.CodeList.Count(); ++i) {
+    const TCodeItem& item = g.CodeList.At(i);
+    if (item.Code && *item.Code == g.SelectedCode) return item.Name.value_or("");
   }
-  if (Readout && Readout->isVisible()) Readout->render(&painter, Readout->pos());
+  return {};
+}
+
+}  // namespace
+
+std::string TChartWindow::PageHeader() const {
+  const TGlobals& g = Globals();
+  std::string header = CompanyShown ? g.SelectedCode : std::string("Market");
+  if (CompanyShown) {
+    const std::string name = CompanyName(g);
+    if (!name.empty()) header += "  " + name;
+  }
+  if (g.PeriodFrom != 0 && g.PeriodTo != 0)
+    header += "    " + HintDate(g.PeriodFrom) + " - " + HintDate(g.PeriodTo);
+  const QDate today = QDate::currentDate();
+  return header + "    printed " +
+         HintDate(today.year() * 10000 + today.month() * 100 + today.day());
 }
 
 namespace {

@@ -21,7 +21,7 @@ TValueAxis Axis(int16_t baseline, const Real48& min, const Real48& scale, long d
 }
 
 void DrawHint(ICanvas& canvas, const TChartFrame& frame, const TChartScene& scene) {
-  std::vector<std::string> lines = StartHint(scene.NoDayFiles, scene.DataDir);
+  std::vector<std::string> lines = StartHint(scene);
   if (!scene.HintNote.empty()) lines.insert(lines.begin(), scene.HintNote);
   const int32_t height = canvas.TextHeight() + 4;
   int32_t y = frame.Band - height * static_cast<int32_t>(lines.size()) / 2;
@@ -33,14 +33,50 @@ void DrawHint(ICanvas& canvas, const TChartFrame& frame, const TChartScene& scen
   }
 }
 
+// The company line's scale once ScaleChart has run on its series.
+TPriceScale PriceScaleOf(const TChartFrame& frame) {
+  // A line without a single figure has no prices to read off.
+  return {!frame.ValueMin.IsZero(), frame.ValueMin,
+          frame.ValueScale.IsZero() ? Real48(1.0L) : frame.ValueScale, CompanyBaseline(frame),
+          frame.Band};
+}
+
 }  // namespace
 
-std::vector<std::string> StartHint(bool noDayFiles, const std::string& dataDir) {
-  if (noDayFiles)
+TPriceScale CompanyPriceScale(const TChartFrame& frame, const TChartView& view,
+                              const TChartScene& scene) {
+  if (!scene.CompanyShown || !scene.Company) return {};
+  TChartFrame scaled = frame;
+  ScaleChart(scaled, view, *scene.Company);
+  return PriceScaleOf(scaled);
+}
+
+TPageLayout PageLayout(int16_t width, int32_t height, int32_t textHeight) {
+  TPageLayout page;
+  page.ChartTop = textHeight + 10;
+  page.ChartHeight = std::max(0, height - page.ChartTop);
+  // The market's baseline is 4 1/4 bands and 10 pixels down; its date
+  // labels take 3 pixels and a line below it.
+  const int32_t band = std::max(1, (page.ChartHeight - 13 - textHeight) * 4 / 17);
+  page.Window = {0, 0, width, Low16(5 * band)};
+  return page;
+}
+
+std::string HintDate(int32_t date) {
+  return DateLabel(date, TDateStep::Day) + " " + std::to_string(date / 10000);
+}
+
+std::vector<std::string> StartHint(const TChartScene& scene) {
+  if (scene.NoDayFiles)
     return {"No day files were found in " +
-                (dataDir.empty() ? std::string("the data directory") : dataDir) + ".",
+                (scene.DataDir.empty() ? std::string("the data directory") : scene.DataDir) + ".",
             "Choose Setup > Data Files to set the data directory and the file extension,",
             "then Chart > New to pick a company."};
+  if (scene.PeriodChanged)
+    return {"Period changed to " + HintDate(scene.PeriodFrom) + " - " + HintDate(scene.PeriodTo) +
+            ": Chart > New (Ctrl+N) to " +
+            (scene.LastCode.empty() ? std::string("pick a company")
+                                    : "chart " + scene.LastCode + " again")};
   return {"Choose Chart > New to pick a company."};
 }
 
@@ -57,9 +93,7 @@ TPriceScale DrawScene(ICanvas& canvas, TChartFrame& frame, const TChartView& vie
       DrawValueLabels(canvas, frame, Axis(baseline, frame.ValueMin, frame.ValueScale, 1000, 3),
                       readout);
     DrawValueLine(canvas, frame, view, *scene.Company, scene.CompanyPricePen, baseline);
-    // A line without a single figure has no prices to read off.
-    price = {!frame.ValueMin.IsZero(), frame.ValueMin,
-             frame.ValueScale.IsZero() ? Real48(1.0L) : frame.ValueScale, baseline, frame.Band};
+    price = PriceScaleOf(frame);
   }
   if (scene.MarketShown && scene.Market) {
     const int16_t baseline = MarketBaseline(frame);
