@@ -13,6 +13,7 @@ fail() { echo "check_install: $*" >&2; exit 1; }
 scripts/install "$prefix" >/dev/null
 
 expected="bin/quorvel
+bin/quorvel-import
 share/applications/quorvel.desktop
 share/icons/hicolor/128x128/apps/quorvel.png
 share/icons/hicolor/16x16/apps/quorvel.png
@@ -39,6 +40,7 @@ done
 grep -q '^StartupWMClass=quorvel$' "$prefix/share/applications/quorvel.desktop" ||
   fail "the launcher does not name the window class"
 [ "$("$prefix/bin/quorvel" --version)" = "Quorvel 1.0" ] || fail "the installed program's --version"
+[ "$("$prefix/bin/quorvel-import" --version)" = "quorvel-import 1.0" ] || fail "the installed importer's --version"
 
 # The launcher's command, run as a desktop runs it (after the desktop's
 # unquoting): the program starts in the per-user data directory, made on
