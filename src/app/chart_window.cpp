@@ -113,6 +113,8 @@ void TChartWindow::CreateMenu() {
   QMenu* setup = menuBar()->addMenu("&Setup");
   add(setup, "&Period", kCmPeriod, &TChartWindow::CmPeriod);
   add(setup, "&Data Files", kCmDataFiles, &TChartWindow::CmDataFiles);
+  setup->addSeparator();
+  add(setup, "&Import CSV...", kCmImportCsv, &TChartWindow::CmImportCsv);
   add(nullptr, "&Help", kCmHelp, &TChartWindow::CmHelp, QKeySequence(Qt::Key_F1));
 }
 

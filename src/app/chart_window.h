@@ -86,6 +86,8 @@ class TChartWindow : public QMainWindow {
   static constexpr int kCmPeriod = 104;
   static constexpr int kCmHelp = 105;
   static constexpr int kCmMarket = 106;
+  // Ours, below a separator at the end of the Setup menu.
+  static constexpr int kCmImportCsv = 107;
   // The View menu's commands (ours).
   static constexpr int kCmLabels = 201;
   static constexpr int kCmCrosshair = 202;
@@ -116,6 +118,7 @@ class TChartWindow : public QMainWindow {
   void CmDataFiles();  // chart_window_dialogs.cpp
   void CmHelp();       // chart_window_dialogs.cpp
   void CmAbout();      // chart_window_dialogs.cpp
+  void CmImportCsv();  // chart_window_import.cpp
   void CmQuit();
 
   // The trace console that the checkable Trace Console command shows and hides.
@@ -204,6 +207,8 @@ class TChartWindow : public QMainWindow {
   TScroller Scroller;
   // Our own guard: a New command is running (or its selection dialog is open).
   bool NewBusy = false;
+  // Our own guard: an import is running (Setup > Import CSV...).
+  bool ImportBusy = false;
   // Our additions, both on at start: the scale and date labels (and the
   // empty chart's hint), and the crosshair.
   bool ShowLabels = true;
