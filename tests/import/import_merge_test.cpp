@@ -116,16 +116,26 @@ TEST(ImportMerge, AKilledImportLeavesEachDayFileOldOrNewAndNeverTorn) {
   ASSERT_EQ(oldFiles.size(), 600u);
 
   int killedMidway = 0;
-  for (int delayMs : {2, 5, 10, 20, 40, 80}) {
+  for (int delayMs : {0, 1, 3, 10, 30}) {
+    int writing[2];
+    ASSERT_EQ(::pipe(writing), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       TImportOptions options;
       options.Inputs = inputs;
       options.OutDir = fixture.Data();
-      ImportCsv(options);
+      // Says once that day files are being written, so the kill falls among them.
+      bool said = false;
+      ImportCsv(options, [&](double, const std::string& file) {
+        if (file.empty() && !said) said = ::write(writing[1], "w", 1) == 1;
+      });
       ::_exit(0);
     }
+    ::close(writing[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(writing[0], &byte, 1), 1);
+    ::close(writing[0]);
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
     ::kill(child, SIGKILL);
     int status = 0;
