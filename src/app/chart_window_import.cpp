@@ -46,9 +46,10 @@ void TChartWindow::CmImportCsv() {
       this, kImportCaption, QString(), "CSV price files (*.csv *.txt);;All files (*)");
   if (files.isEmpty()) return;
   const std::string dataDir = PathIn(globals_.StartDir, globals_.DataDir);
-  const QString question = QString("Import %1 file(s) into the data directory\n%2?")
-                               .arg(files.size())
-                               .arg(QString::fromLocal8Bit(dataDir.c_str()));
+  const QString question =
+      QString("Import %1 into the data directory\n%2?")
+          .arg(files.size() == 1 ? QString("1 file") : QString("%1 files").arg(files.size()))
+          .arg(QString::fromLocal8Bit(dataDir.c_str()));
   if (QMessageBox::question(this, kImportCaption, question, QMessageBox::Ok | QMessageBox::Cancel,
                             QMessageBox::Ok) != QMessageBox::Ok)
     return;

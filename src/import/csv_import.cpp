@@ -373,17 +373,26 @@ int64_t TImportSummary::SkippedRows() const {
   return total;
 }
 
+namespace {
+
+// "1 file", "2 files".
+std::string Count(int64_t count, const std::string& noun, const std::string& plural = "") {
+  return std::to_string(count) + " " + (count == 1 ? noun : plural.empty() ? noun + "s" : plural);
+}
+
+}  // namespace
+
 std::vector<std::string> TImportSummary::Lines() const {
   std::vector<std::string> lines;
-  lines.push_back(std::to_string(Files) + " files, " + std::to_string(Rows) +
-                  " rows: " + std::to_string(Imported) + " imported for " +
-                  std::to_string(Companies) + " companies.");
-  lines.push_back(std::to_string(NewDays + ChangedDays + UnchangedDays) +
-                  " days: " + std::to_string(NewDays) + " new, " + std::to_string(ChangedDays) +
-                  " changed, " + std::to_string(UnchangedDays) + " unchanged" +
+  lines.push_back(Count(Files, "file") + ", " + Count(Rows, "row") + ": " +
+                  std::to_string(Imported) + " imported for " +
+                  Count(Companies, "company", "companies") + ".");
+  lines.push_back(Count(NewDays + ChangedDays + UnchangedDays, "day") + ": " +
+                  std::to_string(NewDays) + " new, " + std::to_string(ChangedDays) + " changed, " +
+                  std::to_string(UnchangedDays) + " unchanged" +
                   (FailedDays ? ", " + std::to_string(FailedDays) + " not written" : "") + ".");
   if (const int64_t skipped = SkippedRows()) {
-    std::string line = std::to_string(skipped) + " rows skipped:";
+    std::string line = Count(skipped, "row") + " skipped:";
     const char* separator = " ";
     for (int i = 0; i < kSkipCauseCount; ++i) {
       if (Skipped[static_cast<std::size_t>(i)] == 0) continue;
@@ -400,7 +409,7 @@ std::vector<std::string> TImportSummary::Lines() const {
               " without " + FillFieldText(static_cast<TFillField>(i));
   }
   if (!filled.empty()) lines.push_back("Written as 0: " + filled + ".");
-  if (FilesRefused) lines.push_back(std::to_string(FilesRefused) + " files not imported.");
+  if (FilesRefused) lines.push_back(Count(FilesRefused, "file") + " not imported.");
   if (Cancelled) lines.push_back("Cancelled: the days written so far are kept.");
   return lines;
 }
