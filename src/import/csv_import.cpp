@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "import/bounded_read.h"
 #include "import/csv_record.h"
 #include "import/day_text.h"
 #include "import/names_text.h"
@@ -52,10 +53,6 @@ class TNotes {
   std::mutex mutex_;
 };
 
-std::string Describe(int error) {
-  return std::error_code(error, std::generic_category()).message();
-}
-
 // The files an input stands for: itself, or a directory's CSV files in
 // name order.
 std::vector<std::string> ExpandInputs(const std::vector<std::string>& inputs, TNotes& notes,
@@ -64,7 +61,7 @@ std::vector<std::string> ExpandInputs(const std::vector<std::string>& inputs, TN
   for (const std::string& input : inputs) {
     struct stat info {};
     if (::stat(input.c_str(), &info) != 0) {
-      notes.Add(input, 0, Describe(errno));
+      notes.Add(input, 0, ErrorText(errno));
       ++summary.FilesRefused;
       continue;
     }
@@ -80,7 +77,7 @@ std::vector<std::string> ExpandInputs(const std::vector<std::string>& inputs, TN
       }
       ::closedir(dir);
     } else {
-      notes.Add(input, 0, Describe(errno));
+      notes.Add(input, 0, ErrorText(errno));
       ++summary.FilesRefused;
     }
     std::sort(names.begin(), names.end());
@@ -95,14 +92,14 @@ class TFileReader {
   TFileReader(TQuoteTable& table, TImportSummary& summary, TNotes& notes)
       : table_(table), summary_(summary), notes_(notes) {}
 
-  // bytesDone is advanced as the file is read; false when the import was
-  // cancelled meanwhile.
+  // advanced is told the bytes read as they come; false when the import
+  // was cancelled meanwhile.
   bool Read(const std::string& path, const std::function<void(uint64_t)>& advanced,
             const std::atomic<bool>* cancel) {
     path_ = path;
     const int fd = OpenRegularFile(path);
     if (fd < 0) {
-      Refuse(fd == kNotRegular ? "not a regular file" : Describe(-fd));
+      Refuse(fd == kNotRegular ? "not a regular file" : ErrorText(-fd));
       return true;
     }
     ++summary_.Files;
@@ -125,7 +122,7 @@ class TFileReader {
       do got = ::read(fd, buffer.data() + had, kChunk);
       while (got < 0 && errno == EINTR);
       if (got < 0) {
-        Refuse(Describe(errno));
+        Refuse(ErrorText(errno));
         buffer.resize(had);
         break;
       }
@@ -285,30 +282,6 @@ class TDayFileDir {
 
 enum class TDayOutcome { kNotDone, kNew, kChanged, kUnchanged, kFailed };
 
-// Reads a whole regular file of at most kMaxDayFile bytes.
-bool ReadDayFile(const std::string& path, std::string& text, std::string& why) {
-  const int fd = OpenRegularFile(path);
-  if (fd < 0) {
-    why = fd == kNotRegular ? "not a regular file" : Describe(-fd);
-    return false;
-  }
-  text.clear();
-  char buffer[1 << 16];
-  while (true) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) why = Describe(errno);
-    if (got <= 0) break;
-    text.append(buffer, static_cast<std::size_t>(got));
-    if (text.size() > kMaxDayFile) {
-      why = "too large for a day file";
-      break;
-    }
-  }
-  ::close(fd);
-  return why.empty();
-}
-
 struct TDayJob {
   const TQuoteTable& Table;
   const std::vector<TQuoteTable::TDay>& Days;
@@ -345,7 +318,7 @@ struct TDayJob {
     const std::string path = PathIn(OutDir, name);
     if (existing.empty()) return Write(path, lines) ? TDayOutcome::kNew : TDayOutcome::kFailed;
     std::string why;
-    if (!ReadDayFile(path, oldText, why)) {
+    if (!ReadBounded(path, kMaxDayFile, "too large for a day file", oldText, why)) {
       Notes.Add(path, 0, why + ": not changed");
       return TDayOutcome::kFailed;
     }

@@ -3,14 +3,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <system_error>
 
+#include "import/bounded_read.h"
 #include "import/csv_record.h"
 #include "import/import_rules.h"
 #include "platform/dir_services.h"
 #include "platform/safe_file.h"
-#include "platform/text_file.h"
 #include "platform/text_util.h"
 
 namespace {
@@ -46,31 +44,6 @@ std::string_view ListedCode(std::string_view line) {
   const std::size_t close = line.find('"', open + 1);
   if (close == std::string_view::npos) return {};
   return line.substr(open + 1, close - open - 1);
-}
-
-bool ReadBounded(const std::string& path, std::string& text, std::string& why) {
-  const int fd = OpenRegularFile(path);
-  if (fd < 0) {
-    why = fd == kNotRegular ? "not a regular file"
-                            : std::error_code(-fd, std::generic_category()).message();
-    return false;
-  }
-  char buffer[1 << 16];
-  ssize_t got;
-  while ((got = ::read(fd, buffer, sizeof buffer)) != 0) {
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      why = std::error_code(errno, std::generic_category()).message();
-      break;
-    }
-    text.append(buffer, static_cast<std::size_t>(got));
-    if (text.size() > kMaxNamesCsv) {
-      why = "too large for a names list";
-      break;
-    }
-  }
-  ::close(fd);
-  return why.empty();
 }
 
 }  // namespace
@@ -148,15 +121,16 @@ std::string NamesListText(const std::vector<std::string>& codes,
 bool WriteNamesList(const std::string& namesCsv, const std::vector<std::string>& codes,
                     const std::string& outDir, std::string& why) {
   std::string csv;
-  if (!ReadBounded(namesCsv, csv, why)) return false;
+  if (!ReadBounded(namesCsv, kMaxNamesCsv, "too large for a names list", csv, why)) return false;
   const auto names = ParseNamesCsv(csv);
   if (names.empty()) {
     why = "no Symbol and Name columns";
     return false;
   }
   const std::string path = PathIn(outDir, TDirIndex(outDir).Resolve(kNamesListName));
-  std::string oldText, ignored;
-  if (::access(path.c_str(), F_OK) == 0 && !ReadBounded(path, oldText, why)) {
+  std::string oldText;
+  if (::access(path.c_str(), F_OK) == 0 &&
+      !ReadBounded(path, kMaxNamesCsv, "too large for a names list", oldText, why)) {
     why = path + ": " + why;
     return false;
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "import/import_rules.h"
 #include "import_fixture.h"
@@ -230,6 +231,33 @@ TEST(ImportRules, CodesFromFileNames) {
       {"_data.csv", "_DATA"},
   };
   for (const auto& [path, code] : cases) EXPECT_EQ(CodeFromFileName(path), code) << path;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CsvImport, ACancelledImportWritesNoFurtherDayAndEachWrittenOneWhole) {
+  TImportFixture fixture;
+  std::string rows = "Date,Close\n";
+  for (int month = 1; month <= 12; ++month)
+    for (int day = 1; day <= 28; ++day)
+      rows += "2019-" + std::string(month < 10 ? "0" : "") + std::to_string(month) + "-" +
+              (day < 10 ? "0" : "") + std::to_string(day) + ",1.5\n";
+  TImportOptions options;
+  options.Inputs = {fixture.Input("AAA.csv", rows)};
+  options.OutDir = fixture.Data();
+  std::atomic<bool> cancel{false};
+  // Cancel as soon as the first day file is written.
+  const TImportSummary summary = ImportCsv(
+      options, [&](double, const std::string& file) { cancel = cancel || file.empty(); }, &cancel);
+  EXPECT_TRUE(summary.Cancelled);
+  EXPECT_GT(summary.NewDays, 0);
+  EXPECT_LT(summary.NewDays, 12 * 28);
+  const auto files = fixture.DataFiles();
+  EXPECT_EQ(static_cast<int>(files.size()), summary.NewDays);
+  for (const auto& [name, text] : files)
+    EXPECT_EQ(text, "AAA," + name.substr(0, 8) + ",0,0,0,1.5,0\r\n") << name;
 }
 
 }  // namespace
