@@ -7,27 +7,21 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <map>
 #include <mutex>
-#include <thread>
 
 #include "import/bounded_read.h"
 #include "import/csv_record.h"
-#include "import/day_text.h"
+#include "import/day_writer.h"
 #include "import/names_text.h"
 #include "import/quote_table.h"
 #include "platform/dir_services.h"
-#include "platform/safe_file.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
-#include "store/data_dir.h"
 
 namespace {
 
 constexpr std::size_t kChunk = 4 << 20;
 constexpr double kReadShare = 0.8;  // of the progress; writing takes the rest
-// An existing day file larger than this is not one the importer may rewrite.
-constexpr std::size_t kMaxDayFile = 64 << 20;
 constexpr int kDefaultWorkers = 8;
 
 bool HasCsvExtension(const std::string& name) {
@@ -240,100 +234,6 @@ class TFileReader {
   uint32_t lastCode_ = 0;
 };
 
-// The data directory's day files: their names by lower-case name, and the
-// extension most of them have.
-class TDayFileDir {
- public:
-  explicit TDayFileDir(const std::string& dir) {
-    DIR* handle = ::opendir(dir.c_str());
-    listed_ = handle != nullptr;
-    if (!handle) return;
-    std::map<std::string, int> extensions;
-    while (const dirent* entry = ::readdir(handle)) {
-      const std::string name = entry->d_name;
-      byLowerName_.emplace(ToLowerAscii(name), name);
-      const std::size_t point = name.rfind('.');
-      if (point == std::string::npos || point == 0) continue;
-      if (DayFileDate(name.substr(0, point)) != 0) ++extensions[name.substr(point + 1)];
-    }
-    ::closedir(handle);
-    int most = 0;
-    for (const auto& [ext, count] : extensions)
-      if (count > most) most = count, extension_ = ext;
-  }
-
-  bool Listed() const { return listed_; }
-  const std::string& Extension() const { return extension_; }
-
-  // The name of the date's existing day file (its long name first), or empty.
-  std::string ExistingName(int32_t date, const std::string& extension) const {
-    for (const std::string& name : DayFileNames(date, extension)) {
-      auto found = byLowerName_.find(ToLowerAscii(name));
-      if (found != byLowerName_.end()) return found->second;
-    }
-    return {};
-  }
-
- private:
-  bool listed_ = false;
-  std::string extension_;
-  std::unordered_map<std::string, std::string> byLowerName_;
-};
-
-enum class TDayOutcome { kNotDone, kNew, kChanged, kUnchanged, kFailed };
-
-struct TDayJob {
-  const TQuoteTable& Table;
-  const std::vector<TQuoteTable::TDay>& Days;
-  const TDayFileDir& Dir;
-  const std::string& OutDir;
-  const std::string& Extension;
-  const std::atomic<bool>* Cancel;
-  TNotes& Notes;
-  std::vector<TDayOutcome>& Outcomes;
-  std::atomic<std::size_t> Next{0};
-  std::atomic<std::size_t> Done{0};
-
-  // Writes days until none is left (or the import is cancelled).
-  void Work(const std::function<void()>& between) {
-    std::string lines, oldText;
-    while (!(Cancel && Cancel->load(std::memory_order_relaxed))) {
-      const std::size_t index = Next.fetch_add(1);
-      if (index >= Days.size()) return;
-      Outcomes[index] = WriteDay(Days[index], lines, oldText);
-      Done.fetch_add(1);
-      if (between) between();
-    }
-  }
-
-  TDayOutcome WriteDay(const TQuoteTable::TDay& day, std::string& lines, std::string& oldText) {
-    lines.clear();
-    for (uint32_t row : day.Rows) {
-      const TQuoteTable::TRow& quote = Table.Row(row);
-      AppendDayLine(lines, Table.Code(quote.Code), quote.Quote);
-    }
-    const std::string existing = Dir.ExistingName(day.Date, Extension);
-    const std::string name =
-        existing.empty() ? std::to_string(day.Date) + "." + Extension : existing;
-    const std::string path = PathIn(OutDir, name);
-    if (existing.empty()) return Write(path, lines) ? TDayOutcome::kNew : TDayOutcome::kFailed;
-    std::string why;
-    if (!ReadBounded(path, kMaxDayFile, "too large for a day file", oldText, why)) {
-      Notes.Add(path, 0, why + ": not changed");
-      return TDayOutcome::kFailed;
-    }
-    const std::string merged = MergeDayText(oldText, lines);
-    if (merged == oldText) return TDayOutcome::kUnchanged;
-    return Write(path, merged) ? TDayOutcome::kChanged : TDayOutcome::kFailed;
-  }
-
-  bool Write(const std::string& path, const std::string& text) {
-    if (WriteFileAtomically(path, text)) return true;
-    Notes.Add(path, 0, "could not be written");
-    return false;
-  }
-};
-
 bool Cancelled(const std::atomic<bool>* cancel) {
   return cancel && cancel->load(std::memory_order_relaxed);
 }
@@ -430,19 +330,14 @@ TImportSummary ImportCsv(const TImportOptions& options, const TImportProgress& p
                                                  : "TXT";
 
   const std::vector<TQuoteTable::TDay> days = table.Days();
-  std::vector<TDayOutcome> outcomes(days.size(), TDayOutcome::kNotDone);
-  TDayJob job{table, days, dir, options.OutDir, summary.Extension, cancel, notes, outcomes};
-  const int workers = std::clamp(options.Workers > 0 ? options.Workers : kDefaultWorkers, 1,
-                                 std::max(1, static_cast<int>(days.size())));
-  std::vector<std::thread> threads;
-  for (int i = 1; i < workers; ++i) threads.emplace_back([&job] { job.Work({}); });
-  // This thread writes too, and reports between its days.
-  job.Work([&] {
-    if (progress)
-      progress(kReadShare + (1 - kReadShare) * job.Done.load() / days.size(), std::string());
-  });
-  for (std::thread& thread : threads) thread.join();
-
+  TDayWriteJob job{table, days, dir, options.OutDir, summary.Extension};
+  job.Workers = options.Workers > 0 ? options.Workers : kDefaultWorkers;
+  job.Cancel = cancel;
+  job.Note = [&notes](const std::string& path, const std::string& why) { notes.Add(path, 0, why); };
+  job.Progress = [&progress](double done) {
+    if (progress) progress(kReadShare + (1 - kReadShare) * done, std::string());
+  };
+  const std::vector<TDayOutcome> outcomes = WriteDays(job);
   for (std::size_t i = 0; i < days.size(); ++i) {
     switch (outcomes[i]) {
       case TDayOutcome::kNotDone:
@@ -462,7 +357,7 @@ TImportSummary ImportCsv(const TImportOptions& options, const TImportProgress& p
         break;
     }
   }
-  summary.Cancelled = Cancelled(cancel) && job.Done.load() < days.size();
+  summary.Cancelled = !outcomes.empty() && outcomes.back() == TDayOutcome::kNotDone;
 
   if (!options.NamesFile.empty() && !summary.Cancelled) {
     std::vector<std::string> codes;

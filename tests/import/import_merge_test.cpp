@@ -142,9 +142,9 @@ TEST(ImportMerge, AKilledImportLeavesEachDayFileOldOrNewAndNeverTorn) {
     ::waitpid(child, &status, 0);
     int changed = 0;
     for (const auto& [name, text] : fixture.DataFiles()) {
-      if (name.ends_with(".tmp")) {
+      if (const std::size_t temp = name.find(".tmp"); temp != std::string::npos) {
         // Only a whole copy can be left, between its naming and its rename.
-        const std::string target = name.substr(0, name.size() - 4);
+        const std::string target = name.substr(0, temp);
         EXPECT_EQ(text, newFiles.at(target)) << name;
         continue;
       }
