@@ -1,15 +1,23 @@
 #include "import/import_dialog.h"
 
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QProgressDialog>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <exception>
 #include <mutex>
 #include <thread>
 
 namespace {
+
+// A small import ends before the window would be worth showing.
+constexpr int kShowAfterMs = 400;
 
 // What the import thread last reported, for the window's timer to show.
 struct TSharedProgress {
@@ -24,26 +32,41 @@ QString StatusText(const std::string& file) {
   return "Reading " + QFileInfo(QString::fromLocal8Bit(file.c_str())).fileName() + "...";
 }
 
+// The window: what is being done, the bar, Cancel.
+class TImportWindow : public QDialog {
+ public:
+  explicit TImportWindow(QWidget* owner) : QDialog(owner) {
+    setWindowTitle("Import CSV");
+    setWindowModality(Qt::WindowModal);
+    setMinimumWidth(420);
+    auto* layout = new QVBoxLayout(this);
+    Status = new QLabel("Reading...", this);
+    Bar = new QProgressBar(this);
+    Bar->setRange(0, 1000);
+    Cancel = new QPushButton("Cancel", this);
+    layout->addWidget(Status);
+    layout->addWidget(Bar);
+    layout->addWidget(Cancel, 0, Qt::AlignRight);
+  }
+  // The import goes on until its thread ends, whatever closes the window.
+  void reject() override { Cancel->click(); }
+
+  QLabel* Status;
+  QProgressBar* Bar;
+  QPushButton* Cancel;
+};
+
 }  // namespace
 
 TImportSummary RunImportDialog(QWidget* owner, const TImportOptions& options) {
-  QProgressDialog dialog("Reading...", "Cancel", 0, 1000, owner);
-  dialog.setWindowTitle("Import CSV");
-  dialog.setWindowModality(Qt::WindowModal);
-  // A small import ends before the window would be worth showing.
-  dialog.setMinimumDuration(400);
-  dialog.setAutoClose(false);
-  dialog.setAutoReset(false);
-  dialog.setMinimumWidth(420);
-  dialog.setValue(0);
-
+  TImportWindow window(owner);
   std::atomic<bool> cancel{false};
   TSharedProgress shared;
   TImportSummary summary;
-  QEventLoop loop;
-  QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&] {
+  QObject::connect(window.Cancel, &QPushButton::clicked, &window, [&] {
     cancel.store(true);
-    dialog.setLabelText("Cancelling: the day file being written is finished...");
+    window.Cancel->setEnabled(false);
+    window.Status->setText("Cancelling: the day file being written is finished...");
   });
   std::thread worker([&] {
     try {
@@ -65,19 +88,35 @@ TImportSummary RunImportDialog(QWidget* owner, const TImportOptions& options) {
     shared.Finished = true;
   });
 
+  // Until the window shows, the user's input waits (a Market update started
+  // meanwhile would write back the days this import takes out of the cache);
+  // once it shows, it keeps the input from the main window itself.
+  QEventLoop loop;
+  QElapsedTimer started;
+  started.start();
   QTimer timer;
-  QObject::connect(&timer, &QTimer::timeout, &dialog, [&] {
+  QObject::connect(&timer, &QTimer::timeout, &window, [&] {
     std::lock_guard lock(shared.Mutex);
+    if (shared.Finished) return loop.quit();
     if (!cancel.load()) {
-      dialog.setValue(static_cast<int>(shared.Done * 1000));
-      dialog.setLabelText(StatusText(shared.File));
+      window.Bar->setValue(static_cast<int>(shared.Done * 1000));
+      window.Status->setText(StatusText(shared.File));
     }
-    if (shared.Finished) loop.quit();
+    if (!window.isVisible() && started.elapsed() >= kShowAfterMs) {
+      window.show();
+      loop.quit();
+    }
   });
   timer.start(50);
-  loop.exec();
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  bool finished;
+  {
+    std::lock_guard lock(shared.Mutex);
+    finished = shared.Finished;
+  }
+  if (!finished) loop.exec();
   timer.stop();
   worker.join();
-  dialog.close();
+  window.hide();
   return summary;
 }
