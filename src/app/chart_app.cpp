@@ -111,7 +111,7 @@ std::string EnterWorkDir(const std::string& dir) {
   if (dir.empty()) return {};
   if (!MakePath(dir))
     return "cannot create the working directory " + dir + ": " + std::strerror(errno);
-  if (ChangeDir(dir) != kDirOk)
+  if (!AdoptProcessDir(dir))
     return "cannot enter the working directory " + dir + ": " + std::strerror(errno);
   return {};
 }
@@ -123,7 +123,7 @@ void TakeStartDir(TGlobals& globals, const TFolderLock& lock) {
   globals.FolderInUse = lock.HeldElsewhere();
   if (globals.FolderInUse) return;
   RemoveStaleTempFiles(PathIn(globals.StartDir, kSettingsFileName));
-  RemoveStaleTempFiles(PathIn(globals.StartDir, TMarketUpdate::kCacheFileName));
+  RemoveStaleTempFiles(PathIn(globals.StartDir, kAveragesFileName));
   RemoveStaleTempFiles(PathIn(globals.StartDir, kSessionFileName));
 }
 
@@ -165,6 +165,8 @@ void CancelOpenDialogs() {
 }  // namespace
 
 int RunQuorvel(int argc, char** argv, const std::function<void()>& onStart) {
+  // Relative paths are taken from where the program starts.
+  AdoptProcessDir();
   const TCommandLine line = ParseCommandLine(ArgumentBytes(argc, argv));
   switch (line.Action) {
     case TCommandLine::TAction::ShowHelp:

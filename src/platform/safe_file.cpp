@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/dir_services.h"
+
 namespace {
 
 std::atomic<bool> gUnnamed{true};
@@ -71,14 +73,18 @@ bool IsTempFileOf(std::string_view name, std::string_view target) {
   return true;
 }
 
-void RemoveStaleTempFiles(const std::string& path) {
-  const std::string dir = DirectoryOf(path);
-  const std::string target = NameOf(path);
+void RemoveStaleTempFilesIn(const std::string& dir,
+                            const std::function<bool(std::string_view target)>& isTarget) {
   DIR* listing = ::opendir(dir.c_str());
   if (!listing) return;
   std::vector<std::string> stale;
-  while (const dirent* entry = ::readdir(listing))
-    if (IsTempFileOf(entry->d_name, target)) stale.push_back(dir + "/" + entry->d_name);
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string_view name = entry->d_name;
+    const std::size_t tmp = name.rfind(".tmp");
+    if (tmp == std::string_view::npos || tmp == 0) continue;
+    const std::string_view target = name.substr(0, tmp);
+    if (IsTempFileOf(name, target) && isTarget(target)) stale.push_back(dir + "/" + entry->d_name);
+  }
   ::closedir(listing);
   for (const std::string& name : stale) {
     struct stat status {};
@@ -86,7 +92,12 @@ void RemoveStaleTempFiles(const std::string& path) {
   }
 }
 
-TSafeFile::TSafeFile(std::string path) : path_(std::move(path)) {
+void RemoveStaleTempFiles(const std::string& path) {
+  const std::string target = NameOf(path);
+  RemoveStaleTempFilesIn(DirectoryOf(path), [&](std::string_view name) { return name == target; });
+}
+
+TSafeFile::TSafeFile(std::string path) : path_(AbsolutePath(path)) {
   // A target the user made read-only is left alone, as a plain rewrite would.
   // (Checked for the effective user, the one that would write.)
   if (::access(path_.c_str(), F_OK) == 0 &&

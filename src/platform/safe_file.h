@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,10 @@ bool IsTempFileOf(std::string_view name, std::string_view target);
 // Removes what writes of path that never ended left in its directory (files
 // and links only). Only for a caller that knows nobody else writes path now.
 void RemoveStaleTempFiles(const std::string& path);
+// The same for every target of a directory that isTarget accepts (by its
+// name), in one listing of it.
+void RemoveStaleTempFilesIn(const std::string& dir,
+                            const std::function<bool(std::string_view target)>& isTarget);
 // Whether unnamed temporary files are tried first (the default); for tests
 // of file systems that have none.
 void SetUnnamedTempFiles(bool unnamed);

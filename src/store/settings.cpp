@@ -10,6 +10,7 @@
 #include "platform/text_util.h"
 #include "platform/trace.h"
 #include "store/data_dir.h"
+#include "store/dates.h"
 #include "store/globals.h"
 
 namespace {
@@ -31,6 +32,17 @@ bool ParseNumberLine(std::string_view line, int32_t& value) {
 bool RegularFileExists(const std::string& name) {
   struct stat status {};
   return ::stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// A period bound as the program stores one: 0 (none), the "no day file"
+// date, or a date number (the period dialog's weekend step may leave a day
+// past the month's end, up to 32). Anything else would be walked number by
+// number.
+bool IsPeriodBound(int32_t value) {
+  if (value == 0 || value == TGlobals::kNoOldestDate) return true;
+  const int32_t month = value % 10000 / 100;
+  const int32_t day = value % 100;
+  return value >= kFirstDateNumber && month >= 1 && month <= 12 && day >= 1 && day <= 32;
 }
 
 }  // namespace
@@ -65,6 +77,9 @@ bool ReadSettingsFrom(TTextFile& file, TGlobals& g) {
     bool good = !failed;
     if (setting.Number) {
       good = good && ParseNumberLine(text, *setting.Number);
+      // A period bound that is no date would be walked number by number.
+      const bool bound = setting.Number == &g.PeriodFrom || setting.Number == &g.PeriodTo;
+      if (good && bound && !IsPeriodBound(*setting.Number)) good = false;
       if (!good) *setting.Number = setting.Number == &g.OldestDate ? TGlobals::kNoOldestDate : 0;
     } else {
       *setting.Text = good ? text : std::string();
