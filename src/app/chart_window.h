@@ -93,6 +93,7 @@ class TChartWindow : public QMainWindow {
   static constexpr int kCmCopyPicture = 204;
   static constexpr int kCmPrint = 205;
   static constexpr int kCmPrintPdf = 206;
+  static constexpr int kCmSmoothLines = 207;
   // Our own commands, below a separator at the end of the Chart menu.
   static constexpr int kCmTraceConsole = 301;
   static constexpr int kCmAbout = 302;
@@ -154,9 +155,11 @@ class TChartWindow : public QMainWindow {
   bool ChartKey(int key, Qt::KeyboardModifiers modifiers);
   void Wheel(QPoint angle, QPoint pixels, bool ctrl, int16_t x);
 
-  // The View menu (app/): labels, crosshair, the picture and printing.
+  // The View menu (app/): labels, crosshair, smooth lines, the picture and
+  // printing.
   void CmLabels(bool shown);
   void CmCrosshair(bool shown);
+  void CmSmoothLines(bool smooth);
   void CmSavePicture();
   void CmCopyPicture();
   void CmPrint();
@@ -204,10 +207,11 @@ class TChartWindow : public QMainWindow {
   TScroller Scroller;
   // Our own guard: a New command is running (or its selection dialog is open).
   bool NewBusy = false;
-  // Our additions, both on at start: the scale and date labels (and the
-  // empty chart's hint), and the crosshair.
+  // Our additions, all on at start: the scale and date labels (and the
+  // empty chart's hint), the crosshair, and antialiased lines.
   bool ShowLabels = true;
   bool ShowCrosshair = true;
+  bool SmoothLines = true;
   // The program is asked to end (a signal, the session's end): the close
   // shows no message box.
   bool QuietClose = false;

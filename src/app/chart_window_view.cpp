@@ -70,7 +70,7 @@ const QImage& TChartClient::Drawing(const std::vector<int64_t>& key) {
   drawing_.fill(palette().color(QPalette::Base));
   QPainter painter(&drawing_);
   painter.setFont(font());
-  TQtCanvas canvas(painter);
+  TQtCanvas canvas(painter, window_->SmoothLines);
   window_->DrawCharts(canvas);
   drawingKey_ = key;
   return drawing_;
@@ -98,6 +98,7 @@ void TChartWindow::Paint(QPainter& painter) {
       CompanyShown,
       MarketShown,
       ShowLabels,
+      SmoothLines,
       Globals().CompanySeries.Count(),
       MarketSeries.Count(),
       WindowRect().width(),
@@ -124,6 +125,7 @@ TChartScene TChartWindow::Scene() const {
   scene.NoDayFiles = Globals().NewestDate == 0;
   scene.DataDir = Globals().DataDir;
   scene.ClientHeight = Client() ? Client()->height() : 0;
+  scene.ClientWidth = Client() ? Client()->width() : 0;
   return scene;
 }
 

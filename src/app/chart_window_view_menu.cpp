@@ -1,5 +1,5 @@
-// The View menu: our additions after the documented menus. Labels and the
-// crosshair switch on and off; the picture of the charts is saved, copied
+// The View menu: our additions after the documented menus. Labels, the
+// crosshair and smooth lines switch on and off; the picture of the charts is saved, copied
 // or printed through the same drawing the window shows.
 #include <QAction>
 #include <QApplication>
@@ -36,6 +36,10 @@ void TChartWindow::CreateViewMenu() {
       add("C&rosshair", kCmCrosshair, {}, [](TChartWindow* w, bool on) { w->CmCrosshair(on); });
   crosshair->setCheckable(true);
   crosshair->setChecked(ShowCrosshair);
+  QAction* smooth = add("Smoo&th Lines", kCmSmoothLines, {},
+                        [](TChartWindow* w, bool on) { w->CmSmoothLines(on); });
+  smooth->setCheckable(true);
+  smooth->setChecked(SmoothLines);
   view->addSeparator();
   add("&Save Picture...", kCmSavePicture, QKeySequence::Save,
       [](TChartWindow* w, bool) { w->CmSavePicture(); });
@@ -53,6 +57,11 @@ void TChartWindow::CmLabels(bool shown) {
 
 void TChartWindow::CmCrosshair(bool shown) {
   ShowCrosshair = shown;
+  InvalidateCharts();
+}
+
+void TChartWindow::CmSmoothLines(bool smooth) {
+  SmoothLines = smooth;
   InvalidateCharts();
 }
 
@@ -96,7 +105,7 @@ void TChartWindow::PaintPage(QPainter& painter, const QRect& page) {
   painter.setClipRect(QRect(QPoint(0, 0), client));
   painter.setFont(Client()->font());
   {
-    TQtCanvas canvas(painter);
+    TQtCanvas canvas(painter, SmoothLines);
     DrawCharts(canvas);
   }
   if (Readout && Readout->isVisible()) Readout->render(&painter, Readout->pos());

@@ -9,14 +9,31 @@ TLabelArea ReadoutArea(const TChartFrame& frame) {
   return {place.X, place.Y, place.X + kReadoutWidth, place.Y + kReadoutHeight};
 }
 
-TValueAxis Axis(int16_t baseline, const Real48& min, const Real48& scale, long double divisor,
-                int maxDecimals) {
+// Vertical grid lines closer than this make a hatch, not a grid.
+constexpr int32_t kMinGridGap = 12;
+
+// The room a labelled line leaves: a label's height at the top, so the
+// label of the highest tick fits, a name row more on a named chart.
+THeadroom Headroom(ICanvas& canvas, bool named) {
+  const int32_t label = canvas.TextHeight() + 2;
+  return {3, named ? label + canvas.TextHeight() : label};
+}
+
+// The chart's highest row the window shows: the upper chart reaches above
+// the window's top, and in a tall window the readout strip reaches into the
+// lower chart.
+int16_t VisibleTop(const TChartFrame& frame, int16_t baseline, int32_t below = 0) {
+  return Low16(std::max<int32_t>({0, baseline - 2 * frame.Band, below}));
+}
+
+TValueAxis Axis(int16_t baseline, int16_t top, const Real48& min, const Real48& scale,
+                long double divisor) {
   TValueAxis axis;
   axis.Baseline = baseline;
+  axis.Top = top;
   axis.Min = min;
   axis.Scale = scale;
   axis.Divisor = divisor;
-  axis.MaxDecimals = maxDecimals;
   return axis;
 }
 
@@ -46,35 +63,55 @@ std::vector<std::string> StartHint(bool noDayFiles, const std::string& dataDir) 
 TPriceScale DrawScene(ICanvas& canvas, TChartFrame& frame, const TChartView& view,
                       const TChartScene& scene) {
   TPriceScale price;
-  DrawGrid(canvas, frame, view, scene.GridPen);
+  DrawGrid(canvas, frame, view, scene.GridPen, scene.Labels ? kMinGridGap : 0);
   const TLabelArea readout = ReadoutArea(frame);
+  const int32_t width =
+      scene.ClientWidth > 0 ? std::min<int32_t>(scene.ClientWidth, frame.Width()) : frame.Width();
+  const int32_t pixels = 2 * frame.Band;
   if (scene.CompanyShown && scene.Company) {
     const int16_t baseline = CompanyBaseline(frame);
+    const int16_t top = VisibleTop(frame, baseline);
     ScaleChart(frame, view, *scene.Company);
-    // Thousandths of a dollar, shown as dollars.
-    if (scene.Labels)
-      DrawValueLabels(canvas, frame, Axis(baseline, frame.ValueMin, frame.ValueScale, 1000, 3),
-                      readout);
-    DrawValueLine(canvas, frame, view, *scene.Company, scene.CompanyPricePen, baseline);
     // A line without a single figure has no prices to read off.
-    price = {!frame.ValueMin.IsZero(), frame.ValueMin,
-             frame.ValueScale.IsZero() ? Real48(1.0L) : frame.ValueScale, baseline, frame.Band};
+    const bool figures = !frame.ValueMin.IsZero();
+    if (scene.Labels)
+      AddHeadroom(frame.ValueMin, frame.ValueScale, pixels, baseline - top,
+                  Headroom(canvas, false));
+    DrawValueLine(canvas, frame, view, *scene.Company, scene.CompanyPricePen, baseline);
+    // Thousandths of a dollar, shown as dollars.
+    if (scene.Labels && figures)
+      DrawValueAxis(canvas, Axis(baseline, top, frame.ValueMin, frame.ValueScale, 1000), width,
+                    readout);
+    price = {figures, frame.ValueMin, frame.ValueScale.IsZero() ? Real48(1.0L) : frame.ValueScale,
+             baseline, frame.Band};
   }
   if (scene.MarketShown && scene.Market) {
     const int16_t baseline = MarketBaseline(frame);
+    const int16_t top = VisibleTop(frame, baseline, scene.Labels ? readout.Bottom : 0);
     ScaleChart(frame, view, *scene.Market);
+    const bool index = !frame.ValueMin.IsZero(), volume = !frame.VolumeMin.IsZero();
     if (scene.Labels) {
-      DrawValueLabels(canvas, frame, Axis(baseline, frame.ValueMin, frame.ValueScale, 1, 1),
-                      readout);
-      // The mean volume's labels beside the index's on the same grid lines,
-      // in its colour.
-      TValueAxis volume = Axis(baseline, frame.VolumeMin, frame.VolumeScale, 1, 0);
-      volume.Left = Low16(3 + canvas.TextWidth("00000.0") + canvas.TextWidth(" "));
-      volume.Color = kVolumeLabelColor;
-      DrawValueLabels(canvas, frame, volume, readout);
+      const THeadroom room = Headroom(canvas, true);
+      AddHeadroom(frame.ValueMin, frame.ValueScale, pixels, baseline - top, room);
+      AddHeadroom(frame.VolumeMin, frame.VolumeScale, pixels, baseline - top, room);
     }
     DrawVolumeLine(canvas, frame, view, *scene.Market, scene.MarketVolumePen, baseline);
     DrawValueLine(canvas, frame, view, *scene.Market, scene.MarketPen, baseline);
+    // Two scales on one chart: each at its own edge, named, in its line's
+    // colour.
+    if (scene.Labels && index) {
+      TValueAxis axis = Axis(baseline, top, frame.ValueMin, frame.ValueScale, 1);
+      axis.Color = scene.MarketPen.Color;
+      axis.Name = kIndexName;
+      DrawValueAxis(canvas, axis, width, readout);
+    }
+    if (scene.Labels && volume) {
+      TValueAxis axis = Axis(baseline, top, frame.VolumeMin, frame.VolumeScale, 1);
+      axis.Side = TAxisSide::Right;
+      axis.Color = scene.MarketVolumePen.Color;
+      axis.Name = kVolumeName;
+      DrawValueAxis(canvas, axis, width, readout);
+    }
   }
   if (!scene.Labels) return price;
   const TSeries* dated = scene.CompanyShown  ? scene.Company

@@ -1,6 +1,9 @@
 // Everything a paint of the main window draws, in its order: the grid, the
-// company chart, the market chart, each with its scale labels under its
-// lines, the date labels, and on an empty chart a hint of what to do. The
+// company chart, the market chart, each with its scales over its lines, the
+// date labels, and on an empty chart a hint of what to do. With the labels
+// on, the lines keep clear of the charts' edges and the vertical grid thins
+// out where it would be a hatch; with them off the drawing is the
+// documented one, call for call. The
 // window's DrawCharts, the saved picture and the printed page all draw
 // through this, so a recording canvas sees exactly what they show.
 #pragma once
@@ -15,6 +18,10 @@
 inline constexpr int32_t kReadoutWidth = 635;
 inline constexpr int32_t kReadoutHeight = 32;
 
+// The names of the lower chart's two scales.
+inline constexpr const char* kIndexName = "Index";
+inline constexpr const char* kVolumeName = "Mean volume (100s)";
+
 struct TChartScene {
   const TSeries* Company = nullptr;
   bool CompanyShown = false;
@@ -26,8 +33,10 @@ struct TChartScene {
   // No day file was found: the hint names the data directory.
   bool NoDayFiles = false;
   std::string DataDir;
-  // The drawing's height: the date labels stay inside it.
+  // The drawing's size: the date labels stay inside its height, the right
+  // scale inside its width (0: the window's width).
   int32_t ClientHeight = 0;
+  int32_t ClientWidth = 0;
 };
 
 // What the pointer's price is read with: the company line's minimum and

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <cmath>
 
 #include "platform/latin1.h"
 
@@ -11,7 +12,8 @@ QColor ToQColor(const TColor& c) {
 }
 }  // namespace
 
-TQtCanvas::TQtCanvas(QPainter& painter) : painter_(painter), pen_(painter.pen()) {
+TQtCanvas::TQtCanvas(QPainter& painter, bool smooth)
+    : painter_(painter), smooth_(smooth), pen_(painter.pen()) {
   painter_.setBackground(Qt::white);
 }
 
@@ -70,6 +72,20 @@ int16_t TQtCanvas::TextHeight() {
 void TQtCanvas::Flush() {
   if (segments_.isEmpty()) return;
   painter_.setPen(pen_);
-  painter_.drawLines(segments_);
+  if (smooth_) {
+    // Device pixels per logical pixel: the device's ratio and any scaling
+    // of the painter (a printed page).
+    const qreal scale = painter_.deviceTransform().m11();
+    const long devicePixels = std::lround(pen_.widthF() * scale);
+    const qreal shift = scale > 0 && devicePixels % 2 == 1 ? 0.5 / scale : 0;
+    const bool wasSmooth = painter_.testRenderHint(QPainter::Antialiasing);
+    painter_.setRenderHint(QPainter::Antialiasing, true);
+    painter_.translate(shift, shift);
+    painter_.drawLines(segments_);
+    painter_.translate(-shift, -shift);
+    painter_.setRenderHint(QPainter::Antialiasing, wasSmooth);
+  } else {
+    painter_.drawLines(segments_);
+  }
   segments_.clear();
 }

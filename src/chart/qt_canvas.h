@@ -4,7 +4,12 @@
 // segments with square ends, not as one polyline: Qt strokes a wide polyline
 // several times slower, and at two pixels the ends look the same. Text is
 // drawn on a box of the background colour (white, the charts' colour), so a
-// label stays legible over the grid; the charts draw their lines after it.
+// label stays legible over the grid and the lines.
+//
+// Smooth lines are antialiased. A line whose width is an odd number of
+// device pixels is then moved by half a device pixel, so that a horizontal
+// or vertical one fills whole pixels, as the plain drawing does, instead of
+// two half-toned rows: crisp at every device pixel ratio.
 #pragma once
 
 #include <QColor>
@@ -19,7 +24,7 @@ class QPainter;
 
 class TQtCanvas : public ICanvas {
  public:
-  explicit TQtCanvas(QPainter& painter);
+  explicit TQtCanvas(QPainter& painter, bool smooth = false);
   ~TQtCanvas() override;
   TQtCanvas(const TQtCanvas&) = delete;
   TQtCanvas& operator=(const TQtCanvas&) = delete;
@@ -38,6 +43,7 @@ class TQtCanvas : public ICanvas {
   void Flush();
 
   QPainter& painter_;
+  bool smooth_ = false;
   QPen pen_;
   QColor textColor_{Qt::black};
   QPoint current_;

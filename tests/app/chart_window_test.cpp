@@ -63,7 +63,7 @@ TEST(ChartWindow, StartsMaximisedWithItsMenuAndWritesSettingsOnClose) {
                   "&Chart: &New=101 &Market=106 =0 &Trace Console=301 &About Quorvel=302 =0 "
                   "&Quit=303",
                   "&Setup: &Period=104 &Data Files=102", "&Help=105",
-                  "&View: Axis &Labels=201 C&rosshair=202 =0 &Save "
+                  "&View: Axis &Labels=201 C&rosshair=202 Smoo&th Lines=207 =0 &Save "
                   "Picture...=203 &Copy Picture=204 =0 &Print...=205 "
                   "Print to P&DF...=206"}));
     EXPECT_EQ(window.CommandAction(TChartWindow::kCmNew)->shortcut(), QKeySequence("Ctrl+N"));

@@ -1,6 +1,7 @@
 // The chart display on the real main window, offscreen.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
@@ -116,10 +117,40 @@ TEST_F(ChartViewTest, PaintShowsEachLineInItsBandWithTheGridAndTheStrip) {
   EXPECT_EQ(window->HorzScrollBar()->pageStep(), across);
 }
 
+TEST_F(ChartViewTest, LinesAreSmoothUntilSmoothLinesIsSwitchedOff) {
+  LoadSeries();
+  window->show();
+  QApplication::processEvents();
+  // Inside the upper chart, away from the scales at its edges: the grid,
+  // the company's line and, with smoothing, the half tones along its edges.
+  auto halfTones = [&] {
+    const QImage image = window->Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int band = window->WindowRect().height() / 5;
+    int count = 0;
+    for (int y = 20; y < 2 * band - 25; ++y)
+      for (int x = 100; x < image.width() - 100; ++x) {
+        const QRgb p = image.pixel(x, y) & 0xFFFFFF;
+        count += p != (qRgb(255, 255, 255) & 0xFFFFFF) && p != (qRgb(70, 70, 70) & 0xFFFFFF) &&
+                 p != (qRgb(128, 0, 0) & 0xFFFFFF);
+      }
+    return count;
+  };
+  EXPECT_TRUE(window->SmoothLines);
+  EXPECT_GT(halfTones(), 100);
+  QAction* smooth = window->CommandAction(TChartWindow::kCmSmoothLines);
+  ASSERT_NE(smooth, nullptr);
+  EXPECT_TRUE(smooth->isChecked());
+  smooth->trigger();
+  EXPECT_FALSE(window->SmoothLines);
+  QApplication::processEvents();
+  EXPECT_EQ(halfTones(), 0);
+}
+
 TEST_F(ChartViewTest, DrawChartsDrawsGridCompanyThenMarketFromTheOuterRectangle) {
   LoadSeries();
   SetOuterSize(*window, 648, 488);
   ASSERT_EQ(window->WindowRect().size(), QSize(648, 488));
+  window->ShowLabels = false;  // the documented drawing: the scales add pens of their own
   TRecordingCanvas canvas;
   window->DrawCharts(canvas);
   std::vector<std::size_t> pens;
