@@ -59,13 +59,14 @@ void SetView(TChartWindow& w, int16_t dayWidth, int32_t position, bool charts = 
   w.Scroller.XPos = position;
 }
 
-// Labels and the crosshair are on, as a user starts with; the pointer is in
-// the upper chart, so the crosshair shows a price.
+// Labels, the crosshair and smooth lines are on, as a user starts with; the
+// pointer is in the upper chart, so the crosshair shows a price.
 void PaintAt(benchmark::State& state, int16_t dayWidth, int32_t position, bool charts = true,
-             bool additions = true) {
+             bool additions = true, bool smooth = true) {
   TChartWindow& w = Bench().window;
   SetView(w, dayWidth, position, charts);
   w.ShowLabels = w.ShowCrosshair = additions;
+  w.SmoothLines = additions && smooth;
   w.TrackMouse(600);
   w.MoveCrosshair(600, 150);
   TChartClient* client = w.Client();
@@ -77,14 +78,27 @@ void PaintAt(benchmark::State& state, int16_t dayWidth, int32_t position, bool c
   }
   state.counters["days_shown"] =
       std::min<double>(kDays - position, w.WindowRect().width() / double(dayWidth));
-  w.ShowLabels = w.ShowCrosshair = true;
+  w.ShowLabels = w.ShowCrosshair = w.SmoothLines = true;
 }
 
 // All ten years across the window, one pixel a day (the widest zoom).
 void BM_PaintAllDays(benchmark::State& state) {
   PaintAt(state, 1, 0);
 }
-// The same with labels and crosshair switched off: the documented paint.
+// The same with smooth lines switched off: what antialiasing costs.
+void BM_PaintAllDaysSharp(benchmark::State& state) {
+  PaintAt(state, 1, 0, true, true, false);
+}
+// Two pixels a day, the widest view in which the lines are smoothed (at one
+// a pixel every segment is one pixel across, with nothing to smooth), and
+// the same without smoothing.
+void BM_PaintTwoPixelsADay(benchmark::State& state) {
+  PaintAt(state, 2, 0);
+}
+void BM_PaintTwoPixelsADaySharp(benchmark::State& state) {
+  PaintAt(state, 2, 0, true, true, false);
+}
+// The same with every View toggle switched off: the documented paint.
 void BM_PaintAllDaysPlain(benchmark::State& state) {
   PaintAt(state, 1, 0, true, false);
 }
@@ -136,7 +150,10 @@ void BM_SavePicture(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PaintAllDays)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintAllDaysSharp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintAllDaysPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintTwoPixelsADay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintTwoPixelsADaySharp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintAllDaysGridOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintDeepestZoomAtTheEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintTwentyPixelsADayAtTheEnd)->Unit(benchmark::kMillisecond);

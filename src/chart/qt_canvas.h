@@ -6,10 +6,11 @@
 // drawn on a box of the background colour (white, the charts' colour), so a
 // label stays legible over the grid and the lines.
 //
-// Smooth lines are antialiased. A line whose width is an odd number of
-// device pixels is then moved by half a device pixel, so that a horizontal
-// or vertical one fills whole pixels, as the plain drawing does, instead of
-// two half-toned rows: crisp at every device pixel ratio.
+// Smooth lines are antialiased where that shows: slanted segments at least
+// two device pixels across. A line whose width is an odd number of device
+// pixels is then moved by half a device pixel, so that its level and
+// upright stretches fill whole pixels, as the plain drawing does, instead
+// of two half-toned rows: crisp at every device pixel ratio.
 #pragma once
 
 #include <QColor>
