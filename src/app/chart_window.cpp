@@ -149,23 +149,36 @@ QString DraggedDirectory(const QMimeData* data) {
   return info.isDir() ? info.absoluteFilePath() : QString();
 }
 
+// The data directory is only read: a drop is taken as a copy (or a link),
+// never as a move, which a file manager may finish by deleting the folder.
+bool TakeAsCopyOrLink(QDropEvent* event) {
+  if (event->possibleActions() & Qt::CopyAction) {
+    event->setDropAction(Qt::CopyAction);
+  } else if (event->possibleActions() & Qt::LinkAction) {
+    event->setDropAction(Qt::LinkAction);
+  } else {
+    return false;
+  }
+  event->accept();
+  return true;
+}
+
 }  // namespace
 
 void TChartWindow::dragEnterEvent(QDragEnterEvent* event) {
   // Not while a command reads the data directory.
   if (MarketBusy || NewBusy) return;
-  if (!DraggedDirectory(event->mimeData()).isEmpty()) event->acceptProposedAction();
+  if (!DraggedDirectory(event->mimeData()).isEmpty()) TakeAsCopyOrLink(event);
 }
 
 void TChartWindow::dropEvent(QDropEvent* event) {
   const QString dir = DraggedDirectory(event->mimeData());
-  if (dir.isEmpty()) return;
-  event->acceptProposedAction();
+  if (dir.isEmpty() || !TakeAsCopyOrLink(event)) return;
   // Not inside the drop's own handling: the message boxes it may show run
   // their own event loops.
   const std::string path = QFile::encodeName(dir).toStdString();
   QMetaObject::invokeMethod(
-      this, [this, path] { RunCommand([this, &path] { SetDataDir(path); }); },
+      this, [this, path] { RunCommand([this, &path] { DropDataDir(path); }); },
       Qt::QueuedConnection);
 }
 

@@ -125,6 +125,10 @@ class TChartWindow : public QMainWindow {
   // Sets the data directory as OK in Setup > Data Files would (a dropped
   // directory, the command line); on failure says so and keeps the old one.
   bool SetDataDir(const std::string& dir);  // chart_window_dialogs.cpp
+  // A dropped directory: set as SetDataDir does when it holds day files;
+  // one without any (dropped by mistake, most likely) is refused with a
+  // message and the old data directory kept.
+  bool DropDataDir(const std::string& dir);  // chart_window_dialogs.cpp
 
   // Painting and the mouse (chart_window_view.cpp).
   void CreateReadout();
@@ -233,10 +237,13 @@ class TChartWindow : public QMainWindow {
     std::string CodeText;
   };
   void RestoreCompany(const TShownCompany& shown);
-  // The data directory and names list, to see what a setup changed.
+  // The data and the period, to see what a setup changed.
   struct TDataChoice {
     std::string DataDir;
+    std::string DataExt;
     std::string NamesFile;
+    int32_t PeriodFrom = 0;
+    int32_t PeriodTo = 0;
   };
   TDataChoice DataChoice() const;
   // After an accepted setup: the names list read again if it or the data
@@ -250,7 +257,16 @@ class TChartWindow : public QMainWindow {
   void CreateClientArea();
   // Clears the strip's company texts: the series they came from is gone.
   void ClearCompanyReadout();
+  // The strip and the crosshair for the day now under the pointer (after a
+  // new chart or market), or the strip cleared when the pointer is not over
+  // the charts.
+  void RefillReadout();
+  // Every text of the strip back to how it started.
+  void ClearReadout();
 
+  // The market series on screen was built from other data or another period
+  // than the next New loads from: that New builds it again.
+  bool marketStale_ = false;
   // The company line's scale of the last drawing, for the pointer's price.
   TPriceScale priceScale_;
   // The pointer over the client area (pointerIn_), and the crosshair as

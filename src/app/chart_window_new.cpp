@@ -74,11 +74,13 @@ void TChartWindow::CmNew() {
           DayWidth = DayWidthForDays(days, DayWidth, static_cast<int16_t>(Client()->width()));
           FitNewChart(DayWidth, Scroller, static_cast<int16_t>(WindowRect().width()), days);
           CompanyShown = true;
+          // The market of other data is not shown over this company's.
+          if (marketStale_ && !MarketBusy) MarketShown = false;
           if (Readout) {
             Readout->CodeText = g.SelectedCode;
             Readout->update();
           }
-          UpdateReadout(0);
+          RefillReadout();
           startMarket = !MarketShown && !MarketBusy;
         } else {
           g.CompanySeries.RemoveAll();

@@ -301,6 +301,22 @@ void TChartWindow::UpdateReadout(int) {
   SetStaticText(Readout->DateStatic, readout.Date);
 }
 
+void TChartWindow::RefillReadout() {
+  if (!pointerIn_) return ClearReadout();
+  MouseDay = DayUnderPointer(pointerX_, DayWidth, Scroller.XPos);
+  UpdateReadout(pointerX_);
+  MoveCrosshair(pointerX_, pointerY_);
+}
+
+void TChartWindow::ClearReadout() {
+  ClearCompanyReadout();
+  ReadoutDate = 0;
+  if (!Readout) return;
+  Readout->MarketStatic->setText("");
+  Readout->DayStatic->setText("");
+  Readout->DateStatic->setText("Date:");
+}
+
 void TChartWindow::ClearCompanyReadout() {
   if (!Readout) return;
   const TReadout cleared = ClearedCompanyReadout();
@@ -317,6 +333,8 @@ void TChartWindow::ZoomIn(int16_t x) {
   ZoomInAt(DayWidth, Scroller, ToWindowRect(WindowRect()).Width(), x, dayCount);
   InvalidateCharts();
   ZoomBusy = false;
+  // Another day is under the pointer now.
+  FollowPointer();
 }
 
 void TChartWindow::ButtonUp() {}
@@ -328,9 +346,12 @@ void TChartWindow::ZoomOut() {
   ZoomOutOf(DayWidth, Scroller, ToWindowRect(WindowRect()).Width(), dayCount);
   InvalidateCharts();
   ZoomBusy = false;
+  FollowPointer();
 }
 
 void TChartWindow::TrackMouse(int16_t x) {
+  pointerIn_ = true;
+  pointerX_ = x;
   const int32_t day = DayUnderPointer(x, DayWidth, Scroller.XPos);
   if (day == MouseDay) return;
   MouseDay = day;

@@ -131,7 +131,7 @@ int64_t Period(int32_t date, TDateStep step) {
 }
 
 struct TDateMark {
-  int32_t X = 0;  // client x of the day's cell
+  int32_t X = 0;  // client x of the day's vertex, where the crosshair marks it
   int32_t Date = 0;
   std::string Text;
 };
@@ -156,7 +156,7 @@ std::vector<TDateMark> Marks(const TChartFrame& frame, const TChartView& view,
     if (date == 0) continue;
     const int64_t period = Period(date, step);
     if (previous != -1 && period != previous)
-      marks.push_back({d * view.DayWidth - view.OriginX(), date, {}});
+      marks.push_back({static_cast<int32_t>(DayVertexX(d, view)), date, {}});
     previous = period;
   }
   return marks;
