@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/chart_window.h"
+#include "chart/zoom.h"
+#include "company/company_loader.h"
 #include "market/market_update.h"
 #include "market/market_window.h"
 #include "platform/dialog.h"
@@ -65,6 +67,15 @@ void TChartWindow::CmMarket() {
   TChartMarketHost host(*this);
   TMarketUpdate update(Globals(), {MarketSeries, MarketShown, MarketBusy}, host);
   update.Run();
+  // The market alone opens as New opens a company: fitted to the window,
+  // on its newest days.
+  if (!CompanyShown && MarketShown && MarketSeries.Count() > 0) {
+    DayWidth =
+        DayWidthForDays(MarketSeries.Count(), DayWidth, static_cast<int16_t>(Client()->width()));
+    FitNewChart(DayWidth, Scroller, static_cast<int16_t>(WindowRect().width()),
+                MarketSeries.Count());
+    InvalidateCharts();
+  }
   // The strip shows the new market figures of the day under the pointer
   // without waiting for the pointer to move.
   RefillReadout();

@@ -83,6 +83,25 @@ TEST_F(MarketCommand, GraysItsMenuItemWhileItRunsAndWritesTheCache) {
   EXPECT_EQ(window->Readout->MarketStatic->text().toStdString(), "+ 50.0 %");
 }
 
+TEST_F(MarketCommand, TheMarketAloneOpensFittedOnItsNewestDaysLikeNew) {
+  window->DayWidth = 10;
+  window->CommandAction(TChartWindow::kCmMarket)->trigger();
+  ASSERT_TRUE(window->MarketShown);
+  ASSERT_EQ(window->MarketSeries.Count(), 2);
+  // Two days across the window, at most 200 pixels each, and the view at
+  // its end.
+  const int16_t width = std::min(200, window->Client()->width() / 2);
+  EXPECT_EQ(window->DayWidth, width);
+  EXPECT_EQ(window->Scroller.XUnit, width);
+  EXPECT_EQ(window->Scroller.XPos, window->Scroller.XRange);
+
+  // Beside a company the market keeps the view New gave it.
+  window->CompanyShown = true;
+  window->DayWidth = 7;
+  window->CommandAction(TChartWindow::kCmMarket)->trigger();
+  EXPECT_EQ(window->DayWidth, 7);
+}
+
 TEST_F(MarketCommand, StopPressedDuringADayEndsTheUpdateAndShowsTheDaysDone) {
   int lines = 0;
   TDispatchingTrace trace;
