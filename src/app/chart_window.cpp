@@ -16,6 +16,7 @@
 #include <exception>
 #include <new>
 
+#include "app/session_keeper.h"
 #include "company/load_dialog.h"
 #include "company/names_list.h"
 #include "market/market_window.h"
@@ -243,6 +244,8 @@ QRect TChartWindow::WindowRect() const {
 
 void TChartWindow::InvalidateCharts() {
   if (client_) client_->update();
+  // Whatever changes the charts may change what the title names.
+  if (Session) Session->UpdateTitle();
 }
 
 QAction* TChartWindow::CommandAction(int command) const {
@@ -275,4 +278,10 @@ void TChartWindow::closeEvent(QCloseEvent* event) {
   ChangeDir(here);
   if (written) settingsWrittenAtClose_ = SettingsText(globals_);
   if (!written && !QuietClose) ShowSettingsNotWritten();
+  if (Session && !Session->Write() && written && !QuietClose)
+    ShowFileNameMessage(this,
+                        PathIn(globals_.StartDir, kSessionFileName) +
+                            "\nThe window, the last chart and the recent lists could not be "
+                            "saved to this file; the next start opens as the last saved one did.",
+                        "Session Not Saved");
 }

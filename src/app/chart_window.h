@@ -49,6 +49,7 @@ class QPainter;
 class QScrollBar;
 class TMarketWindow;
 class TMouseWindow;
+class TSessionKeeper;
 class TChartWindow;
 
 // The client area of the main window. It keeps the last drawing of the
@@ -118,6 +119,9 @@ class TChartWindow : public QMainWindow {
   void CmHelp();       // chart_window_dialogs.cpp
   void CmAbout();      // chart_window_dialogs.cpp
   void CmQuit();
+  // What OK in New's dialog with this code does (a recent company, the
+  // chart reopened at start); chart_window_new.cpp.
+  void ChartCompany(const std::string& code);
 
   // The trace console that the checkable Trace Console command shows and hides.
   void SetTraceConsole(QWidget* console);
@@ -219,6 +223,10 @@ class TChartWindow : public QMainWindow {
   // The program is asked to end (a signal, the session's end): the close
   // shows no message box.
   bool QuietClose = false;
+  // What the program remembers between runs (app/session_keeper), when kept.
+  TSessionKeeper* Session = nullptr;
+  // A line put above the empty chart's hint.
+  std::string HintNote;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -237,6 +245,8 @@ class TChartWindow : public QMainWindow {
     std::string CodeText;
   };
   void RestoreCompany(const TShownCompany& shown);
+  // New with the code the dialog gives, or with *code.
+  void NewChart(const std::string* code);
   // The data and the period, to see what a setup changed.
   struct TDataChoice {
     std::string DataDir;

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "app/chart_window.h"
+#include "app/session_keeper.h"
 #include "company/names_list.h"
 #include "dialogs/help_dialog.h"
 #include "dialogs/help_text.h"
@@ -110,6 +111,11 @@ void TChartWindow::DataChanged(const TDataChoice& before) {
   if (before.DataDir != globals_.DataDir || before.DataExt != globals_.DataExt ||
       before.PeriodFrom != globals_.PeriodFrom || before.PeriodTo != globals_.PeriodTo)
     marketStale_ = true;
+  // Kept with the settings file, which an accepted setup has just written.
+  if (Session) {
+    Session->DataDirUsed(globals_.DataDir);
+    Session->Write();
+  }
   ShowDataWarning();
 }
 

@@ -105,6 +105,7 @@ void TChartWindow::Paint(QPainter& painter) {
       WindowRect().height(),
       Client()->height(),
       Globals().NewestDate,  // the empty chart's hint
+      static_cast<int64_t>(std::hash<std::string>()(HintNote)),
       static_cast<int64_t>(std::hash<std::string>()(Globals().DataDir))};
   painter.drawImage(0, 0, Client()->Drawing(key));
   PaintCrosshair(painter);
@@ -124,6 +125,7 @@ TChartScene TChartWindow::Scene() const {
   scene.Labels = ShowLabels;
   scene.NoDayFiles = Globals().NewestDate == 0;
   scene.DataDir = Globals().DataDir;
+  scene.HintNote = HintNote;
   scene.ClientHeight = Client() ? Client()->height() : 0;
   scene.ClientWidth = Client() ? Client()->width() : 0;
   return scene;

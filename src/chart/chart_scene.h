@@ -33,6 +33,8 @@ struct TChartScene {
   // No day file was found: the hint names the data directory.
   bool NoDayFiles = false;
   std::string DataDir;
+  // A line of the program's own above the hint (empty: none).
+  std::string HintNote;
   // The drawing's size: the date labels stay inside its height, the right
   // scale inside its width (0: the window's width).
   int32_t ClientHeight = 0;
