@@ -221,6 +221,9 @@ void TSessionKeeper::UpdateTitle() {
 
 TSession TSessionKeeper::Current() const {
   TSession s = session_;
+  // Before the window is first shown (a data directory set at start) its
+  // place is not the user's yet: the kept one stands.
+  if (!window_.isVisible()) return s;
   const QRect normal = window_.isMaximized() ? window_.normalGeometry() : window_.geometry();
   if (normal.isValid()) {
     s.HasGeometry = true;

@@ -282,17 +282,23 @@ TEST(Session, ASessionThatCannotBeWrittenIsSaidAtTheClose) {
 
 TEST(Session, AKeptWindowComesBackWhereItWas) {
   TTempDir start;
+  WriteMarket(start, "other");
   WriteMarket(start);
   start.Write("quorvel.ini", "[Window]\nGeometry=30,40,500,300\nMaximized=false\n");
+  // The data directory given at start writes the session before the window
+  // is shown: with the place kept, not the unshown window's.
   EXPECT_EQ(RunProgram(start.Path(),
-                       [] {
+                       [&start] {
+                         if (start.Read("quorvel.ini").find("Geometry=30,40,500,300\n") ==
+                             std::string::npos)
+                           ::_exit(91);
                          TChartWindow* w = MainWindow();
                          if (w->isMaximized() || w->geometry() != QRect(30, 40, 500, 300))
                            ::_exit(92);
                          w->setGeometry(60, 70, 400, 350);
                          w->close();
                        },
-                       {"--trace", "trace.txt", "--no-restore"}),
+                       {"--trace", "trace.txt", "--no-restore", "other"}),
             0);
   EXPECT_NE(start.Read("quorvel.ini").find("Geometry=60,70,400,350\nMaximized=false\n"),
             std::string::npos);
