@@ -135,7 +135,6 @@ TChartScene TChartWindow::Scene() const {
   scene.LastCode = Globals().SelectedCode;
   scene.HintNote = HintNote;
   scene.ClientHeight = Client() ? Client()->height() : 0;
-  scene.ClientWidth = Client() ? Client()->width() : 0;
   return scene;
 }
 

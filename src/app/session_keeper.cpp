@@ -78,10 +78,13 @@ TSessionKeeper::TSessionKeeper(TChartWindow& window, const TSessionRead& read, b
   window_.Session = this;
   window_.CmLabels(session_.Labels);
   window_.CmCrosshair(session_.Crosshair);
+  window_.CmSmoothLines(session_.SmoothLines);
   if (QAction* labels = window_.CommandAction(TChartWindow::kCmLabels))
     labels->setChecked(session_.Labels);
   if (QAction* crosshair = window_.CommandAction(TChartWindow::kCmCrosshair))
     crosshair->setChecked(session_.Crosshair);
+  if (QAction* smooth = window_.CommandAction(TChartWindow::kCmSmoothLines))
+    smooth->setChecked(session_.SmoothLines);
   CreateMenus();
 }
 
@@ -236,6 +239,7 @@ TSession TSessionKeeper::Current() const {
   if (const QScreen* screen = window_.screen()) s.Screen = screen->name().toStdString();
   s.Labels = window_.ShowLabels;
   s.Crosshair = window_.ShowCrosshair;
+  s.SmoothLines = window_.SmoothLines;
   if (window_.CompanyShown) {
     const auto width = static_cast<int16_t>(window_.WindowRect().width());
     s.DayWidth = window_.DayWidth;

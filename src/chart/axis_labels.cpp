@@ -38,9 +38,9 @@ void AddHeadroom(Real48& min, Real48& scale, int32_t pixels, int32_t visible,
   min = min - room.Bottom * static_cast<long double>(scale);
 }
 
-void DrawValueAxis(ICanvas& canvas, const TValueAxis& axis, int32_t width,
-                   const TLabelArea& avoid) {
-  if (axis.Scale.IsZero() || axis.Divisor <= 0) return;
+int32_t DrawValueAxis(ICanvas& canvas, const TValueAxis& axis, int32_t width,
+                      const TLabelArea& avoid) {
+  if (axis.Scale.IsZero() || axis.Divisor <= 0) return axis.Left;
   const int32_t textHeight = canvas.TextHeight();
   const long double scale = axis.Scale, min = axis.Min;
   const int32_t nameRows = axis.Name.empty() ? 0 : textHeight;
@@ -67,7 +67,7 @@ void DrawValueAxis(ICanvas& canvas, const TValueAxis& axis, int32_t width,
   std::vector<TLabel> labels;
   auto place = [&](int32_t top, const std::string& text) -> std::optional<int32_t> {
     const int32_t textWidth = canvas.TextWidth(text);
-    const int32_t x = left ? kInset : width - kInset - textWidth;
+    const int32_t x = left ? axis.Left + kInset : width - kInset - textWidth;
     if (avoid.Overlaps(x, top, x + textWidth, top + textHeight + 1)) return std::nullopt;
     return x;
   };
@@ -79,17 +79,20 @@ void DrawValueAxis(ICanvas& canvas, const TValueAxis& axis, int32_t width,
   }
   std::optional<int32_t> nameX;
   if (!axis.Name.empty()) nameX = place(axis.Top, axis.Name);
-  if (labels.empty() && !nameX) return;
+  int32_t right = axis.Left;
+  for (const TLabel& label : labels) right = std::max(right, label.X + label.Width + kInset);
+  if (labels.empty() && !nameX) return right;
 
   canvas.SelectPen({1, axis.Color});
   for (const TLabel& label : labels) {
-    canvas.MoveTo(Low16(left ? 0 : label.X - kInset), Low16(label.Y));
+    canvas.MoveTo(Low16(left ? axis.Left : label.X - kInset), Low16(label.Y));
     canvas.LineTo(Low16(left ? label.X + label.Width + kInset : width), Low16(label.Y));
   }
   canvas.SetTextColor(axis.Color);
   for (const TLabel& label : labels)
     canvas.TextOut(Low16(label.X), Low16(label.Y - textHeight), label.Text);
   if (nameX) canvas.TextOut(Low16(*nameX), axis.Top, axis.Name);
+  return right;
 }
 
 namespace {

@@ -52,6 +52,7 @@ struct TValueAxis {
   Real48 Min, Scale;  // as the line was plotted (a zero scale already 1)
   long double Divisor = 1;
   TAxisSide Side = TAxisSide::Left;
+  int32_t Left = 0;  // a left scale's column starts here: 0 at the edge
   TColor Color = kLabelColor;
   std::string Name;  // written in the top row at its edge, when not empty
 };
@@ -60,8 +61,11 @@ struct TValueAxis {
 // with a short tick mark at the chart's edge and its label standing on it,
 // over the chart's background. Drawn after the lines, so no line covers a
 // digit. A label that would overlap `avoid` is left out with its tick mark;
-// the labels are at least two label heights apart.
-void DrawValueAxis(ICanvas& canvas, const TValueAxis& axis, int32_t width, const TLabelArea& avoid);
+// the labels are at least two label heights apart. Returns the client x
+// just right of a left scale's column (labels, name and their inset), where
+// a second one may start.
+int32_t DrawValueAxis(ICanvas& canvas, const TValueAxis& axis, int32_t width,
+                      const TLabelArea& avoid);
 
 // How far apart the date labels are.
 enum class TDateStep { Day, Week, Month, Quarter, Year };

@@ -11,6 +11,8 @@ TLabelArea ReadoutArea(const TChartFrame& frame) {
 
 // Vertical grid lines closer than this make a hatch, not a grid.
 constexpr int32_t kMinGridGap = 12;
+// Between two scales side by side.
+constexpr int32_t kScaleGap = 8;
 
 // The room a labelled line leaves: a label's height at the top, so the
 // label of the highest tick fits, a name row more on a named chart.
@@ -94,8 +96,7 @@ TPriceScale DrawScene(ICanvas& canvas, TChartFrame& frame, const TChartView& vie
   TPriceScale price;
   DrawGrid(canvas, frame, view, scene.GridPen, scene.Labels ? kMinGridGap : 0);
   const TLabelArea readout = ReadoutArea(frame);
-  const int32_t width =
-      scene.ClientWidth > 0 ? std::min<int32_t>(scene.ClientWidth, frame.Width()) : frame.Width();
+  const int32_t width = frame.Width();
   const int32_t pixels = 2 * frame.Band;
   if (scene.CompanyShown && scene.Company) {
     const int16_t baseline = CompanyBaseline(frame);
@@ -126,17 +127,20 @@ TPriceScale DrawScene(ICanvas& canvas, TChartFrame& frame, const TChartView& vie
     }
     DrawVolumeLine(canvas, frame, view, *scene.Market, scene.MarketVolumePen, baseline);
     DrawValueLine(canvas, frame, view, *scene.Market, scene.MarketPen, baseline);
-    // Two scales on one chart: each at its own edge, named, in its line's
-    // colour.
+    // Two scales on one chart, side by side at the left edge, each named
+    // and in its line's colour: the right edge is where New and Market
+    // open, on the newest days, which no scale should cover.
+    int32_t next = 0;
     if (scene.Labels && index) {
       TValueAxis axis = Axis(baseline, top, frame.ValueMin, frame.ValueScale, 1);
       axis.Color = scene.MarketPen.Color;
       axis.Name = kIndexName;
-      DrawValueAxis(canvas, axis, width, readout);
+      next = DrawValueAxis(canvas, axis, width, readout);
+      next = std::max<int32_t>(next, canvas.TextWidth(kIndexName) + 2) + kScaleGap;
     }
     if (scene.Labels && volume) {
       TValueAxis axis = Axis(baseline, top, frame.VolumeMin, frame.VolumeScale, 1);
-      axis.Side = TAxisSide::Right;
+      axis.Left = next;
       axis.Color = scene.MarketVolumePen.Color;
       axis.Name = kVolumeName;
       DrawValueAxis(canvas, axis, width, readout);

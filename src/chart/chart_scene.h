@@ -40,10 +40,8 @@ struct TChartScene {
   std::string LastCode;
   // A line of the program's own above the hint (empty: none).
   std::string HintNote;
-  // The drawing's size: the date labels stay inside its height, the right
-  // scale inside its width (0: the window's width).
+  // The drawing's height: the date labels stay inside it.
   int32_t ClientHeight = 0;
-  int32_t ClientWidth = 0;
 };
 
 // What the pointer's price is read with: the company line's minimum and

@@ -325,10 +325,17 @@ TEST(ChartScene, WithoutItsLabelsAPaintDrawsWhatItAlwaysDid) {
     EXPECT_GE(y, 228 + 30);
     EXPECT_LE(y, 422 - 3);
   }
-  // The scales: prices (no name), the index at the left, the mean volume
-  // at the right, each named; nothing but text after the last tick marks.
+  // The scales: prices (no name); the index at the left edge, the mean
+  // volume beside it (past "Index", 35 pixels, and a gap), each named;
+  // nothing but text after the last tick marks.
   EXPECT_NE(index("text 2,228 Index"), static_cast<std::ptrdiff_t>(calls.size()));
-  EXPECT_NE(index("text 520,228 Mean volume (100s)"), static_cast<std::ptrdiff_t>(calls.size()));
+  EXPECT_NE(index("text 47,228 Mean volume (100s)"), static_cast<std::ptrdiff_t>(calls.size()));
+  // The right edge, where the newest days are, stays clear in both charts.
+  for (const std::string& call : calls) {
+    int x = 0, y = 0;
+    if (std::sscanf(call.c_str(), "text %d,%d", &x, &y) != 2 || y >= 422) continue;
+    EXPECT_LT(x + 7 * static_cast<int>(call.size() - call.find(' ', 5) - 1), 200) << call;
+  }
   const auto lastLine = std::find_if(calls.rbegin(), calls.rend(),
                                      [](const std::string& c) {
                                        return c.rfind("line", 0) == 0 || c.rfind("move", 0) == 0;
