@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/chart_window.h"
-#include "chart/zoom.h"
+#include "chart/chart_pane.h"
 #include "company/company_loader.h"
 #include "market/market_update.h"
 #include "market/market_window.h"
@@ -26,7 +26,7 @@ class TChartMarketHost final : public IMarketHost {
   void InvalidateCharts() override { window_.InvalidateCharts(); }
 
   IMarketProgress* CreateMarketWindow(const std::string& caption) override {
-    auto marketWin = std::make_unique<TMarketWindow>(window_.Client(), caption);
+    auto marketWin = std::make_unique<TMarketWindow>(window_.Chart()->Area(), caption);
     if (!marketWin->Create()) return nullptr;
     marketWin_ = std::move(marketWin);
     window_.MarketWin = marketWin_.get();
@@ -70,15 +70,13 @@ void TChartWindow::CmMarket() {
   // The market alone opens as New opens a company: fitted to the window,
   // on its newest days.
   if (!CompanyShown && MarketShown && MarketSeries.Count() > 0) {
-    DayWidth =
-        DayWidthForDays(MarketSeries.Count(), DayWidth, static_cast<int16_t>(Client()->width()));
-    FitNewChart(DayWidth, Scroller, static_cast<int16_t>(WindowRect().width()),
-                MarketSeries.Count());
-    InvalidateCharts();
+    chart_->SetScene(ChartScene());
+    chart_->ShowNewChart(DayWidthForDays(MarketSeries.Count(), chart_->DayWidth(),
+                                         static_cast<int16_t>(chart_->Area()->width())));
   }
   // The strip shows the new market figures of the day under the pointer
   // without waiting for the pointer to move.
-  RefillReadout();
+  chart_->RefillReadout();
   // Not while the window closes: the user has gone.
   if (!isVisible()) return;
   if (update.CacheUnreadable())

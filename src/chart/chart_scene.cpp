@@ -16,9 +16,9 @@ constexpr int32_t kScaleGap = 8;
 
 // The room a labelled line leaves: a label's height at the top, so the
 // label of the highest tick fits, a name row more on a named chart.
-THeadroom Headroom(ICanvas& canvas, bool named) {
-  const int32_t label = canvas.TextHeight() + 2;
-  return {3, named ? label + canvas.TextHeight() : label};
+THeadroom Headroom(int32_t textHeight, bool named) {
+  const int32_t label = textHeight + 2;
+  return {3, named ? label + textHeight : label};
 }
 
 // The chart's highest row the window shows: the upper chart reaches above
@@ -52,7 +52,36 @@ void DrawHint(ICanvas& canvas, const TChartFrame& frame, const TChartScene& scen
   }
 }
 
+// The company line's minimum and scale as it is plotted: ScaleChart's, with
+// the headroom while the labels are on. False when the line has no figure.
+bool ScaleCompany(TChartFrame& frame, const TChartView& view, const TChartScene& scene,
+                  int32_t textHeight) {
+  ScaleChart(frame, view, *scene.Company);
+  const bool figures = !frame.ValueMin.IsZero();
+  if (scene.Labels) {
+    const int16_t baseline = CompanyBaseline(frame);
+    AddHeadroom(frame.ValueMin, frame.ValueScale, 2 * frame.Band,
+                baseline - VisibleTop(frame, baseline), Headroom(textHeight, false));
+  }
+  return figures;
+}
+
+// The company line's scale as it is plotted; a line without a single figure
+// has no prices to read off.
+TPriceScale PriceScaleOf(const TChartFrame& frame, bool figures) {
+  return {figures, frame.ValueMin, frame.ValueScale.IsZero() ? Real48(1.0L) : frame.ValueScale,
+          CompanyBaseline(frame), frame.Band};
+}
+
 }  // namespace
+
+TPriceScale CompanyPriceScale(const TChartFrame& frame, const TChartView& view,
+                              const TChartScene& scene, int32_t textHeight) {
+  if (!scene.CompanyShown || !scene.Company) return {};
+  TChartFrame scaled = frame;
+  const bool figures = ScaleCompany(scaled, view, scene, textHeight);
+  return PriceScaleOf(scaled, figures);
+}
 
 TPageLayout PageLayout(int16_t width, int32_t height, int32_t textHeight) {
   TPageLayout page;
@@ -63,14 +92,6 @@ TPageLayout PageLayout(int16_t width, int32_t height, int32_t textHeight) {
   const int32_t band = std::max(1, (page.ChartHeight - 13 - textHeight) * 4 / 17);
   page.Window = {0, 0, width, Low16(5 * band)};
   return page;
-}
-
-int32_t NewestDateInView(const TChartView& view, int32_t width, const TSeries& series) {
-  const int64_t last = std::min<int64_t>(
-      static_cast<int64_t>(view.Position) + width / std::max<int16_t>(view.DayWidth, 1) - 1,
-      series.Count() - 1);
-  if (last < 0 || last < view.Position) return 0;
-  return RoundToInt32(series.At(static_cast<int32_t>(last)).R4);
 }
 
 std::string HintDate(int32_t date) {
@@ -101,19 +122,13 @@ TPriceScale DrawScene(ICanvas& canvas, TChartFrame& frame, const TChartView& vie
   if (scene.CompanyShown && scene.Company) {
     const int16_t baseline = CompanyBaseline(frame);
     const int16_t top = VisibleTop(frame, baseline);
-    ScaleChart(frame, view, *scene.Company);
-    // A line without a single figure has no prices to read off.
-    const bool figures = !frame.ValueMin.IsZero();
-    if (scene.Labels)
-      AddHeadroom(frame.ValueMin, frame.ValueScale, pixels, baseline - top,
-                  Headroom(canvas, false));
+    const bool figures = ScaleCompany(frame, view, scene, canvas.TextHeight());
     DrawValueLine(canvas, frame, view, *scene.Company, scene.CompanyPricePen, baseline);
     // Thousandths of a dollar, shown as dollars.
     if (scene.Labels && figures)
       DrawValueAxis(canvas, Axis(baseline, top, frame.ValueMin, frame.ValueScale, 1000), width,
                     readout);
-    price = {figures, frame.ValueMin, frame.ValueScale.IsZero() ? Real48(1.0L) : frame.ValueScale,
-             baseline, frame.Band};
+    price = PriceScaleOf(frame, figures);
   }
   if (scene.MarketShown && scene.Market) {
     const int16_t baseline = MarketBaseline(frame);
@@ -121,7 +136,7 @@ TPriceScale DrawScene(ICanvas& canvas, TChartFrame& frame, const TChartView& vie
     ScaleChart(frame, view, *scene.Market);
     const bool index = !frame.ValueMin.IsZero(), volume = !frame.VolumeMin.IsZero();
     if (scene.Labels) {
-      const THeadroom room = Headroom(canvas, true);
+      const THeadroom room = Headroom(canvas.TextHeight(), true);
       AddHeadroom(frame.ValueMin, frame.ValueScale, pixels, baseline - top, room);
       AddHeadroom(frame.VolumeMin, frame.VolumeScale, pixels, baseline - top, room);
     }
