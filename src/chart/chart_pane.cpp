@@ -149,11 +149,11 @@ bool TChartPane::TDrawingKey::operator==(const TDrawingKey& o) const {
          View.Unit == o.View.Unit && Width == o.Width && WindowHeight == o.WindowHeight &&
          Height == o.Height && Pixels == o.Pixels && Ratio == o.Ratio &&
          CompanyShown == o.CompanyShown && MarketShown == o.MarketShown && Labels == o.Labels &&
-         Smooth == o.Smooth &&
-         Company == o.Company && Market == o.Market && CompanyCount == o.CompanyCount &&
-         MarketCount == o.MarketCount && NoDayFiles == o.NoDayFiles &&
-         PeriodChanged == o.PeriodChanged && PeriodFrom == o.PeriodFrom && PeriodTo == o.PeriodTo &&
-         DataDir == o.DataDir && LastCode == o.LastCode && Generation == o.Generation;
+         Smooth == o.Smooth && Company == o.Company && Market == o.Market &&
+         CompanyCount == o.CompanyCount && MarketCount == o.MarketCount &&
+         NoDayFiles == o.NoDayFiles && PeriodChanged == o.PeriodChanged &&
+         PeriodFrom == o.PeriodFrom && PeriodTo == o.PeriodTo && DataDir == o.DataDir &&
+         LastCode == o.LastCode && Generation == o.Generation;
 }
 
 TChartPane::TChartPane(QWidget* parent) : QWidget(parent) {

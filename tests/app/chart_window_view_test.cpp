@@ -130,7 +130,8 @@ TEST_F(ChartViewTest, LinesAreSmoothUntilSmoothLinesIsSwitchedOff) {
   // Inside the upper chart, away from the scales at its edges: the grid,
   // the company's line and, with smoothing, the half tones along its edges.
   auto halfTones = [&] {
-    const QImage image = window->Chart()->Area()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage image =
+        window->Chart()->Area()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const int band = window->Chart()->WindowRect().height() / 5;
     int count = 0;
     for (int y = 20; y < 2 * band - 25; ++y)
