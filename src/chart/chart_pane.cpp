@@ -100,8 +100,16 @@ class TChartPane::TArea : public QWidget {
   explicit TArea(TChartPane* pane) : QWidget(pane), pane_(pane) {
     setMouseTracking(true);
     setCursor(Qt::CrossCursor);
-    // The charts are drawn on the window colour (white), not the grey of
-    // controls; the paint covers every pixel, so Qt need not clear first.
+    // The charts are drawn on paper white whatever the desktop's palette:
+    // their documented colours (dark red, black, purple, a dark grey grid)
+    // are made for a light ground, and a dark scheme keeps them legible so.
+    // The paint covers every pixel, so Qt need not clear first.
+    QPalette paper = palette();
+    for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Window})
+      paper.setColor(role, Qt::white);
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText})
+      paper.setColor(role, Qt::black);
+    setPalette(paper);
     setBackgroundRole(QPalette::Base);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
@@ -296,7 +304,8 @@ void TChartPane::Paint(QPainter& painter) {
     drawing_.fill(area_->palette().color(QPalette::Base));
     QPainter drawing(&drawing_);
     drawing.setFont(area_->font());
-    TQtCanvas canvas(drawing, smooth_);
+    TQtCanvas canvas(drawing);
+    canvas.SetSmoothLines(smooth_);
     DrawCharts(canvas);
     drawnKey_ = key;
     drawn_ = true;
@@ -543,7 +552,8 @@ void TChartPane::PaintPage(QPainter& painter, const QRect& page, const std::stri
   }
   painter.translate(0, layout.ChartTop);
   {
-    TQtCanvas canvas(painter, smooth_);
+    TQtCanvas canvas(painter);
+    canvas.SetSmoothLines(smooth_);
     DrawChartsIn(canvas, layout.Window, layout.ChartHeight);
   }
   const TReadoutPlace place = ReadoutPlace(MakeChartFrame(layout.Window));

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "chart/legible_colour.h"
 #include "platform/latin1.h"
 
 namespace {
@@ -14,9 +15,20 @@ QColor ToQColor(const TColor& c) {
 }
 }  // namespace
 
-TQtCanvas::TQtCanvas(QPainter& painter, bool smooth)
-    : painter_(painter), smooth_(smooth), pen_(painter.pen()) {
+TQtCanvas::TQtCanvas(QPainter& painter) : painter_(painter), pen_(painter.pen()) {
   painter_.setBackground(Qt::white);
+}
+
+void TQtCanvas::SetSmoothLines(bool smooth) {
+  Flush();
+  smooth_ = smooth;
+}
+
+TQtCanvas::TQtCanvas(QPainter& painter, const QColor& ground) : TQtCanvas(painter) {
+  painter_.setBackground(ground);
+  adapt_ = true;
+  ground_ = {static_cast<uint8_t>(ground.red()), static_cast<uint8_t>(ground.green()),
+             static_cast<uint8_t>(ground.blue())};
 }
 
 TQtCanvas::~TQtCanvas() {
@@ -39,7 +51,7 @@ void TQtCanvas::LineTo(int16_t x, int16_t y) {
 }
 
 void TQtCanvas::SetTextColor(const TColor& color) {
-  textColor_ = ToQColor(color);
+  textColor_ = ToQColor(adapt_ ? LegibleOn(color, ground_) : color);
 }
 
 void TQtCanvas::TextOut(int16_t x, int16_t y, std::string_view text) {

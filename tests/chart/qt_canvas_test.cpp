@@ -48,7 +48,8 @@ QImage Drawn(qreal ratio, bool smooth, const TPen& pen, QPoint from, QPoint to,
   image.setDevicePixelRatio(ratio);
   image.fill(Qt::white);
   QPainter painter(&image);
-  TQtCanvas canvas(painter, smooth);
+  TQtCanvas canvas(painter);
+  canvas.SetSmoothLines(smooth);
   canvas.SelectPen(pen);
   canvas.MoveTo(static_cast<int16_t>(from.x()), static_cast<int16_t>(from.y()));
   canvas.LineTo(static_cast<int16_t>(to.x()), static_cast<int16_t>(to.y()));
