@@ -202,7 +202,7 @@ void TChartPane::Relayout() {
   scroller_.XRange = ScrollRange(DayCount(), rect.Width(), dayWidth_);
   if (scroller_.XPos > scroller_.XRange) scroller_.ScrollTo(scroller_.XRange);
   const TChartFrame frame = MakeChartFrame(rect);
-  priceScale_ = CompanyPriceScale(frame, View(), scene_);
+  priceScale_ = CompanyPriceScale(frame, View(), FullScene(), area_->fontMetrics().height());
   // The strip stays hidden until the charts are first shown.
   const TReadoutPlace place = ReadoutPlace(frame);
   if (isVisible()) {
@@ -251,6 +251,7 @@ TChartPane::TDrawingKey TChartPane::DrawingKey() const {
   key.CompanyShown = scene_.CompanyShown;
   key.MarketShown = scene_.MarketShown;
   key.Labels = labels_;
+  key.Smooth = smooth_;
   key.Company = scene_.Company;
   key.Market = scene_.Market;
   key.CompanyCount = scene_.Company ? scene_.Company->Count() : 0;
@@ -294,6 +295,7 @@ void TChartPane::Paint(QPainter& painter) {
     QPainter drawing(&drawing_);
     drawing.setFont(area_->font());
     TQtCanvas canvas(drawing);
+    canvas.SetSmoothLines(smooth_);
     DrawCharts(canvas);
     drawnKey_ = key;
     drawn_ = true;
@@ -456,6 +458,11 @@ void TChartPane::SetCrosshairShown(bool shown) {
   area_->update();
 }
 
+void TChartPane::SetSmoothLines(bool smooth) {
+  smooth_ = smooth;
+  area_->update();
+}
+
 void TChartPane::UpdateReadout() {
   // Over an empty chart (a period change took both charts away) the strip
   // shows no day: the series still held are of the old period.
@@ -536,6 +543,7 @@ void TChartPane::PaintPage(QPainter& painter, const QRect& page, const std::stri
   painter.translate(0, layout.ChartTop);
   {
     TQtCanvas canvas(painter);
+    canvas.SetSmoothLines(smooth_);
     DrawChartsIn(canvas, layout.Window, layout.ChartHeight);
   }
   const TReadoutPlace place = ReadoutPlace(MakeChartFrame(layout.Window));
