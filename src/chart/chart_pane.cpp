@@ -152,17 +152,6 @@ class TChartPane::TArea : public QWidget {
   TChartPane* pane_;
 };
 
-bool TChartPane::TDrawingKey::operator==(const TDrawingKey& o) const {
-  return View.DayWidth == o.View.DayWidth && View.Position == o.View.Position &&
-         View.Unit == o.View.Unit && Width == o.Width && WindowHeight == o.WindowHeight &&
-         Height == o.Height && Pixels == o.Pixels && Ratio == o.Ratio &&
-         CompanyShown == o.CompanyShown && MarketShown == o.MarketShown && Labels == o.Labels &&
-         Company == o.Company && Market == o.Market && CompanyCount == o.CompanyCount &&
-         MarketCount == o.MarketCount && NoDayFiles == o.NoDayFiles &&
-         PeriodChanged == o.PeriodChanged && PeriodFrom == o.PeriodFrom && PeriodTo == o.PeriodTo &&
-         DataDir == o.DataDir && LastCode == o.LastCode && Generation == o.Generation;
-}
-
 TChartPane::TChartPane(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -213,7 +202,7 @@ void TChartPane::Relayout() {
   scroller_.XRange = ScrollRange(DayCount(), rect.Width(), dayWidth_);
   if (scroller_.XPos > scroller_.XRange) scroller_.ScrollTo(scroller_.XRange);
   const TChartFrame frame = MakeChartFrame(rect);
-  priceScale_ = CompanyPriceScale(frame, View(), scene_);
+  priceScale_ = CompanyPriceScale(frame, View(), FullScene(), area_->fontMetrics().height());
   // The strip stays hidden until the charts are first shown.
   const TReadoutPlace place = ReadoutPlace(frame);
   if (isVisible()) {
@@ -262,6 +251,7 @@ TChartPane::TDrawingKey TChartPane::DrawingKey() const {
   key.CompanyShown = scene_.CompanyShown;
   key.MarketShown = scene_.MarketShown;
   key.Labels = labels_;
+  key.Smooth = smooth_;
   key.Company = scene_.Company;
   key.Market = scene_.Market;
   key.CompanyCount = scene_.Company ? scene_.Company->Count() : 0;
@@ -292,7 +282,7 @@ void TChartPane::Paint(QPainter& painter) {
   // The kept drawing is the one thing a paint may renew: drawing the charts
   // again only when what they depend on has changed.
   const TDrawingKey key = DrawingKey();
-  if (!drawn_ || !(key == drawnKey_)) {
+  if (!drawn_ || key != drawnKey_) {
     // The buffer is kept from paint to paint: a new one of some megabytes
     // each time costs more than drawing the grid.
     if (drawing_.size() != key.Pixels || drawing_.devicePixelRatio() != key.Ratio) {
@@ -305,6 +295,7 @@ void TChartPane::Paint(QPainter& painter) {
     QPainter drawing(&drawing_);
     drawing.setFont(area_->font());
     TQtCanvas canvas(drawing);
+    canvas.SetSmoothLines(smooth_);
     DrawCharts(canvas);
     drawnKey_ = key;
     drawn_ = true;
@@ -467,6 +458,11 @@ void TChartPane::SetCrosshairShown(bool shown) {
   area_->update();
 }
 
+void TChartPane::SetSmoothLines(bool smooth) {
+  smooth_ = smooth;
+  area_->update();
+}
+
 void TChartPane::UpdateReadout() {
   // Over an empty chart (a period change took both charts away) the strip
   // shows no day: the series still held are of the old period.
@@ -547,6 +543,7 @@ void TChartPane::PaintPage(QPainter& painter, const QRect& page, const std::stri
   painter.translate(0, layout.ChartTop);
   {
     TQtCanvas canvas(painter);
+    canvas.SetSmoothLines(smooth_);
     DrawChartsIn(canvas, layout.Window, layout.ChartHeight);
   }
   const TReadoutPlace place = ReadoutPlace(MakeChartFrame(layout.Window));
