@@ -225,8 +225,18 @@ TEST(OwnFiles, WithoutAStartDirectoryItEndsUnlessAWorkingDirectoryIsGiven) {
       std::vector<char*> argv;
       for (std::string& argument : arguments) argv.push_back(argument.data());
       argv.push_back(nullptr);
-      const int code = RunQuorvel(static_cast<int>(arguments.size()), argv.data(),
-                                  [] { QTimer::singleShot(0, [] { ::raise(SIGTERM); }); });
+      // Closed once the window is up (a trace write dispatches events
+      // before the signal handlers exist).
+      const int code = RunQuorvel(static_cast<int>(arguments.size()), argv.data(), [] {
+        auto* poll = new QTimer(qApp);
+        QObject::connect(poll, &QTimer::timeout, [poll] {
+          TChartWindow* window = MainWindow();
+          if (!window || !window->isVisible()) return;
+          poll->stop();
+          window->close();
+        });
+        poll->start(5);
+      });
       std::fflush(nullptr);
       ::_exit(code);
     }
