@@ -5,39 +5,12 @@
 #include <QFontDatabase>
 #include <QScrollBar>
 #include <algorithm>
-#include <condition_variable>
-#include <cstdio>
 #include <cstring>
-#include <deque>
-#include <mutex>
-#include <thread>
 
 #include "platform/latin1.h"
+#include "platform/short_copy.h"
 
 namespace {
-
-// A trace line is mostly 10 to 30 characters: two overlapping fixed-size
-// moves copy it without calling memcpy.
-inline void CopyBytes(char* to, const char* from, std::size_t n) {
-  if (n >= 16) {
-    if (n > 32) {
-      std::memcpy(to, from, n);
-      return;
-    }
-    std::memcpy(to, from, 16);
-    std::memcpy(to + n - 16, from + n - 16, 16);
-  } else if (n >= 8) {
-    std::memcpy(to, from, 8);
-    std::memcpy(to + n - 8, from + n - 8, 8);
-  } else if (n >= 4) {
-    std::memcpy(to, from, 4);
-    std::memcpy(to + n - 4, from + n - 4, 4);
-  } else if (n > 0) {
-    to[0] = from[0];
-    to[n / 2] = from[n / 2];
-    to[n - 1] = from[n - 1];
-  }
-}
 
 // The start of the last `lines` lines of a text that ends with a line end,
 // or its beginning when it holds no more. Eight bytes a step: a day's batch
@@ -82,92 +55,6 @@ void ForEachLine(const char* start, const char* const end, TTake take) {
 
 }  // namespace
 
-// Writes the gathered lines to the copy's file on a thread of its own, so
-// that the thread writing the lines never waits for the file system; the
-// buffers go round between the two. Lines reach the file in the order they
-// were handed over.
-class TTraceConsole::TCopyWriter {
- public:
-  explicit TCopyWriter(std::FILE* out) : out_(out), thread_([this] { Run(); }) {}
-  ~TCopyWriter() {
-    {
-      std::lock_guard lock(mutex_);
-      stop_ = true;
-    }
-    queued_.notify_one();
-    thread_.join();
-  }
-  TCopyWriter(const TCopyWriter&) = delete;
-  TCopyWriter& operator=(const TCopyWriter&) = delete;
-
-  // Queues the first length bytes of full (a buffer of kCopyBufferSize
-  // bytes) and gives back an empty one, waiting only while every buffer is
-  // still queued or being written.
-  std::vector<char> Write(std::vector<char> full, std::size_t length) {
-    std::unique_lock lock(mutex_);
-    queue_.push_back({std::move(full), length, true});
-    queued_.notify_one();
-    if (spare_.empty() && buffers_ < kCopyBuffers) {
-      ++buffers_;
-      lock.unlock();
-      return std::vector<char>(kCopyBufferSize);
-    }
-    written_.wait(lock, [this] { return !spare_.empty(); });
-    std::vector<char> buffer = std::move(spare_.back());
-    spare_.pop_back();
-    return buffer;
-  }
-  // Queues bytes that are not a buffer of ours; they are dropped once written.
-  void WriteOnce(std::vector<char> bytes) {
-    std::lock_guard lock(mutex_);
-    const std::size_t length = bytes.size();
-    queue_.push_back({std::move(bytes), length, false});
-    queued_.notify_one();
-  }
-  // Returns once everything queued is in the file.
-  void Wait() {
-    std::unique_lock lock(mutex_);
-    written_.wait(lock, [this] { return queue_.empty() && !writing_; });
-  }
-
- private:
-  struct TChunk {
-    std::vector<char> Bytes;
-    std::size_t Length;
-    bool Ours;
-  };
-
-  void Run() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-      queued_.wait(lock, [this] { return stop_ || !queue_.empty(); });
-      // What is queued is written before the thread ends.
-      if (queue_.empty()) return;
-      TChunk chunk = std::move(queue_.front());
-      queue_.pop_front();
-      writing_ = true;
-      lock.unlock();
-      std::fwrite(chunk.Bytes.data(), 1, chunk.Length, out_);
-      std::fflush(out_);
-      lock.lock();
-      writing_ = false;
-      if (chunk.Ours) spare_.push_back(std::move(chunk.Bytes));
-      written_.notify_all();
-    }
-  }
-
-  std::FILE* const out_;
-  std::mutex mutex_;
-  std::condition_variable queued_;
-  std::condition_variable written_;
-  std::deque<TChunk> queue_;
-  std::vector<std::vector<char>> spare_;
-  std::size_t buffers_ = 1;  // the one being filled
-  bool writing_ = false;
-  bool stop_ = false;
-  std::thread thread_;  // last: starts once the members above exist
-};
-
 TTraceConsole::TTraceConsole(QWidget* parent)
     : QPlainTextEdit(parent), slots_(kSlots * kSlotSize), lengths_(kSlots), longLines_(kSlots) {
   setWindowTitle("Quorvel trace");
@@ -182,15 +69,14 @@ TTraceConsole::TTraceConsole(QWidget* parent)
   previousSink_ = SetTraceSink(this);
 }
 
-void TTraceConsole::CopyTo(std::FILE* file) {
-  FlushCopy();
+void TTraceConsole::CopyTo(int fd, std::string name) {
   // Every line so far reaches the old file before the copy moves on.
-  writer_.reset();
-  copy_ = file;
-  if (copy_) {
-    out_.resize(kCopyBufferSize);
-    writer_ = std::make_unique<TCopyWriter>(copy_);
-  }
+  copy_.reset();
+  if (fd >= 0) copy_ = std::make_unique<TTraceCopy>(fd, std::move(name));
+}
+
+bool TTraceConsole::CopiesLines() const {
+  return copy_ && copy_->Going();
 }
 
 TTraceConsole::~TTraceConsole() {
@@ -202,7 +88,7 @@ inline void TTraceConsole::StoreLine(std::size_t n, std::string_view line) {
   const std::size_t slot = n & (kSlots - 1);
   lengths_[slot] = line.size();
   if (line.size() <= kSlotSize) [[likely]] {
-    CopyBytes(slots_.data() + slot * kSlotSize, line.data(), line.size());
+    CopyShort(slots_.data() + slot * kSlotSize, line.data(), line.size());
   } else {
     KeepLongLine(slot, line);
   }
@@ -216,16 +102,7 @@ inline void TTraceConsole::KeepLine(std::string_view line) {
 void TTraceConsole::WriteLine(std::string_view line) {
   KeepLine(line);
   dirty_ = true;
-  if (copy_) {
-    if (kCopyBufferSize - outLength_ > line.size()) [[likely]] {
-      char* to = out_.data() + outLength_;
-      CopyBytes(to, line.data(), line.size());
-      to[line.size()] = '\n';
-      outLength_ += line.size() + 1;
-    } else {
-      CopyAfterFlush(line);
-    }
-  }
+  if (copy_) copy_->Append(line);
   if (dispatchClock_.Due()) [[unlikely]]
     QCoreApplication::processEvents();
 }
@@ -246,15 +123,7 @@ void TTraceConsole::WriteLines(std::string_view text, std::size_t count) {
     ForEachLine(begin, end, [this](std::string_view line) { KeepLine(line); });
   }
   dirty_ = true;
-  if (copy_) {
-    for (std::string_view rest = text; !rest.empty();) {
-      const std::size_t n = std::min(rest.size(), kCopyBufferSize - outLength_);
-      std::memcpy(out_.data() + outLength_, rest.data(), n);
-      outLength_ += n;
-      rest.remove_prefix(n);
-      if (outLength_ == kCopyBufferSize) FlushCopy();
-    }
-  }
+  if (copy_) copy_->AppendLines(text);
   if (dispatchClock_.Due()) QCoreApplication::processEvents();
 }
 
@@ -290,29 +159,12 @@ std::vector<std::string> TTraceConsole::KeptLines() {
   return lines;
 }
 
-void TTraceConsole::CopyAfterFlush(std::string_view line) {
-  FlushCopy();
-  if (kCopyBufferSize > line.size()) {
-    std::memcpy(out_.data(), line.data(), line.size());
-    out_[line.size()] = '\n';
-    outLength_ = line.size() + 1;
-  } else {
-    // Longer than the whole buffer: it goes out whole, straight away.
-    std::vector<char> bytes(line.begin(), line.end());
-    bytes.push_back('\n');
-    writer_->WriteOnce(std::move(bytes));
-  }
-}
-
 void TTraceConsole::FlushCopy() {
-  if (!copy_ || outLength_ == 0) return;
-  out_ = writer_->Write(std::move(out_), outLength_);
-  outLength_ = 0;
+  if (copy_) copy_->Hand();
 }
 
 void TTraceConsole::Flush() {
-  FlushCopy();
-  if (writer_) writer_->Wait();
+  if (copy_) copy_->Wait();
   Refresh();
 }
 

@@ -12,25 +12,18 @@
 
 #include <QPlainTextEdit>
 #include <QTimer>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/dispatch_clock.h"
 #include "platform/trace.h"
+#include "platform/trace_copy.h"
 
 class TTraceConsole : public QPlainTextEdit, public ITraceSink {
  public:
   static constexpr std::size_t kKeptLines = 500;
-  // Lines for the copy are gathered in a buffer of this size and
-  // written in one call. Each write costs a file system several
-  // microseconds however few its bytes: with 64 KiB that came to a few
-  // nanoseconds a line.
-  static constexpr std::size_t kCopyBufferSize = 1024 * 1024;
-  // Buffers at most, the one being filled included: the others wait for
-  // the writer thread or are being written.
-  static constexpr std::size_t kCopyBuffers = 4;
+  static constexpr std::size_t kCopyBufferSize = TTraceCopy::kBufferSize;
 
   explicit TTraceConsole(QWidget* parent = nullptr);
   ~TTraceConsole() override;
@@ -41,10 +34,13 @@ class TTraceConsole : public QPlainTextEdit, public ITraceSink {
   // Shows the latest lines, and waits until every line is in the copy.
   void Flush() override;
 
-  // From now on every line is copied to file (standard output, or a file
-  // the caller opened and closes after the console); nullptr stops the copy.
-  void CopyTo(std::FILE* file);
-  bool CopiesLines() const { return copy_ != nullptr; }
+  // From now on every line is copied to fd (standard output, or a file the
+  // caller opened and closes after the console), which messages call name;
+  // -1 stops the copy. What the copy does when its reader stalls or a write
+  // fails: see TTraceCopy.
+  void CopyTo(int fd, std::string name);
+  // Lines are being copied, and no write of the copy has failed.
+  bool CopiesLines() const;
   // The lines kept for the window, oldest first.
   std::vector<std::string> KeptLines();
 
@@ -72,11 +68,8 @@ class TTraceConsole : public QPlainTextEdit, public ITraceSink {
   // Puts the pending lines that are still among the last ones into their
   // slots; before the ring is read.
   void StorePending();
-  void CopyAfterFlush(std::string_view line);
-  // Hands the gathered lines to the writer thread.
+  // Hands the gathered lines to the copy's writer thread.
   void FlushCopy();
-
-  class TCopyWriter;
 
   std::vector<char> slots_;
   std::vector<std::size_t> lengths_;
@@ -91,10 +84,7 @@ class TTraceConsole : public QPlainTextEdit, public ITraceSink {
   std::size_t pendingFirst_ = 0;
   bool pending_ = false;
   bool dirty_ = false;
-  std::FILE* copy_ = nullptr;
-  std::vector<char> out_;  // lines on their way to the copy
-  std::size_t outLength_ = 0;
-  std::unique_ptr<TCopyWriter> writer_;  // while there is a copy
+  std::unique_ptr<TTraceCopy> copy_;  // while there is a copy
   QTimer refreshTimer_;
   TDispatchClock dispatchClock_;
   ITraceSink* previousSink_ = nullptr;
