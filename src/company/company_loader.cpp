@@ -71,10 +71,7 @@ std::unique_ptr<TCompanyPrefetch> StartPrefetch(const TGlobals& globals, const s
   const unsigned workers = ReadAheadWorkers();
   if (workers == 0) return nullptr;
   constexpr std::size_t kMaxPlanned = 100000;
-  std::vector<int32_t> dates;
-  for (int32_t date = globals.PeriodFrom; date <= globals.PeriodTo && dates.size() < kMaxPlanned;
-       NextWeekday(date, globals.PeriodTo))
-    dates.push_back(date);
+  std::vector<int32_t> dates = WeekdayPlan(globals.PeriodFrom, globals.PeriodTo, kMaxPlanned);
   if (dates.size() < 2) return nullptr;
   // The directory we are in now is DataDir: the workers read it by its path.
   return std::make_unique<TCompanyPrefetch>(CurrentDir(), std::move(index), globals.DataExt, code,
