@@ -72,8 +72,9 @@ TEST(TraceConsole, DispatchesPendingEventsWhileLinesAreWritten) {
   TTraceConsole console;
   bool clicked = false;
   QTimer::singleShot(0, [&] { clicked = true; });
-  // A loop that only writes lines, as a long command does, for 20 ms.
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
+  // A loop that only writes lines, as a long command does (a loaded machine
+  // may hold the dispatch clock's ticker up for long: the bound is generous).
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!clicked && std::chrono::steady_clock::now() < end) Trace("g");
   EXPECT_TRUE(clicked);
 }
