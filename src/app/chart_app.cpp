@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
-#include <QScreen>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -19,11 +18,13 @@
 
 #include "app/chart_window.h"
 #include "app/command_line.h"
+#include "app/session_keeper.h"
 #include "app/shutdown_request.h"
 #include "platform/dir_services.h"
 #include "platform/trace_console.h"
 #include "platform/trace_copy.h"
 #include "store/globals.h"
+#include "store/session_file.h"
 #include "store/settings.h"
 
 namespace {
@@ -168,9 +169,10 @@ int RunQuorvel(int argc, char** argv, const std::function<void()>& onStart) {
   console.CopyTo(traceFd, traceName);
   Trace("QV 1.0");
 
-  // Every copy of the program reads the settings file.
+  // Every copy of the program reads the settings file, then the session.
   TGlobals globals;
   ReadSettings(globals);
+  const TSessionRead session = ReadSession(PathIn(CurrentDir(), kSessionFileName));
 
   {
     TChartWindow window(globals);
@@ -180,13 +182,15 @@ int RunQuorvel(int argc, char** argv, const std::function<void()>& onStart) {
       window.close();
     });
     window.SetTraceConsole(&console);
+    TSessionKeeper keeper(window, session, !line.NoRestore);
     if (dataDir) window.RunCommand([&] { window.SetDataDir(*dataDir); });
     window.SetupWindow();
     if (!shutdown.Requested()) {
-      // Without a window manager nobody maximises the window: give it the
-      // screen's available area first.
-      if (QScreen* screen = window.screen()) window.setGeometry(screen->availableGeometry());
-      window.showMaximized();
+      keeper.ShowWindow();
+      // From the event loop: the restored chart's load dialog and market
+      // window come over the window already shown.
+      QMetaObject::invokeMethod(
+          &keeper, [&keeper] { keeper.RestoreLastChart(); }, Qt::QueuedConnection);
       QApplication::exec();
     }
   }

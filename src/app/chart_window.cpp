@@ -16,6 +16,7 @@
 #include <exception>
 #include <new>
 
+#include "app/session_keeper.h"
 #include "company/load_dialog.h"
 #include "company/names_list.h"
 #include "market/market_window.h"
@@ -149,23 +150,36 @@ QString DraggedDirectory(const QMimeData* data) {
   return info.isDir() ? info.absoluteFilePath() : QString();
 }
 
+// The data directory is only read: a drop is taken as a copy (or a link),
+// never as a move, which a file manager may finish by deleting the folder.
+bool TakeAsCopyOrLink(QDropEvent* event) {
+  if (event->possibleActions() & Qt::CopyAction) {
+    event->setDropAction(Qt::CopyAction);
+  } else if (event->possibleActions() & Qt::LinkAction) {
+    event->setDropAction(Qt::LinkAction);
+  } else {
+    return false;
+  }
+  event->accept();
+  return true;
+}
+
 }  // namespace
 
 void TChartWindow::dragEnterEvent(QDragEnterEvent* event) {
   // Not while a command reads the data directory.
   if (MarketBusy || NewBusy) return;
-  if (!DraggedDirectory(event->mimeData()).isEmpty()) event->acceptProposedAction();
+  if (!DraggedDirectory(event->mimeData()).isEmpty()) TakeAsCopyOrLink(event);
 }
 
 void TChartWindow::dropEvent(QDropEvent* event) {
   const QString dir = DraggedDirectory(event->mimeData());
-  if (dir.isEmpty()) return;
-  event->acceptProposedAction();
+  if (dir.isEmpty() || !TakeAsCopyOrLink(event)) return;
   // Not inside the drop's own handling: the message boxes it may show run
   // their own event loops.
   const std::string path = QFile::encodeName(dir).toStdString();
   QMetaObject::invokeMethod(
-      this, [this, path] { RunCommand([this, &path] { SetDataDir(path); }); },
+      this, [this, path] { RunCommand([this, &path] { DropDataDir(path); }); },
       Qt::QueuedConnection);
 }
 
@@ -230,6 +244,8 @@ QRect TChartWindow::WindowRect() const {
 
 void TChartWindow::InvalidateCharts() {
   if (client_) client_->update();
+  // Whatever changes the charts may change what the title names.
+  if (Session) Session->UpdateTitle();
 }
 
 QAction* TChartWindow::CommandAction(int command) const {
@@ -262,4 +278,10 @@ void TChartWindow::closeEvent(QCloseEvent* event) {
   ChangeDir(here);
   if (written) settingsWrittenAtClose_ = SettingsText(globals_);
   if (!written && !QuietClose) ShowSettingsNotWritten();
+  if (Session && !Session->Write() && written && !QuietClose)
+    ShowFileNameMessage(this,
+                        PathIn(globals_.StartDir, kSessionFileName) +
+                            "\nThe window, the last chart and the recent lists could not be "
+                            "saved to this file; the next start opens as the last saved one did.",
+                        "Session Not Saved");
 }

@@ -49,6 +49,7 @@ class QPainter;
 class QScrollBar;
 class TMarketWindow;
 class TMouseWindow;
+class TSessionKeeper;
 class TChartWindow;
 
 // The client area of the main window. It keeps the last drawing of the
@@ -117,6 +118,9 @@ class TChartWindow : public QMainWindow {
   void CmHelp();       // chart_window_dialogs.cpp
   void CmAbout();      // chart_window_dialogs.cpp
   void CmQuit();
+  // What OK in New's dialog with this code does (a recent company, the
+  // chart reopened at start); chart_window_new.cpp.
+  void ChartCompany(const std::string& code);
 
   // The trace console that the checkable Trace Console command shows and hides.
   void SetTraceConsole(QWidget* console);
@@ -124,6 +128,10 @@ class TChartWindow : public QMainWindow {
   // Sets the data directory as OK in Setup > Data Files would (a dropped
   // directory, the command line); on failure says so and keeps the old one.
   bool SetDataDir(const std::string& dir);  // chart_window_dialogs.cpp
+  // A dropped directory: set as SetDataDir does when it holds day files;
+  // one without any (dropped by mistake, most likely) is refused with a
+  // message and the old data directory kept.
+  bool DropDataDir(const std::string& dir);  // chart_window_dialogs.cpp
 
   // Painting and the mouse (chart_window_view.cpp).
   void CreateReadout();
@@ -211,6 +219,10 @@ class TChartWindow : public QMainWindow {
   // The program is asked to end (a signal, the session's end): the close
   // shows no message box.
   bool QuietClose = false;
+  // What the program remembers between runs (app/session_keeper), when kept.
+  TSessionKeeper* Session = nullptr;
+  // A line put above the empty chart's hint.
+  std::string HintNote;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -229,10 +241,15 @@ class TChartWindow : public QMainWindow {
     std::string CodeText;
   };
   void RestoreCompany(const TShownCompany& shown);
-  // The data directory and names list, to see what a setup changed.
+  // New with the code the dialog gives, or with *code.
+  void NewChart(const std::string* code);
+  // The data and the period, to see what a setup changed.
   struct TDataChoice {
     std::string DataDir;
+    std::string DataExt;
     std::string NamesFile;
+    int32_t PeriodFrom = 0;
+    int32_t PeriodTo = 0;
   };
   TDataChoice DataChoice() const;
   // After an accepted setup: the names list read again if it or the data
@@ -246,7 +263,16 @@ class TChartWindow : public QMainWindow {
   void CreateClientArea();
   // Clears the strip's company texts: the series they came from is gone.
   void ClearCompanyReadout();
+  // The strip and the crosshair for the day now under the pointer (after a
+  // new chart or market), or the strip cleared when the pointer is not over
+  // the charts.
+  void RefillReadout();
+  // Every text of the strip back to how it started.
+  void ClearReadout();
 
+  // The market series on screen was built from other data or another period
+  // than the next New loads from: that New builds it again.
+  bool marketStale_ = false;
   // The company line's scale of the last drawing, for the pointer's price.
   TPriceScale priceScale_;
   // The pointer over the client area (pointerIn_), and the crosshair as

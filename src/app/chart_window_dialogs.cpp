@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "app/chart_window.h"
+#include "app/session_keeper.h"
 #include "company/names_list.h"
 #include "dialogs/help_dialog.h"
 #include "dialogs/help_text.h"
@@ -13,6 +14,7 @@
 #include "dialogs/setup_rules.h"
 #include "platform/dialog.h"
 #include "platform/dir_services.h"
+#include "store/data_dir.h"
 
 namespace {
 
@@ -44,6 +46,8 @@ void TChartWindow::CmPeriod() {
   // Market is run again.
   MarketShown = false;
   CompanyShown = false;
+  // Nothing is charted: the strip's day was one of the old period.
+  ClearReadout();
   InvalidateCharts();
   ShowDataWarning();
 }
@@ -73,8 +77,27 @@ bool TChartWindow::SetDataDir(const std::string& dir) {
   return true;
 }
 
+bool TChartWindow::DropDataDir(const std::string& dir) {
+  TGlobals probe;
+  probe.DataDir = dir;
+  probe.DataExt = globals_.DataExt.empty() ? std::string("txt") : globals_.DataExt;
+  ScanDataDir(probe);
+  const bool entered = probe.NewestDate != 0 || TCurrentDirGuard(dir).Result() == kDirOk;
+  if (entered && probe.NewestDate == 0) {
+    ShowFileNameMessage(this,
+                        FilesNotFoundText(dir, probe.DataExt) + "\nThe data directory stays " +
+                            (globals_.DataDir.empty() ? CurrentDir() : globals_.DataDir) + ".",
+                        kFilesNotFoundCaption);
+    return false;
+  }
+  // A directory that cannot be entered is said by SetDataDir, as for the
+  // command line's.
+  return SetDataDir(dir);
+}
+
 TChartWindow::TDataChoice TChartWindow::DataChoice() const {
-  return {globals_.DataDir, globals_.NamesFile};
+  return {globals_.DataDir, globals_.DataExt, globals_.NamesFile, globals_.PeriodFrom,
+          globals_.PeriodTo};
 }
 
 void TChartWindow::DataChanged(const TDataChoice& before) {
@@ -82,6 +105,16 @@ void TChartWindow::DataChanged(const TDataChoice& before) {
   if (before.DataDir != globals_.DataDir || before.NamesFile != globals_.NamesFile) {
     globals_.CodeList.RemoveAll();
     if (!globals_.NamesFile.empty()) LoadNamesList(globals_);
+  }
+  // The charts stay on screen as they are; the next New charts the market
+  // of the new data with its company.
+  if (before.DataDir != globals_.DataDir || before.DataExt != globals_.DataExt ||
+      before.PeriodFrom != globals_.PeriodFrom || before.PeriodTo != globals_.PeriodTo)
+    marketStale_ = true;
+  // Kept with the settings file, which an accepted setup has just written.
+  if (Session) {
+    Session->DataDirUsed(globals_.DataDir);
+    Session->Write();
   }
   ShowDataWarning();
 }

@@ -1,12 +1,14 @@
 // The New command: pick a company, load its series with a progress dialog,
 // then start the Market command when no market series is shown or running.
 #include "app/chart_window.h"
+#include "app/session_keeper.h"
 #include "chart/mouse_window.h"
 #include "chart/zoom.h"
 #include "company/code_dialog.h"
 #include "company/company_loader.h"
 #include "company/load_dialog.h"
 #include "dialogs/setup_rules.h"
+#include "platform/text_util.h"
 #include "platform/trace.h"
 
 namespace {
@@ -26,6 +28,14 @@ class TBusyGuard {
 }  // namespace
 
 void TChartWindow::CmNew() {
+  NewChart(nullptr);
+}
+
+void TChartWindow::ChartCompany(const std::string& code) {
+  NewChart(&code);
+}
+
+void TChartWindow::NewChart(const std::string* code) {
   // Trace lines dispatch events, so a second New can arrive while the
   // selection dialog is open or a load runs; two loads would fill one series.
   if (NewBusy) return;
@@ -42,8 +52,10 @@ void TChartWindow::CmNew() {
     if (g.NewestDate == 0) {
       ShowFileNameMessage(this, FilesNotFoundText(g.DataDir, g.DataExt), kFilesNotFoundCaption);
     } else {
-      int result = 0;
-      {
+      int result = kIdOk;
+      if (code) {
+        g.SelectedCode = Cut(*code, TGlobals::kSelectedCodeMax);
+      } else {
         TCodeDialog dialog(this, g);
         result = dialog.Execute();
       }
@@ -74,11 +86,14 @@ void TChartWindow::CmNew() {
           DayWidth = DayWidthForDays(days, DayWidth, static_cast<int16_t>(Client()->width()));
           FitNewChart(DayWidth, Scroller, static_cast<int16_t>(WindowRect().width()), days);
           CompanyShown = true;
+          // The market of other data is not shown over this company's.
+          if (marketStale_ && !MarketBusy) MarketShown = false;
           if (Readout) {
             Readout->CodeText = g.SelectedCode;
             Readout->update();
           }
-          UpdateReadout(0);
+          RefillReadout();
+          if (Session) Session->CompanyCharted(g.SelectedCode);
           startMarket = !MarketShown && !MarketBusy;
         } else {
           g.CompanySeries.RemoveAll();

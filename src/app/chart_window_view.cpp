@@ -104,6 +104,7 @@ void TChartWindow::Paint(QPainter& painter) {
       WindowRect().height(),
       Client()->height(),
       Globals().NewestDate,  // the empty chart's hint
+      static_cast<int64_t>(std::hash<std::string>()(HintNote)),
       static_cast<int64_t>(std::hash<std::string>()(Globals().DataDir))};
   painter.drawImage(0, 0, Client()->Drawing(key));
   PaintCrosshair(painter);
@@ -123,6 +124,7 @@ TChartScene TChartWindow::Scene() const {
   scene.Labels = ShowLabels;
   scene.NoDayFiles = Globals().NewestDate == 0;
   scene.DataDir = Globals().DataDir;
+  scene.HintNote = HintNote;
   scene.ClientHeight = Client() ? Client()->height() : 0;
   return scene;
 }
@@ -299,6 +301,22 @@ void TChartWindow::UpdateReadout(int) {
   SetStaticText(Readout->DateStatic, readout.Date);
 }
 
+void TChartWindow::RefillReadout() {
+  if (!pointerIn_) return ClearReadout();
+  MouseDay = DayUnderPointer(pointerX_, DayWidth, Scroller.XPos);
+  UpdateReadout(pointerX_);
+  MoveCrosshair(pointerX_, pointerY_);
+}
+
+void TChartWindow::ClearReadout() {
+  ClearCompanyReadout();
+  ReadoutDate = 0;
+  if (!Readout) return;
+  Readout->MarketStatic->setText("");
+  Readout->DayStatic->setText("");
+  Readout->DateStatic->setText("Date:");
+}
+
 void TChartWindow::ClearCompanyReadout() {
   if (!Readout) return;
   const TReadout cleared = ClearedCompanyReadout();
@@ -315,6 +333,8 @@ void TChartWindow::ZoomIn(int16_t x) {
   ZoomInAt(DayWidth, Scroller, ToWindowRect(WindowRect()).Width(), x, dayCount);
   InvalidateCharts();
   ZoomBusy = false;
+  // Another day is under the pointer now.
+  FollowPointer();
 }
 
 void TChartWindow::ButtonUp() {}
@@ -326,9 +346,12 @@ void TChartWindow::ZoomOut() {
   ZoomOutOf(DayWidth, Scroller, ToWindowRect(WindowRect()).Width(), dayCount);
   InvalidateCharts();
   ZoomBusy = false;
+  FollowPointer();
 }
 
 void TChartWindow::TrackMouse(int16_t x) {
+  pointerIn_ = true;
+  pointerX_ = x;
   const int32_t day = DayUnderPointer(x, DayWidth, Scroller.XPos);
   if (day == MouseDay) return;
   MouseDay = day;

@@ -49,10 +49,13 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
       "DIR");
   const QCommandLineOption trace(
       "trace", "Copies every trace line to FILE, or to standard output when FILE is -.", "FILE");
+  const QCommandLineOption noRestore(
+      "no-restore", "Starts with an empty chart this time instead of reopening the last one.");
   parser.addOption(help);
   parser.addOption(version);
   parser.addOption(workdir);
   parser.addOption(trace);
+  parser.addOption(noRestore);
   parser.addPositionalArgument("DATA_DIR",
                                "Sets the data directory, as Setup > Data Files does, and keeps it.",
                                "[DATA_DIR]");
@@ -100,6 +103,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
   }
   line.WorkDir = Local8(parser.value(workdir));
   line.TraceFile = Local8(parser.value(trace));
+  line.NoRestore = parser.isSet(noRestore);
   line.PlatformGiven = parser.isSet("platform");
   return line;
 }

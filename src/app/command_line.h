@@ -1,5 +1,5 @@
 // The command line:
-//   quorvel [--workdir DIR] [--trace FILE|-] [DATA_DIR]
+//   quorvel [--workdir DIR] [--trace FILE|-] [--no-restore] [DATA_DIR]
 //   quorvel --help | --version
 // Read before the application object exists, so that --help, --version
 // and a mistyped option work without a display. Qt's own options
@@ -27,6 +27,8 @@ struct TCommandLine {
   // Where every trace line is copied: a file name, or "-" for standard
   // output. Empty: no copy.
   std::string TraceFile;
+  // --no-restore: the last chart is not reopened this time.
+  bool NoRestore = false;
   // -platform was given: Qt is told where to show its windows.
   bool PlatformGiven = false;
 };

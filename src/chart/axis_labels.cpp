@@ -91,7 +91,7 @@ int64_t Period(int32_t date, TDateStep step) {
 }
 
 struct TDateMark {
-  int32_t X = 0;  // client x of the day's cell
+  int32_t X = 0;  // client x of the day's vertex, where the crosshair marks it
   int32_t Date = 0;
 };
 
@@ -115,7 +115,7 @@ void ForEachMark(const TChartFrame& frame, const TChartView& view, const TSeries
     if (date == 0) continue;
     const int64_t period = Period(date, step);
     if (previous != -1 && period != previous &&
-        !mark(TDateMark{d * view.DayWidth - view.OriginX(), date}))
+        !mark(TDateMark{static_cast<int32_t>(DayVertexX(d, view)), date}))
       return;
     previous = period;
   }

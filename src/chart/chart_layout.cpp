@@ -48,6 +48,10 @@ namespace {
 void PlotFigure(ICanvas& canvas, TPlotLine& line, const Real48& figure, const Real48& min,
                 Real48& scale) {
   if (scale.IsZero()) scale = 1.0L;
+  // Until the first figure there is no height to carry on from: a day
+  // without one (a holiday, a period starting before the company's first
+  // day) is a gap, never a point on the baseline.
+  if (figure.IsZero() && line.First) return;
   if (!figure.IsZero()) line.Y = RoundToInt32((figure - min) / scale);
   if (line.Y < 0) line.Y = 0;
   const int16_t y = Low16(line.Baseline - line.Y);

@@ -32,6 +32,17 @@ inline int16_t Low16(int64_t value) {
   return static_cast<int16_t>(value);
 }
 
+// The one rule of where a day is on screen, for the pointer, the strip, the
+// crosshair and the date labels alike: client x lies in the cell of the day
+// DayUnderPointer gives (as a 16-bit value), and that day stands at its
+// vertex, the right end of its cell, where its figure is plotted.
+inline int32_t DayUnderPointer(int16_t x, int16_t dayWidth, int32_t position) {
+  return static_cast<int16_t>(static_cast<int16_t>(x / dayWidth) + position);
+}
+inline int64_t DayVertexX(int32_t day, const TChartView& view) {
+  return (static_cast<int64_t>(day) + 1) * view.DayWidth - view.OriginX();
+}
+
 // Baselines (client y of a line's zero height) and the readout strip's place.
 inline int16_t CompanyBaseline(const TChartFrame& frame) {
   return Low16(2 * frame.Band - 5);
@@ -72,7 +83,8 @@ struct TPlotLine {
 };
 
 // The per-day step: the vertex at the right end of the day's cell; a zero
-// figure moves there at the previous height without drawing. A zero scale
+// figure moves there at the previous height without drawing, and before the
+// line's first figure draws nothing at all. A zero scale
 // is replaced by 1 in the frame.
 void PlotValuePoint(ICanvas& canvas, TChartFrame& frame, TPlotLine& line, const TDayPoint& point);
 void PlotVolumePoint(ICanvas& canvas, TChartFrame& frame, TPlotLine& line, const TDayPoint& point);

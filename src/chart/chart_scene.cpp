@@ -21,7 +21,8 @@ TValueAxis Axis(int16_t baseline, const Real48& min, const Real48& scale, long d
 }
 
 void DrawHint(ICanvas& canvas, const TChartFrame& frame, const TChartScene& scene) {
-  const std::vector<std::string> lines = StartHint(scene.NoDayFiles, scene.DataDir);
+  std::vector<std::string> lines = StartHint(scene.NoDayFiles, scene.DataDir);
+  if (!scene.HintNote.empty()) lines.insert(lines.begin(), scene.HintNote);
   const int32_t height = canvas.TextHeight() + 4;
   int32_t y = frame.Band - height * static_cast<int32_t>(lines.size()) / 2;
   canvas.SetTextColor({64, 64, 64});

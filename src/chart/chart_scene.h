@@ -26,6 +26,8 @@ struct TChartScene {
   // No day file was found: the hint names the data directory.
   bool NoDayFiles = false;
   std::string DataDir;
+  // A line of the program's own above the hint (empty: none).
+  std::string HintNote;
   // The drawing's height: the date labels stay inside it.
   int32_t ClientHeight = 0;
 };

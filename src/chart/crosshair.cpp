@@ -8,8 +8,7 @@ constexpr int32_t kMargin = 3;  // text to the right edge
 TCrosshair CrosshairAt(const TChartFrame& frame, const TChartView& view, const TPriceScale& price,
                        int32_t day, int16_t y, int16_t height) {
   TCrosshair c;
-  // The day's vertex stands at the right end of its cell.
-  const int64_t x = (static_cast<int64_t>(day) + 1) * view.DayWidth - view.OriginX();
+  const int64_t x = DayVertexX(day, view);
   if (x < 0 || x > frame.Width() || y < 0 || y >= height) return c;
   c.Shown = true;
   c.X = Low16(x);

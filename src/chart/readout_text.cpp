@@ -55,15 +55,22 @@ TReadout ComposeReadout(int32_t mouseDay, bool marketShown, const TCollection<TD
   }
   if (mouseDay >= 0 && mouseDay <= company.Count() - 1) {
     const TDayPoint& p = company.At(mouseDay);
-    readout.Open = DollarText(p.R1);
-    readout.Close = DollarText(p.R2);
-    constexpr int32_t kChangeLookBack = 10;  // weekdays
-    long double previous = 0;
-    for (int32_t d = mouseDay - 1; d >= 0 && d >= mouseDay - kChangeLookBack && previous == 0; --d)
-      previous = company.At(d).R2;
-    readout.Change = ChangeText(p.R2, previous);
-    readout.Volume = VolumeText(p.R3);
     readout.ReadoutDate = RoundToInt32(p.R4);
+    // A weekday without the company's line (a holiday) has no prices: blank
+    // fields, not a price of zero.
+    if (p.R1.IsZero() && p.R2.IsZero()) {
+      readout.Open = readout.Close = readout.Change = readout.Volume = "";
+    } else {
+      readout.Open = DollarText(p.R1);
+      readout.Close = DollarText(p.R2);
+      constexpr int32_t kChangeLookBack = 10;  // weekdays
+      long double previous = 0;
+      for (int32_t d = mouseDay - 1; d >= 0 && d >= mouseDay - kChangeLookBack && previous == 0;
+           --d)
+        previous = company.At(d).R2;
+      readout.Change = ChangeText(p.R2, previous);
+      readout.Volume = VolumeText(p.R3);
+    }
   }
   if (readout.ReadoutDate == 0) return readout;
   std::string monthName, weekdayName;

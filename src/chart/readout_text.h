@@ -36,7 +36,8 @@ struct TReadout {
 // The texts for day `mouseDay`: the market part only while the market series
 // is shown, the company part whenever the company series has the day; the
 // date from the company point, else the market point. Days outside a series
-// (also negative ones) leave its texts alone.
+// (also negative ones) leave its texts alone; a company day without its line
+// (no open and no close) empties the company's fields.
 TReadout ComposeReadout(int32_t mouseDay, bool marketShown, const TCollection<TDayPoint>& market,
                         const TCollection<TDayPoint>& company);
 

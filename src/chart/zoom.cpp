@@ -33,6 +33,7 @@ void ZoomInAt(int16_t& dayWidth, TScroller& scroller, int16_t width, int16_t x, 
 
 bool ZoomOutOf(int16_t& dayWidth, TScroller& scroller, int16_t width, int32_t dayCount) {
   if (dayCount == 0) return false;
+  const int16_t before = dayWidth;
   const Real48 across = static_cast<long double>(width) / dayWidth;
   const int32_t fitting = width / dayCount;
   if (dayWidth / 2 > fitting) {
@@ -41,8 +42,11 @@ bool ZoomOutOf(int16_t& dayWidth, TScroller& scroller, int16_t width, int32_t da
     dayWidth = static_cast<int16_t>(fitting - 1);
   }
   if (dayWidth < 1) dayWidth = 1;
+  // At the floor (one pixel a day, more days than pixels) the cells cannot
+  // narrow: moving a window back would only jump away from the days in view.
+  const bool atFloor = dayWidth == before;
   SetZoomedScroller(scroller, dayWidth, dayCount, width);
-  scroller.ScrollBy(1 - static_cast<int64_t>(RoundToInt32(across)));
+  if (!atFloor) scroller.ScrollBy(1 - static_cast<int64_t>(RoundToInt32(across)));
   return true;
 }
 

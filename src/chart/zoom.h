@@ -31,15 +31,11 @@ void ZoomInAt(int16_t& dayWidth, TScroller& scroller, int16_t width, int16_t x, 
 
 // Zoom out: DayWidth halves while the half is still wider than the width at
 // which all days fit, else becomes that width less one (at least 1); the
-// view moves left by one window of the old cells, less one. Does nothing
+// view moves left by one window of the old cells, less one; at the floor,
+// where DayWidth stays as it was, the view stays where it is. Does nothing
 // (false) when there are no days.
 bool ZoomOutOf(int16_t& dayWidth, TScroller& scroller, int16_t width, int32_t dayCount);
 
 // A new chart of dayCount days at dayWidth: the scroller at that width over
 // ScrollRange, at position 0 when every day fits, else on the newest days.
 void FitNewChart(int16_t dayWidth, TScroller& scroller, int16_t width, int32_t dayCount);
-
-// The day whose cell is under client x, as a 16-bit value.
-inline int32_t DayUnderPointer(int16_t x, int16_t dayWidth, int32_t position) {
-  return static_cast<int16_t>(static_cast<int16_t>(x / dayWidth) + position);
-}

@@ -157,6 +157,7 @@ class TRecordedTurns {
     recording_.Figures.clear();
     recording_.TextLength = 0;
     recording_.CodeWithLineFeed = false;
+    recording_.ReadFailed = false;
     recording_.Sums = {};
   }
 
@@ -229,18 +230,20 @@ class TDayScan {
   TDayScan(IDayText& text, int32_t date, TTurns& turns, bool byRules = false)
       : cursor_(text), day_(date), turns_(turns), byRules_(byRules) {}
 
-  // The whole text, or up to the line before which the turns stopped.
-  void Run() {
+  // The whole text, or up to the line before which the turns stopped; true
+  // when they stopped.
+  bool Run() {
     for (;;) {
       const std::size_t ahead =
           byRules_ ? 0 : ReadAhead(cursor_.Next(), cursor_.End(), day_, ahead_.data());
       const std::size_t taken = turns_.TakeAhead(ahead_.data(), ahead);
       if (taken > 0) cursor_.Advance(ahead_[taken - 1].After);
-      if (taken < ahead) break;
+      if (taken < ahead) return true;
       if (ahead == kAhead) continue;
       // A line for the character rules, or the last ones of a block.
-      if (cursor_.AtEnd() || !turns_.Running()) break;
-      if (ReadByRules() == TLineRead::kTextEnded) break;
+      if (cursor_.AtEnd()) return false;
+      if (!turns_.Running()) return true;
+      if (ReadByRules() == TLineRead::kTextEnded) return false;
     }
   }
 
@@ -271,49 +274,54 @@ class TDayScan {
   std::array<TAheadLine, kAhead> ahead_;
 };
 
-// The steps after the lines: the count trace line, the figures of a day
-// with enough companies, "Done!".
+// The steps after the lines: the count trace line, the figures of a whole
+// day with enough companies, "Done!".
 // countLine, when given, is CountText of the count.
-void FinishDay(const TDaySums& sums, TDayPoint& point, int16_t& result,
-               const std::string* countLine = nullptr) {
+TDayEnd FinishDay(TDayEnd end, const TDaySums& sums, TDayPoint& point, int16_t& result,
+                  const std::string* countLine = nullptr) {
   const int32_t count = sums.Counted;
   Trace(countLine ? *countLine : CountText(count));
   result = 1;
-  if (count >= kCountedMin) {
+  if (end == TDayEnd::kWhole && count >= kCountedMin) {
     result = 0;
     point.R2 = sums.Changes / count;
     point.R3 = sums.Volumes / count;
   }
   Trace("Done!");
+  return end;
 }
 
-void AverageDayWith(IDayText& text, int32_t date, TDayPoint& point, int16_t& result,
-                    const IMarketProgress& progress, bool byRules) {
+TDayEnd AverageDayWith(IDayText& text, int32_t date, TDayPoint& point, int16_t& result,
+                       const IMarketProgress& progress, bool byRules) {
   result = 0;
   TLiveTurns turns(date, progress);
+  bool stopped = false;
   {
     TDayScan<TLiveTurns> scan(text, date, turns, byRules);
-    scan.Run();
+    stopped = scan.Run();
   }
-  FinishDay(turns.Sums(), point, result);
+  const TDayEnd end = stopped              ? TDayEnd::kStopped
+                      : text.Result() != 0 ? TDayEnd::kReadFailed
+                                           : TDayEnd::kWhole;
+  return FinishDay(end, turns.Sums(), point, result);
 }
 
 }  // namespace
 
-void AverageDay(IDayText& text, int32_t date, TDayPoint& point, int16_t& result,
-                const IMarketProgress& progress) {
-  AverageDayWith(text, date, point, result, progress, false);
+TDayEnd AverageDay(IDayText& text, int32_t date, TDayPoint& point, int16_t& result,
+                   const IMarketProgress& progress) {
+  return AverageDayWith(text, date, point, result, progress, false);
 }
 
-void AverageDayByRules(IDayText& text, int32_t date, TDayPoint& point, int16_t& result,
-                       const IMarketProgress& progress) {
-  AverageDayWith(text, date, point, result, progress, true);
+TDayEnd AverageDayByRules(IDayText& text, int32_t date, TDayPoint& point, int16_t& result,
+                          const IMarketProgress& progress) {
+  return AverageDayWith(text, date, point, result, progress, true);
 }
 
-void AverageDay(TTextFile& file, int32_t date, TDayPoint& point, int16_t& result,
-                const IMarketProgress& progress) {
+TDayEnd AverageDay(TTextFile& file, int32_t date, TDayPoint& point, int16_t& result,
+                   const IMarketProgress& progress) {
   TFileText text(file);
-  AverageDay(text, date, point, result, progress);
+  return AverageDay(text, date, point, result, progress);
 }
 
 bool RecordDay(IDayText& text, int32_t date, TDayRecording& recording,
@@ -323,6 +331,7 @@ bool RecordDay(IDayText& text, int32_t date, TDayRecording& recording,
     TDayScan<TRecordedTurns> scan(text, date, turns);
     scan.Run();
   }
+  recording.ReadFailed = text.Result() != 0;
   return turns.Finish();
 }
 
@@ -332,8 +341,8 @@ bool RecordDay(TTextFile& file, int32_t date, TDayRecording& recording,
   return RecordDay(text, date, recording, cancelled, maxTurns);
 }
 
-void AverageRecordedDay(const TDayRecording& recording, int32_t date, TDayPoint& point,
-                        int16_t& result, const IMarketProgress& progress) {
+TDayEnd AverageRecordedDay(const TDayRecording& recording, int32_t date, TDayPoint& point,
+                           int16_t& result, const IMarketProgress& progress) {
   result = 0;
   // Each test is one line's; the first that fails ends the lines there.
   // Where Running only reads a flag, the tests read it: nothing between
@@ -367,15 +376,16 @@ void AverageRecordedDay(const TDayRecording& recording, int32_t date, TDayPoint&
       ++taken;
     }
   }
-  if (taken == turns.size()) {
-    tests(recording.TrailingTests);
-    FinishDay(recording.Sums, point, result, &recording.CountLine);
-  } else {
-    // Stopped in the middle: the sums of the lines taken.
-    TDaySums sums;
-    AddLines(sums, recording.Figures.data(), taken);
-    FinishDay(sums, point, result);
+  if (taken == turns.size() && tests(recording.TrailingTests)) {
+    const TDayEnd end = recording.ReadFailed ? TDayEnd::kReadFailed : TDayEnd::kWhole;
+    return FinishDay(end, recording.Sums, point, result, &recording.CountLine);
   }
+  if (taken == turns.size())
+    return FinishDay(TDayEnd::kStopped, recording.Sums, point, result, &recording.CountLine);
+  // Stopped in the middle: the count of the lines taken.
+  TDaySums sums;
+  AddLines(sums, recording.Figures.data(), taken);
+  return FinishDay(TDayEnd::kStopped, sums, point, result);
 }
 
 void TDayRecording::Reserve(std::size_t turns) {

@@ -13,6 +13,10 @@
 //    more than 1 MiB ends the text there: it is not counted, and the lines
 //    before it are; no real day file has such a line, and so an endless or
 //    enormous one never holds the scan between two Running tests;
+//  - the figures stand only for a whole day: a scan that Stop ends before
+//    the end of the text, or that a failed read ends, stores none (its
+//    count and "Done!" trace lines are still written), so that no partial
+//    day is ever taken for a whole one;
 //  - the day file's read position afterwards is just past the last line
 //    scanned when the text reader lends its buffer (Buffered/Consume), and
 //    otherwise up to one block further on; the caller only closes the file.
@@ -32,19 +36,26 @@
 class TDayPoint;
 class TTextFile;
 
+// How a day's scan ended.
+enum class TDayEnd {
+  kWhole,       // at the end of the text
+  kStopped,     // progress stopped running before the end of the text
+  kReadFailed,  // a read failed: the lines after it are unknown
+};
+
 // Scans the open day file of date from its current position. result: 0 when
-// the figures were stored into point, 1 when not (300 companies or fewer).
-// Stops before the next line once progress is no longer running. Trace
-// lines: "<date>  <code>" for every line with non-zero open, close and
-// volume; the count (CountText); "Done!".
-void AverageDay(TTextFile& file, int32_t date, TDayPoint& point, int16_t& result,
-                const IMarketProgress& progress);
-void AverageDay(IDayText& text, int32_t date, TDayPoint& point, int16_t& result,
-                const IMarketProgress& progress);
+// the figures were stored into point, 1 when not (300 companies or fewer, or
+// a day that did not end whole). Stops before the next line once progress
+// is no longer running. Trace lines: "<date>  <code>" for every line with
+// non-zero open, close and volume; the count (CountText); "Done!".
+TDayEnd AverageDay(TTextFile& file, int32_t date, TDayPoint& point, int16_t& result,
+                   const IMarketProgress& progress);
+TDayEnd AverageDay(IDayText& text, int32_t date, TDayPoint& point, int16_t& result,
+                   const IMarketProgress& progress);
 // The same, every line read by the character rules: the reference for the
 // fast paths, which read ordinary lines ahead with vector instructions.
-void AverageDayByRules(IDayText& text, int32_t date, TDayPoint& point, int16_t& result,
-                       const IMarketProgress& progress);
+TDayEnd AverageDayByRules(IDayText& text, int32_t date, TDayPoint& point, int16_t& result,
+                          const IMarketProgress& progress);
 
 // A day's scan done ahead of its turn, possibly on another thread: the lines
 // that write a trace line, each with the number of lines begun since the
@@ -82,6 +93,7 @@ struct TDayRecording {
   // A code may hold a line feed (only a comma ends it); the lines cannot
   // then be told apart by their ends.
   bool CodeWithLineFeed = false;
+  bool ReadFailed = false;     // the text ended at a failed read
   uint32_t TrailingTests = 0;  // lines begun after the last turn
   TDaySums Sums;               // over every turn
   std::string CountLine;       // the count trace line of Sums
@@ -98,9 +110,9 @@ bool RecordDay(TTextFile& file, int32_t date, TDayRecording& recording,
                const std::atomic<bool>& cancelled, std::size_t maxTurns);
 
 // Takes the turns of a recorded day: the same Running tests, trace lines,
-// figures and result as AverageDay over the same text.
-void AverageRecordedDay(const TDayRecording& recording, int32_t date, TDayPoint& point,
-                        int16_t& result, const IMarketProgress& progress);
+// figures, result and end as AverageDay over the same text.
+TDayEnd AverageRecordedDay(const TDayRecording& recording, int32_t date, TDayPoint& point,
+                           int16_t& result, const IMarketProgress& progress);
 
 // A count as the trace shows it: 23 characters, a blank, one digit, a point,
 // 14 digits, E, the exponent's sign and four digits (" 3.45000000000000E+0002").

@@ -1,7 +1,5 @@
 #include "market/market_update.h"
 
-#include <unistd.h>
-
 #include "market/day_prefetch.h"
 #include "platform/dir_services.h"
 #include "platform/object_stream.h"
@@ -54,7 +52,9 @@ void TMarketUpdate::Run() {
   int32_t date = globals_.PeriodFrom;
   while (date <= globals_.PeriodTo && progress_->Running()) {
     Trace("g");
-    if (!FindCachedDay(date)) ComputeDay(date);
+    // A day that Stop cut short is left out: its figures would be those
+    // of a part of the day.
+    if (!FindCachedDay(date) && ComputeDay(date) == TDayEnd::kStopped) break;
     current_->R1 = current_->R2;
     fields_.MarketSeries.Insert(current_);
     NextWeekday(date, globals_.PeriodTo);
@@ -62,7 +62,12 @@ void TMarketUpdate::Run() {
   prefetch_.reset();
   if (progress_ != &gNoWindow && progress_->Running()) host_.DestroyMarketWindow();
 
-  WriteCache();
+  if (cacheUnreadable_) {
+    Trace("Averages.QV Not Replaced");
+    cache_->RemoveAll();
+  } else {
+    WriteCache();
+  }
   ChainIndex();
 
   fields_.MarketShown = true;
@@ -80,18 +85,27 @@ void TMarketUpdate::Run() {
 void TMarketUpdate::ReadCache() {
   ChangeDir(startDir_);
   std::string name = kCacheFileName;
-  if (::access(name.c_str(), F_OK) != 0) name = TDirIndex().Resolve(name);
+  if (!FileExists(name)) name = TDirIndex().Resolve(name);
   cachePath_ = PathIn(startDir_, name);
 
   // The file is opened for reading and writing: one that cannot be written
-  // counts as not opened, and every day is then computed.
-  if (::access(cachePath_.c_str(), R_OK | W_OK) == 0) {
+  // counts as not opened, and every day is then computed. One that exists
+  // but cannot be read is kept as it is: what it holds is unknown, and
+  // writing over it could lose every day it caches.
+  cacheUnreadable_ = false;
+  const TFileAccess access = FileAccess(cachePath_);
+  if (access == TFileAccess::kReadWrite) {
     TInStream stream = TInStream::FromFile(cachePath_);
     if (stream.Status() == kStreamOk) {
       cache_ = GetDayPointCollection(stream);
       host_.InvalidateCharts();
+    } else if (stream.Status() == kStreamReadError) {
+      cacheUnreadable_ = true;
     }
+  } else if (access == TFileAccess::kUnreadable) {
+    cacheUnreadable_ = true;
   }
+  if (cacheUnreadable_) Trace("Averages.QV Could Not Be Read");
   if (!cache_) cache_ = std::make_unique<TCollection<TDayPoint>>(200, 20);
 
   firstOfDate_.clear();
@@ -133,7 +147,7 @@ void TMarketUpdate::StartPrefetch() {
       std::make_unique<TDayPrefetch>(path, globals_.DataExt, dataIndex_, std::move(dates), workers);
 }
 
-void TMarketUpdate::ComputeDay(int32_t date) {
+TDayEnd TMarketUpdate::ComputeDay(int32_t date) {
   current_ = std::make_shared<TDayPoint>(0, 0, 0, 0);
   current_->R4 = date;
   const bool entered = EnterDataDir();
@@ -141,24 +155,45 @@ void TMarketUpdate::ComputeDay(int32_t date) {
   if (entered && prefetch_ && prefetch_->Serves(dataIndexPath_, globals_.DataExt))
     ahead = prefetch_->Take(date);
   int16_t result = 0;
+  TDayEnd end = TDayEnd::kWhole;
+  std::string fileName;
   if (ahead && ahead->Complete) {
     const bool opened = ahead->OpenResult == 0;
     if (opened) {
-      progress_->SetStatus(ahead->FileName);
-      AverageRecordedDay(ahead->Recording, date, *current_, result, *progress_);
+      fileName = ahead->FileName;
+      progress_->SetStatus(fileName);
+      end = AverageRecordedDay(ahead->Recording, date, *current_, result, *progress_);
     }
     prefetch_->Recycle(std::move(ahead));
-    if (!opened) return;
+    if (!opened) return end;
   } else {
-    std::string fileName;
     OpenDayFile(date, globals_.DataExt, dayFile_, fileName, result, dataIndex_.get());
-    if (result != 0) return;
+    if (result != 0) return end;
     progress_->SetStatus(fileName);
-    AverageDay(dayFile_, date, *current_, result, *progress_);
+    end = AverageDay(dayFile_, date, *current_, result, *progress_);
     dayFile_.Close();
   }
-  if (!current_->R3.IsZero() && cache_->Insert(current_))
-    firstOfDate_.emplace(date, cache_->Count() - 1);
+  if (end == TDayEnd::kReadFailed) {
+    // As a day without a file: no figures, not cached, tried again next time.
+    Trace("Read Failed " + fileName);
+    unreadDays_.push_back(fileName);
+  }
+  if (end == TDayEnd::kWhole && !current_->R3.IsZero()) CacheDay(date);
+  return end;
+}
+
+void TMarketUpdate::CacheDay(int32_t date) {
+  auto first = firstOfDate_.find(date);
+  if (first == firstOfDate_.end()) {
+    if (cache_->Insert(current_)) firstOfDate_.emplace(date, cache_->Count() - 1);
+    return;
+  }
+  // The date's first point has no volume (else it would have been taken):
+  // the new figures take its place, so that no day is stored twice and the
+  // cache does not grow by a point at every update.
+  TDayPoint figures = *current_;
+  figures.R1 = figures.R2;
+  cache_->At(first->second) = figures;
 }
 
 std::string TMarketUpdate::DataPath() const {

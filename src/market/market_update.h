@@ -23,6 +23,15 @@
 //  - a cache already holding the collection's maximum of points takes no
 //    more: further days are computed but not added;
 //  - when the market window cannot be created the update runs without it;
+//  - only whole days are charted and cached: the day that Stop cuts short
+//    is left out of the series, and a day file that fails to read part-way
+//    gives its day no figures ("Read Failed <file name>" is traced);
+//  - a cache file that exists but cannot be read (a failed read, or no
+//    permission to read it) is never written over: the update computes
+//    every day without it, traces "Averages.QV Could Not Be Read" and, in
+//    place of the write, "Averages.QV Not Replaced";
+//  - a computed day whose first cached point has no volume takes that
+//    point's place instead of being added once more;
 //  - the data directory is listed once per update (again only when DataDir
 //    changes meanwhile);
 //  - the day files of the days to compute are opened and scanned ahead on
@@ -34,6 +43,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "market/day_average.h"
 #include "platform/collection.h"
@@ -82,6 +92,12 @@ class TMarketUpdate {
   void Run();
   // The cache file was to be written and could not be (the old one stays).
   bool CacheWriteFailed() const { return cacheWriteFailed_; }
+  // The cache file exists but could not be read: the update ran without it
+  // and left it as it was.
+  bool CacheUnreadable() const { return cacheUnreadable_; }
+  // The names of the day files that failed to read part-way; their days
+  // have no figures.
+  const std::vector<std::string>& UnreadDays() const { return unreadDays_; }
   const std::string& CachePath() const { return cachePath_; }
 
  private:
@@ -93,7 +109,9 @@ class TMarketUpdate {
   // Starts reading ahead the days of the period that the cache lacks.
   void StartPrefetch();
   // Makes a new current point for the date and fills it from the day file.
-  void ComputeDay(int32_t date);
+  TDayEnd ComputeDay(int32_t date);
+  // Keeps the current point's figures in the cache.
+  void CacheDay(int32_t date);
   void WriteCache();
   void ChainIndex();
   // False when DataDir cannot be made current.
@@ -115,4 +133,6 @@ class TMarketUpdate {
   std::string dataIndexPath_;
   std::unique_ptr<TDayPrefetch> prefetch_;
   bool cacheWriteFailed_ = false;
+  bool cacheUnreadable_ = false;
+  std::vector<std::string> unreadDays_;
 };

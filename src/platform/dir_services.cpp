@@ -42,6 +42,16 @@ int16_t ChangeDir(const std::string& path) {
   return ::chdir(path.c_str()) == 0 ? kDirOk : kDirPathNotFound;
 }
 
+TFileAccess FileAccess(const std::string& path) {
+  if (::access(path.c_str(), R_OK | W_OK) == 0) return TFileAccess::kReadWrite;
+  if (::access(path.c_str(), R_OK) == 0) return TFileAccess::kReadOnly;
+  return FileExists(path) ? TFileAccess::kUnreadable : TFileAccess::kMissing;
+}
+
+bool FileExists(const std::string& path) {
+  return ::access(path.c_str(), F_OK) == 0;
+}
+
 std::vector<std::string> FindByExtension(const std::string& extension) {
   std::vector<std::string> found;
   ListDir(".", [&](const std::string& name) {

@@ -21,6 +21,18 @@ std::string PathIn(const std::string& dir, const std::string& name);
 // succeeds.
 int16_t ChangeDir(const std::string& path);
 
+// What this process may do with a file, by its permission bits as they
+// apply to the process.
+enum class TFileAccess {
+  kMissing,     // no such file (or no way to it)
+  kReadWrite,   // it may be opened for reading and writing
+  kReadOnly,    // it may be read, not written
+  kUnreadable,  // it exists but may not be read
+};
+TFileAccess FileAccess(const std::string& path);
+// Whether path names an existing entry (the letter case as given).
+bool FileExists(const std::string& path);
+
 // Every reader that changes directory does it through one of these, so that
 // no path out of its scope (an early return, an exception) can leave the
 // process in another directory. It remembers the current directory and makes

@@ -14,6 +14,8 @@
 #include "store/globals.h"
 #include "store/settings.h"
 #include "support/dispatching_trace.h"
+#include "support/modal_driver.h"
+#include "support/read_faults.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -63,6 +65,7 @@ TEST_F(MarketCommand, GraysItsMenuItemWhileItRunsAndWritesTheCache) {
     ASSERT_NE(window->MarketWin->Window(), nullptr);
     EXPECT_EQ(window->MarketWin->Window()->parentWidget(), window->Client());
   };
+  window->TrackMouse(1);  // the pointer over day 0
   window->CommandAction(TChartWindow::kCmMarket)->trigger();
 
   EXPECT_EQ(days, 2);
@@ -91,12 +94,45 @@ TEST_F(MarketCommand, StopPressedDuringADayEndsTheUpdateAndShowsTheDaysDone) {
   };
   window->CommandAction(TChartWindow::kCmMarket)->trigger();
 
-  EXPECT_EQ(window->MarketSeries.Count(), 1);
-  EXPECT_EQ(start.Read("Averages.QV"), CacheBytes({{50, 50, 1174.5L, 19970103}}));
+  // The day that Stop cut short is neither charted nor cached.
+  EXPECT_EQ(window->MarketSeries.Count(), 0);
+  EXPECT_EQ(start.Read("Averages.QV"), CacheBytes({}));
   EXPECT_TRUE(window->MarketShown && !window->MarketBusy);
   EXPECT_TRUE(window->IsCommandEnabled(TChartWindow::kCmMarket));
   EXPECT_EQ(window->MarketWin, nullptr);
   EXPECT_EQ(MarketFrames(), 0);
+}
+
+// A cache and a day file that fail to read: the update runs without the
+// cache and leaves it as it was, and the user is told of both.
+TEST_F(MarketCommand, FilesThatFailToReadAreReportedAndTheCacheIsKept) {
+  const std::string cached = CacheBytes({{1, 1, 5, 19960102}});
+  start.Write("Averages.QV", cached);
+  std::vector<std::string> messages;
+  {
+    TReadFault cacheFault(start.File("Averages.QV"), 0);
+    TModalDriver driver;
+    window->CommandAction(TChartWindow::kCmMarket)->trigger();
+    messages = driver.Messages;
+  }
+  EXPECT_EQ(start.Read("Averages.QV"), cached);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "Averages Not Read|" + start.File("Averages.QV") +
+                             "\nThis file could not be read. It is left as it was, and the "
+                             "market figures of this update were not saved to it.");
+
+  {
+    TReadFault dayFault(start.File("data/19970103.TXT"), 1000);
+    TModalDriver driver;
+    window->CommandAction(TChartWindow::kCmMarket)->trigger();
+    messages = driver.Messages;
+  }
+  EXPECT_EQ(messages, std::vector<std::string>{
+                          "Day Files Not Read|19970103.TXT\nThese day files could not be read "
+                          "to their end. Their days have no market figures and are read again "
+                          "at the next Market command."});
+  EXPECT_EQ(start.Read("Averages.QV"),
+            CacheBytes({{1, 1, 5, 19960102}, {-50, -50, 1000, 19970106}}));
 }
 
 }  // namespace

@@ -115,6 +115,31 @@ TEST_F(NewCommandTest, LoadsThePickedCompanyAndStartsTheMarketOnce) {
   EXPECT_EQ(window->DayWidth, 33);
 }
 
+// After the data directory changes, the next New charts the market of the
+// new data with the company, not the old market beside the new company.
+TEST_F(NewCommandTest, AfterANewDataDirectoryNewBuildsTheMarketOfTheNewData) {
+  New("ABC");
+  ASSERT_TRUE(window->MarketShown);
+  ASSERT_EQ(static_cast<long double>(window->MarketSeries.At(0).R4), 19970303);
+  for (int day = 10; day <= 14; ++day) {
+    const std::string d = "199703" + std::to_string(day);
+    start.Write("later/" + d + ".TXT", "ABC," + d + ",1.5,1.5,1.5,1.5,100\r\n");
+  }
+  {
+    TModalDriver messages;
+    ASSERT_TRUE(window->SetDataDir(start.File("later")));
+  }
+  // Until then the charts on screen stay as they were.
+  EXPECT_TRUE(window->MarketShown);
+  EXPECT_TRUE(window->CompanyShown);
+
+  New("ABC");
+  EXPECT_TRUE(window->MarketShown);
+  ASSERT_EQ(window->MarketSeries.Count(), 5);
+  EXPECT_EQ(static_cast<long double>(window->MarketSeries.At(0).R4), 19970310);
+  EXPECT_EQ(static_cast<long double>(g.CompanySeries.At(0).R4), 19970310);
+}
+
 // The focus starts in the code field: what the user types first is the code.
 TEST_F(NewCommandTest, TypingAtOnceEntersTheCode) {
   TModalDriver driver({[](QWidget* modal) {

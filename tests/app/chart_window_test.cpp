@@ -154,15 +154,20 @@ QMimeData* DirectoryDrag(const std::string& path) {
   return data;
 }
 
-// Drops path on the window as a user's file manager would.
-bool Drop(TChartWindow& window, const std::string& path) {
+// Drops path on the window as a user's file manager would, offering these
+// actions; true when the drop was taken, and then as a copy or a link.
+bool Drop(TChartWindow& window, const std::string& path,
+          Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction) {
   std::unique_ptr<QMimeData> data(DirectoryDrag(path));
   const QPoint at = window.rect().center();
-  QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+  QDragEnterEvent enter(at, actions, data.get(), Qt::LeftButton, {});
   QApplication::sendEvent(&window, &enter);
   if (!enter.isAccepted()) return false;
-  QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+  EXPECT_NE(enter.dropAction(), Qt::MoveAction);
+  QDropEvent drop(at, actions, data.get(), Qt::LeftButton, {});
   QApplication::sendEvent(&window, &drop);
+  EXPECT_NE(drop.dropAction(), Qt::MoveAction);
+  EXPECT_TRUE(actions.testFlag(drop.dropAction()));
   return drop.isAccepted();
 }
 
@@ -185,15 +190,29 @@ TEST_F(ChartWindowCommands, ADroppedDirectoryBecomesTheDataDirectory) {
   EXPECT_EQ(g.NamesFile, "NAMES.TXT");
   EXPECT_NE(start.Read("qv.dat").find(start.File("other") + "\r\n"), std::string::npos);
 
-  // A directory without day files is taken too, and the user is told.
+  // A directory without day files, dropped by mistake, is refused: the
+  // user is told and the data directory and the settings stay.
+  const std::string settings = start.Read("qv.dat");
   messages = DriveMessages([&] {
     ASSERT_TRUE(Drop(*window, start.File("empty")));
     QApplication::processEvents();
   });
-  EXPECT_EQ(messages, std::vector<std::string>{"Files Not Found|" + start.File("empty") +
-                                               "/*.TXT\nThis directory holds no day files with "
-                                               "the extension \"TXT\" (named yyyymmdd.TXT)."});
-  EXPECT_EQ(g.DataDir, start.File("empty"));
+  EXPECT_EQ(messages, std::vector<std::string>{
+                          "Files Not Found|" + start.File("empty") +
+                          "/*.TXT\nThis directory holds no day files with the extension \"TXT\" "
+                          "(named yyyymmdd.TXT).\nThe data directory stays " +
+                          start.File("other") + "."});
+  EXPECT_EQ(g.DataDir, start.File("other"));
+  EXPECT_EQ(g.PeriodFrom, 19990104);
+  EXPECT_EQ(start.Read("qv.dat"), settings);
+
+  // Only a copy or a link is taken: a drag that can only move is refused.
+  EXPECT_FALSE(Drop(*window, start.File("other"), Qt::MoveAction));
+  messages = DriveMessages([&] {
+    ASSERT_TRUE(Drop(*window, start.File("other"), Qt::LinkAction | Qt::MoveAction));
+    QApplication::processEvents();
+  });
+  EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(ChartWindowCommands, SettingAMissingDirectoryKeepsTheOldOne) {

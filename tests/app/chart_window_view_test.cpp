@@ -430,8 +430,23 @@ TEST_F(ChartReadingTest, KeysAndTheWheelMoveTheStripsDayUnderAStillPointer) {
   Wheel({0, 120}, {}, {}, {205, 100});  // three days back
   EXPECT_EQ(window->MouseDay, 153);
   QApplication::processEvents();
-  const QImage image = window->Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  QImage image = window->Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
   EXPECT_EQ(image.pixel(210, 300), qRgb(0, 96, 176));
+
+  // So does a click zoom, without waiting for the pointer to move: the strip,
+  // the crosshair and the day under the pointer agree at once.
+  for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+    SCOPED_TRACE(button);
+    QTest::mouseClick(window->Client(), button, {}, QPoint(205, 100));
+    const int32_t day = 205 / window->DayWidth + window->Scroller.XPos;
+    EXPECT_EQ(window->MouseDay, day);
+    EXPECT_EQ(window->Readout->DateStatic->text().toStdString(),
+              DateText(static_cast<int32_t>(globals.CompanySeries.At(day).R4)));
+    QApplication::processEvents();
+    image = window->Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int vertex = (day + 1) * window->DayWidth - window->Scroller.OriginX();
+    EXPECT_EQ(image.pixel(vertex, 300), qRgb(0, 96, 176));
+  }
 }
 
 TEST_F(ChartReadingTest, TheCrosshairFollowsThePointerRepaintingOnlyWhereItWas) {

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "chart/chart_scene.h"
+#include "chart/crosshair.h"
 #include "store/dates.h"
 #include "support/recording_canvas.h"
 
@@ -135,7 +137,7 @@ TEST(AxisLabels, DateLabelsTakeTheFinestStepThatFits) {
 
 TEST(AxisLabels, AViewScrolledIntoAYearLabelsOnlyTheBeginningsItShows) {
   // From Wednesday 18 June 1997 at 3 pixels a day: month labels; the first
-  // visible day is mid-June, so the first label is July's, at its cell.
+  // visible day is mid-June, so the first label is July's, at its first day's vertex.
   const TSeries series = Weekdays(19970101, 400);
   int32_t position = 0;
   while (static_cast<int32_t>(series.At(position).R4) != 19970618) ++position;
@@ -143,8 +145,35 @@ TEST(AxisLabels, AViewScrolledIntoAYearLabelsOnlyTheBeginningsItShows) {
   DrawDateLabels(canvas, Frame(), {3, position, 3}, series, 430);
   ASSERT_GE(canvas.Calls.size(), 3u);
   EXPECT_EQ(canvas.Calls[0], "color 96,96,96");
-  EXPECT_EQ(canvas.Calls[1], "text 29,430 Jul 97");  // 9 weekdays on: x 27, text 2 further
-  EXPECT_EQ(canvas.Calls[2], "text 98,430 Aug 97");  // 23 weekdays in July
+  EXPECT_EQ(canvas.Calls[1],
+            "text 32,430 Jul 97");  // 9 weekdays on: its vertex at x 30, text 2 further
+  EXPECT_EQ(canvas.Calls[2], "text 101,430 Aug 97");  // 23 weekdays in July
+}
+
+// A date label stands where the crosshair of its day stands: a pointer just
+// left of the label's start reads the labelled day in the strip.
+TEST(AxisLabels, EachDateLabelIsWhereTheCrosshairMarksItsDay) {
+  const TSeries series = Weekdays(19970101, 400);
+  const TChartFrame frame = Frame();
+  const TPriceScale price{true, Real48(1000.0L), Real48(1.0L), CompanyBaseline(frame), frame.Band};
+  for (const TChartView view : {TChartView{3, 110, 3}, TChartView{12, 40, 12}}) {
+    SCOPED_TRACE(view.DayWidth);
+    TRecordingCanvas canvas;
+    DrawDateLabels(canvas, frame, view, series, 430);
+    ASSERT_GE(canvas.Calls.size(), 3u);
+    for (std::size_t i = 1; i < canvas.Calls.size(); ++i) {
+      int x = 0;
+      char text[16] = {};
+      ASSERT_EQ(std::sscanf(canvas.Calls[i].c_str(), "text %d,430 %15[^\n]", &x, text), 2);
+      const int16_t pointer = static_cast<int16_t>(x - 2 - 1);
+      const int32_t day = DayUnderPointer(pointer, view.DayWidth, view.Position);
+      const TCrosshair crosshair = CrosshairAt(frame, view, price, day, 100, 480);
+      ASSERT_TRUE(crosshair.Shown) << text;
+      EXPECT_EQ(crosshair.X, x - 2) << text;
+      const int32_t date = static_cast<int32_t>(series.At(day).R4);
+      EXPECT_EQ(DateLabel(date, view.DayWidth == 3 ? TDateStep::Month : TDateStep::Week), text);
+    }
+  }
 }
 
 TEST(AxisLabels, DatesAcrossTheCenturyKeepTwoDigitYears) {
@@ -152,12 +181,12 @@ TEST(AxisLabels, DatesAcrossTheCenturyKeepTwoDigitYears) {
   TRecordingCanvas canvas;
   DrawDateLabels(canvas, Frame(), {4, 0, 4}, series, 430);
   EXPECT_EQ(canvas.Calls,
-            (Calls{"color 96,96,96", "text 90,430 Dec 99",
-                   "text 182,430 Jan 00"}));  // 22 and 23 weekdays on; the first day has none
-  // Narrower, "Jan 00" (42 pixels from x 182) no longer fits.
+            (Calls{"color 96,96,96", "text 94,430 Dec 99",
+                   "text 186,430 Jan 00"}));  // 22 and 23 weekdays on; the first day has none
+  // Narrower, "Jan 00" (42 pixels from x 186) no longer fits.
   TRecordingCanvas narrow;
   DrawDateLabels(narrow, MakeChartFrame({0, 0, 223, 488}), {4, 0, 4}, series, 430);
-  EXPECT_EQ(narrow.Calls, (Calls{"color 96,96,96", "text 90,430 Dec 99"}));
+  EXPECT_EQ(narrow.Calls, (Calls{"color 96,96,96", "text 94,430 Dec 99"}));
   EXPECT_EQ(DateLabel(20000103, TDateStep::Year), "2000");
   EXPECT_EQ(DateLabel(19991231, TDateStep::Week), "31 Dec");
 }

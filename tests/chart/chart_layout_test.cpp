@@ -140,9 +140,11 @@ TEST(ChartLayout, ValueLineVertices) {
        {15, 10, 0, 20, 15},
        {"pen 2 128,0,0", "move 0,95", "line 10,95", "line 20,100", "move 30,100", "line 40,90",
         "line 50,95"}},
-      {"first day 0",
-       {0, 10, 20},
-       {"pen 2 128,0,0", "move 0,100", "move 10,100", "line 20,100", "line 30,90"}},
+      // Days without a figure before the first one draw nothing: the line
+      // starts at the first figure, not with a rise from the baseline.
+      {"leading zero days",
+       {0, 0, 20, 10},
+       {"pen 2 128,0,0", "move 20,90", "line 30,90", "line 40,100"}},
       // Scale 0 becomes 1: every day on the baseline.
       {"all equal",
        {7, 7, 7},

@@ -102,13 +102,19 @@ TEST(ReadoutText, ChangeAndVolumeTexts) {
   EXPECT_EQ(VolumeText(0), "");
 }
 
-TEST_F(ComposeReadoutTest, NoMarketVolumeShowsNoDatAndAnEmptyCompanyDayShowsZeros) {
+TEST_F(ComposeReadoutTest, NoMarketVolumeShowsNoDatAndADayWithoutTheCompanysLineShowsBlanks) {
   const TReadout r = ComposeReadout(1, true, market, company);
   EXPECT_EQ(r.Market, "NoDat");
   EXPECT_EQ(r.ReadoutNumber, 122);  // still composed
-  EXPECT_EQ(r.Open, "0.000");
-  EXPECT_EQ(r.Close, "0.000");
+  // No price of zero: the fields are emptied, not left with another day's.
+  EXPECT_EQ(r.Open, "");
+  EXPECT_EQ(r.Close, "");
+  EXPECT_EQ(r.Change, "");
+  EXPECT_EQ(r.Volume, "");
   EXPECT_EQ(r.Day, "Tuesday");
+  // A line with an opening price of 0 is a line: its 0.000 is shown.
+  Add(company, 0, 1300, 5, 19970306);
+  EXPECT_EQ(ComposeReadout(3, true, market, company).Open, "0.000");
 }
 
 TEST_F(ComposeReadoutTest, ADayOnlyTheMarketHasLeavesTheCompanyTexts) {

@@ -1,5 +1,7 @@
 #include "chart/zoom.h"
 
+#include "chart/chart_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -30,7 +32,8 @@ TEST(Zoom, WorkedExamplesOfA648PixelWindow) {
       {true, 0, 1000, 10, 20, {"32"}, 100, 968, 99},  // -1
       {false, 0, 250, 10, 5, {}, 100, 121, 36},       // -64
       {false, 0, 50, 10, 11, {}, 100, 0, 0},          // all 50 days fit
-      {false, 0, 2000, 1, 1, {}, 1000, 1352, 353},    // -647
+      {false, 0, 2000, 1, 1, {}, 1000, 1352, 1000},   // at the floor: stays
+      {false, 0, 2000, 2, 1, {}, 1000, 1352, 677},    // -323
       {false, 0, 2000, 3, 1, {}, 1000, 1352, 785},    // -215
   };
   for (const Case& c : cases) {

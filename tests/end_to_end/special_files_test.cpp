@@ -233,10 +233,12 @@ TEST_P(HugeDayFile, TheMarketScanEndsAfterTheLinesAndStopEndsTheUpdate) {
     WithinSeconds(kBound, "the market update", [&] {
       TMarketUpdate(g, {series, shown, busy}, host).Run();
     });
-    ASSERT_GE(series.Count(), 1);
-    EXPECT_EQ(series.At(0).R3.Value(), 1150.5L);  // volumes 1000..1301
     EXPECT_EQ(std::count(trace.Lines.begin(), trace.Lines.end(), " 3.02000000000000E+0002"), 1);
-    EXPECT_EQ(series.Count(), stop ? 1 : 2);
+    // Stopped in the middle, the day is left out.
+    ASSERT_EQ(series.Count(), stop ? 0 : 2);
+    if (!stop) {
+      EXPECT_EQ(series.At(0).R3.Value(), 1150.5L);  // volumes 1000..1301
+    }
   }
 }
 

@@ -1,6 +1,5 @@
 // The program as a whole, started in a child process as a user would start
-// it: from a working directory with qv.dat, the trace copied into a file
-// (--trace), the window closed by the "user" once it is up.
+// it (support/program_child.h), the window closed by the "user" once it is up.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,51 +18,10 @@
 #include "app/chart_window.h"
 #include "platform/dialog.h"
 #include "store/dates.h"
+#include "support/program_child.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-TChartWindow* MainWindow() {
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (auto* window = qobject_cast<TChartWindow*>(widget)) return window;
-  return nullptr;
-}
-
-// Runs the program in a child process inside dir with the given arguments
-// (by default the trace copied to dir/trace.txt) and its standard output
-// going to dir/stdout.txt; user() runs in the child once the main window is
-// shown. Returns the child's exit status (-1 when it did not exit normally).
-int RunProgram(const std::string& dir, const std::function<void()>& user,
-               std::vector<std::string> arguments = {"--trace", "trace.txt"}) {
-  std::fflush(nullptr);
-  pid_t child = ::fork();
-  if (child == 0) {
-    if (::chdir(dir.c_str()) != 0) ::_exit(90);
-    if (!std::freopen("stdout.txt", "w", stdout)) ::_exit(91);
-    // A watchdog: a program that does not close fails the test instead of hanging it.
-    ::alarm(60);
-    arguments.insert(arguments.begin(), "quorvel");
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    // The user acts once the main window is on the screen.
-    int code = RunQuorvel(static_cast<int>(arguments.size()), argv.data(), [&] {
-      auto* poll = new QTimer(qApp);
-      QObject::connect(poll, &QTimer::timeout, [poll, &user] {
-        TChartWindow* window = MainWindow();
-        if (!window || !window->isVisible()) return;
-        poll->stop();
-        user();
-      });
-      poll->start(10);
-    });
-    std::fflush(stdout);
-    ::_exit(code);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // Weekdays from 3 March 1997 of 310 companies whose prices rise by one per
 // cent, and settings that chart them all.
@@ -110,15 +68,6 @@ void WriteMarket(const TTempDir& start) {
     }
     start.Write("data/" + std::to_string(date) + ".TXT", text);
   }
-}
-
-TDialog* ActiveDialog() {
-  return qobject_cast<TDialog*>(QApplication::activeModalWidget());
-}
-
-void ClickButton(QWidget* dialog, const QString& text) {
-  for (QPushButton* button : dialog->findChildren<QPushButton*>())
-    if (button->text() == text) button->click();
 }
 
 TEST(UserPath, NewChartLoadsTheCompanyBuildsTheMarketAndKeepsItsFiles) {

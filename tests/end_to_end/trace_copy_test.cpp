@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/child_program.h"
+#include "support/built_program.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -19,6 +19,7 @@ constexpr int32_t kDate = 19970102;
 struct TDayRun {
   TDayPoint Point{7, 7, 7, 7};
   int16_t Result = -9;
+  TDayEnd End = TDayEnd::kWhole;
   std::vector<std::string> Trace;
 };
 
@@ -38,9 +39,9 @@ TDayRun AverageBlocks(IDayText& text, bool byRules = false) {
   TFakeProgress progress;
   TDayRun run;
   if (byRules)
-    AverageDayByRules(text, kDate, run.Point, run.Result, progress);
+    run.End = AverageDayByRules(text, kDate, run.Point, run.Result, progress);
   else
-    AverageDay(text, kDate, run.Point, run.Result, progress);
+    run.End = AverageDay(text, kDate, run.Point, run.Result, progress);
   run.Trace = trace.Lines;
   return run;
 }
@@ -305,14 +306,14 @@ TEST(AverageDay, ADayScannedAheadTakesItsTurnsAsInPlace) {
         trace.LinesTogether = together;
         TCountingProgress progress(runningTests);
         TTurnRun result;
-        average(result.Point, result.Result, progress);
+        result.End = average(result.Point, result.Result, progress);
         result.Trace = trace.Lines;
         result.Tests = progress.Tests;
         return result;
       };
       const TTurnRun inPlace = run([&](TDayPoint& point, int16_t& result, auto& progress) {
         TChunkedText text(texts[t], 4096);
-        AverageDay(text, kDate, point, result, progress);
+        return AverageDay(text, kDate, point, result, progress);
       });
       for (std::size_t chunk : {std::size_t{1}, std::size_t{1} << 20}) {
         TDayRecording recording;
@@ -322,13 +323,14 @@ TEST(AverageDay, ADayScannedAheadTakesItsTurnsAsInPlace) {
         for (bool together : {false, true}) {
           const TTurnRun ahead = run(
               [&](TDayPoint& point, int16_t& result, auto& progress) {
-                AverageRecordedDay(recording, kDate, point, result, progress);
+                return AverageRecordedDay(recording, kDate, point, result, progress);
               },
               together);
           EXPECT_EQ(ahead.Trace, inPlace.Trace) << together;
           EXPECT_EQ(PointBytes(ahead.Point), PointBytes(inPlace.Point));
           EXPECT_EQ(ahead.Result, inPlace.Result);
           EXPECT_EQ(ahead.Tests, inPlace.Tests);
+          EXPECT_EQ(ahead.End, inPlace.End);
         }
       }
     }
@@ -363,10 +365,10 @@ TEST(AverageDay, AFlagClearedAtATraceLineStopsTheTurnsAfterIt) {
       TChunkedText chunks(text, 4096);
       std::atomic<bool> cancelled{false};
       EXPECT_TRUE(RecordDay(chunks, kDate, recording, cancelled, 100000));
-      AverageRecordedDay(recording, kDate, run.Point, run.Result, progress);
+      run.End = AverageRecordedDay(recording, kDate, run.Point, run.Result, progress);
     } else {
       TChunkedText chunks(text, 4096);
-      AverageDay(chunks, kDate, run.Point, run.Result, progress);
+      run.End = AverageDay(chunks, kDate, run.Point, run.Result, progress);
     }
     run.Trace = trace.Lines;
     return run;
@@ -375,6 +377,7 @@ TEST(AverageDay, AFlagClearedAtATraceLineStopsTheTurnsAfterIt) {
   ASSERT_EQ(inPlace.Trace.size(), 152u);
   EXPECT_EQ(inPlace.Trace[150], CountText(150));
   EXPECT_EQ(inPlace.Result, 1);
+  EXPECT_EQ(inPlace.End, TDayEnd::kStopped);
   const TDayRun ahead = run(true, false);
   EXPECT_EQ(ahead.Trace, inPlace.Trace);
   EXPECT_EQ(PointBytes(ahead.Point), PointBytes(inPlace.Point));
@@ -383,6 +386,7 @@ TEST(AverageDay, AFlagClearedAtATraceLineStopsTheTurnsAfterIt) {
   ASSERT_EQ(together.Trace.size(), 402u);
   EXPECT_EQ(together.Trace[400], CountText(400));
   EXPECT_EQ(together.Result, 0);
+  EXPECT_EQ(together.End, TDayEnd::kWhole);
 }
 
 TEST(AverageDay, AScanAheadGivesUpWhenCancelledOrTooLong) {
@@ -400,13 +404,37 @@ TEST(AverageDay, AScanAheadGivesUpWhenCancelledOrTooLong) {
   EXPECT_FALSE(RecordDay(file, kDate, recording, cancelled, 400));
 }
 
-TEST(AverageDay, AFailedReadEndsTheScanWithTheCompaniesKeptSoFar) {
+// The lines before a failed read are a part of the day, not the day: they
+// are counted and traced, but give no figures, in place and read ahead.
+TEST(AverageDay, AFailedReadEndsTheScanWithoutFigures) {
   std::string text = DayFile(kDate, 302, "2", "3") + "X,19970102,2,2";
   TChunkedText failing(text, 4096, TTextFile::kReadFault);
   TDayRun run = AverageBlocks(failing);
-  EXPECT_EQ(run.Result, 0);
-  EXPECT_EQ(run.Trace[run.Trace.size() - 2], " 3.02000000000000E+0002");
-  EXPECT_EQ(PointBytes(run.Point), PointBytes(TDayPoint(7, 50, 1000, 7)));
+  EXPECT_EQ(run.End, TDayEnd::kReadFailed);
+  EXPECT_EQ(run.Result, 1);
+  ASSERT_EQ(run.Trace.size(), 304u);
+  EXPECT_EQ(run.Trace[302], " 3.02000000000000E+0002");
+  EXPECT_EQ(run.Trace[303], "Done!");
+  EXPECT_EQ(PointBytes(run.Point), PointBytes(TDayPoint(7, 7, 7, 7)));
+
+  TDayRecording recording;
+  TChunkedText failingAhead(text, 4096, TTextFile::kReadFault);
+  std::atomic<bool> cancelled{false};
+  ASSERT_TRUE(RecordDay(failingAhead, kDate, recording, cancelled, 100000));
+  TRecordingTrace trace;
+  TFakeProgress progress;
+  TDayRun ahead;
+  ahead.End = AverageRecordedDay(recording, kDate, ahead.Point, ahead.Result, progress);
+  EXPECT_EQ(ahead.End, TDayEnd::kReadFailed);
+  EXPECT_EQ(ahead.Result, 1);
+  EXPECT_EQ(trace.Lines, run.Trace);
+  EXPECT_EQ(PointBytes(ahead.Point), PointBytes(TDayPoint(7, 7, 7, 7)));
+
+  // The same text read to its end is a whole day.
+  TChunkedText whole(text, 4096);
+  TDayRun wholeRun = AverageBlocks(whole);
+  EXPECT_EQ(wholeRun.End, TDayEnd::kWhole);
+  EXPECT_EQ(wholeRun.Result, 0);
 }
 
 TEST(AverageDay, StopEndsTheScanBeforeTheNextLine) {
@@ -421,19 +449,14 @@ TEST(AverageDay, StopEndsTheScanBeforeTheNextLine) {
     });
     TDayPoint point(7, 7, 7, 7);
     int16_t result = -9;
-    AverageDay(file, kDate, point, result, progress);
+    EXPECT_EQ(AverageDay(file, kDate, point, result, progress), TDayEnd::kStopped);
 
     ASSERT_EQ(trace.Lines.size(), static_cast<std::size_t>(stopAt) + 2);
     EXPECT_EQ(trace.Lines[stopAt], CountText(stopAt));
     EXPECT_EQ(trace.Lines[stopAt + 1], "Done!");
-    if (stopAt > 300) {
-      // Volumes 1000..1349 of the lines read so far.
-      EXPECT_EQ(result, 0);
-      EXPECT_EQ(PointBytes(point), PointBytes(TDayPoint(7, 50, 1174.5L, 7)));
-    } else {
-      EXPECT_EQ(result, 1);
-      EXPECT_EQ(PointBytes(point), PointBytes(TDayPoint(7, 7, 7, 7)));
-    }
+    // Even more than 300 companies read so far are only a part of the day.
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(PointBytes(point), PointBytes(TDayPoint(7, 7, 7, 7)));
   }
 }
 

@@ -16,6 +16,7 @@
 #include "platform/dir_services.h"
 #include "platform/read_ahead.h"
 #include "store/globals.h"
+#include "support/read_faults.h"
 #include "support/temp_dir.h"
 #include "support/tiny_tmpfs.h"
 #include "support/unprivileged.h"
@@ -76,7 +77,10 @@ class MarketUpdate : public testing::TestWithParam<int> {
     host.Window = TFakeProgress();
     TRecordingTrace trace(std::move(onLine));
     TCurrentDirGuard elsewhere(start.File("data"));
-    TMarketUpdate(globals, {series, shown, busy}, host).Run();
+    TMarketUpdate update(globals, {series, shown, busy}, host);
+    update.Run();
+    cacheUnreadable = update.CacheUnreadable();
+    unreadDays = update.UnreadDays();
     EXPECT_EQ(CurrentDir(), start.Path());
     return trace.Lines;
   }
@@ -91,6 +95,8 @@ class MarketUpdate : public testing::TestWithParam<int> {
   bool shown = false;
   bool busy = false;
   TFakeHost host;
+  bool cacheUnreadable = false;
+  std::vector<std::string> unreadDays;
 };
 
 INSTANTIATE_TEST_SUITE_P(Workers, MarketUpdate, testing::Values(0, 3),
@@ -139,17 +145,26 @@ TEST_P(MarketUpdate, WritesANewCacheAndReadsEveryDayFromItNextTime) {
   EXPECT_EQ(host.Events.at(1), "invalidate");  // the cache file was read
 }
 
-TEST_P(MarketUpdate, RecomputesACachedDayWithoutVolumeAndAppendsItAgain) {
-  start.Write("Averages.QV", CacheBytes({{5, 5, 0, 19970103}}));
+TEST_P(MarketUpdate, RecomputesACachedDayWithoutVolumeInItsPlace) {
+  start.Write(
+      "Averages.QV",
+      CacheBytes(
+          {{5, 5, 0, 19970103}, {1, 1, 10, 19970102}, {7, 7, 0, 19970106}, {6, 6, 0, 19970103}}));
   WriteDay(19970103, DayFile(19970103, 301, "2", "3", 1000));
-  Run(19970103, 19970103);
-  EXPECT_EQ(Cache(), CacheBytes({{5, 5, 0, 19970103}, {50, 50, 1000, 19970103}}));
-  EXPECT_EQ(Points(series), (TPoints{{50, 3000, 1000, 19970103}}));
-  // The point without volume is still found first, so the day is computed
-  // and appended once more.
-  Run(19970103, 19970103);
-  EXPECT_EQ(Cache(),
-            CacheBytes({{5, 5, 0, 19970103}, {50, 50, 1000, 19970103}, {50, 50, 1000, 19970103}}));
+  WriteDay(19970106, DayFile(19970106, 300, "2", "3", 1000));  // still no figures
+  Run(19970103, 19970106);
+  const std::string once = Cache();
+  EXPECT_EQ(once, CacheBytes({{50, 50, 1000, 19970103},
+                              {1, 1, 10, 19970102},
+                              {7, 7, 0, 19970106},
+                              {6, 6, 0, 19970103}}));
+  EXPECT_EQ(Points(series), (TPoints{{50, 3000, 1000, 19970103}, {0, 3000, 0, 19970106}}));
+  // The day is now found in the cache; nothing is added however often the
+  // update runs.
+  for (int run = 0; run < 3; ++run) {
+    Run(19970103, 19970106);
+    EXPECT_EQ(Cache(), once);
+  }
 }
 
 TEST_P(MarketUpdate, WalksTheFirstDateAndEveryLaterWeekdayOfThePeriod) {
@@ -302,15 +317,70 @@ TEST_P(MarketUpdate, StopInTheMiddleOfADayEndsTheUpdateWithTheDaysDone) {
     if (line.rfind("19970106  ", 0) == 0 && ++linesOfSecondDay == 350)
       host.Window.IsRunning = false;
   });
-  // The interrupted day keeps the figures of its first 350 lines.
-  EXPECT_EQ(Points(series),
-            (TPoints{{50, 3000, 1199.5L, 19970103}, {50, 4500, 1174.5L, 19970106}}));
-  EXPECT_EQ(Cache(), CacheBytes({{50, 50, 1199.5L, 19970103}, {50, 50, 1174.5L, 19970106}}));
+  // The interrupted day is neither charted nor cached: its first 350 lines
+  // are not the day.
+  EXPECT_EQ(Points(series), (TPoints{{50, 3000, 1199.5L, 19970103}}));
+  EXPECT_EQ(Cache(), CacheBytes({{50, 50, 1199.5L, 19970103}}));
   EXPECT_EQ(Count(trace, "g"), 2);
   EXPECT_EQ(Count(trace, "Done!"), 2);
   EXPECT_EQ(host.Events, (std::vector<std::string>{"gray", "create Update Averages.QV",
                                                    "invalidate", "enable", "release"}));
   EXPECT_TRUE(shown && !busy);
+}
+
+// The lines before a failed read are not the day: the day gets no figures,
+// is not cached, and is named; the days around it are as usual.
+TEST_P(MarketUpdate, ADayFileThatFailsPartWayIsNeitherCachedNorCounted) {
+  WriteDay(19970103, DayFile(19970103, 301, "2", "3", 1000));
+  WriteDay(19970106, DayFile(19970106, 4000, "2", "3", 1000));
+  WriteDay(19970107, DayFile(19970107, 301, "2", "1", 2000));
+  std::vector<std::string> trace;
+  {
+    // About 1300 lines read before the disk fails.
+    TReadFault fault(start.File("data/19970106.TXT"), 40000);
+    trace = Run(19970103, 19970107);
+    EXPECT_TRUE(TReadFault::Struck());
+  }
+  EXPECT_EQ(Cache(), CacheBytes({{50, 50, 1000, 19970103}, {-50, -50, 2000, 19970107}}));
+  EXPECT_EQ(
+      Points(series),
+      (TPoints{{50, 3000, 1000, 19970103}, {0, 3000, 0, 19970106}, {-50, 1500, 2000, 19970107}}));
+  EXPECT_EQ(Count(trace, "Read Failed 19970106.TXT"), 1);
+  EXPECT_EQ(unreadDays, std::vector<std::string>{"19970106.TXT"});
+  EXPECT_EQ(trace.back(), "Creating Averages.QV, Result=0");
+
+  // Read whole, the day is computed and cached.
+  trace = Run(19970103, 19970107);
+  EXPECT_TRUE(unreadDays.empty());
+  EXPECT_EQ(
+      Cache(),
+      CacheBytes({{50, 50, 1000, 19970103}, {-50, -50, 2000, 19970107}, {50, 50, 1000, 19970106}}));
+}
+
+// What a cache that cannot be read holds is unknown: it is never written
+// over, and the update runs as without it and says so.
+TEST_P(MarketUpdate, ACacheThatFailsToReadIsKeptAndTheUpdateRunsWithoutIt) {
+  const std::string cached = CacheBytes({{1, 1, 5, 19960102}, {50, 50, 1000, 19970103}});
+  start.Write("Averages.QV", cached);
+  WriteDay(19970103, DayFile(19970103, 301, "2", "1", 2000));
+  std::vector<std::string> trace;
+  {
+    TReadFault fault(start.File("Averages.QV"), 8);
+    trace = Run(19970103, 19970103);
+    EXPECT_TRUE(TReadFault::Struck());
+  }
+  EXPECT_TRUE(cacheUnreadable);
+  EXPECT_EQ(Cache(), cached);
+  EXPECT_EQ(Points(series), (TPoints{{-50, 1000, 2000, 19970103}}));
+  EXPECT_EQ(Count(trace, "Averages.QV Could Not Be Read"), 1);
+  EXPECT_EQ(trace.back(), "Averages.QV Not Replaced");
+  EXPECT_TRUE(shown && !busy);
+
+  // Once it reads again, its days are taken from it.
+  trace = Run(19970103, 19970103);
+  EXPECT_FALSE(cacheUnreadable);
+  EXPECT_EQ(Points(series), (TPoints{{50, 3000, 1000, 19970103}}));
+  EXPECT_EQ(Cache(), cached);
 }
 
 TEST_P(MarketUpdate, ReadsPeriodToAfreshAtEveryDay) {

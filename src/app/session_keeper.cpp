@@ -1,0 +1,239 @@
+#include "app/session_keeper.h"
+
+#include <QAction>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+#include <algorithm>
+
+#include "app/chart_window.h"
+#include "chart/kept_view.h"
+#include "chart/zoom.h"
+#include "company/code_list.h"
+#include "company/names_list.h"
+#include "platform/dir_services.h"
+#include "platform/latin1.h"
+#include "platform/trace.h"
+
+namespace {
+
+// A menu entry's text shows '&' itself, not as a mnemonic.
+QString MenuText(int number, const QString& text) {
+  QString shown = text;
+  shown.replace('&', "&&");
+  return "&" + QString::number(number) + " " + shown;
+}
+
+QScreen* ScreenNamed(const std::string& name) {
+  for (QScreen* screen : QGuiApplication::screens())
+    if (screen->name().toStdString() == name) return screen;
+  return nullptr;
+}
+
+// A kept rectangle that no longer fits (a screen gone or made smaller)
+// is brought onto the screen whole.
+QRect OnScreen(QRect rect, const QRect& available) {
+  rect.setWidth(std::min(rect.width(), available.width()));
+  rect.setHeight(std::min(rect.height(), available.height()));
+  if (!available.contains(rect)) {
+    rect.moveLeft(std::clamp(rect.left(), available.left(), available.right() - rect.width() + 1));
+    rect.moveTop(std::clamp(rect.top(), available.top(), available.bottom() - rect.height() + 1));
+  }
+  return rect;
+}
+
+// The code as the company dialog lists it: an entry's first word.
+bool CodeListed(TGlobals& globals, const std::string& code) {
+  const TCodeListResult list = BuildCodeList(globals);
+  return std::any_of(list.Entries.begin(), list.Entries.end(), [&code](const std::string& entry) {
+    return entry.substr(0, entry.find(' ')) == code;
+  });
+}
+
+}  // namespace
+
+QString WindowTitle(bool companyShown, const std::string& code, const std::string& name) {
+  const QString program = "Quorvel 1.0";
+  if (!companyShown || code.empty()) return program;
+  const QString dash = QString(" ") + QChar(0x2014) + " ";
+  QString title = Latin1(code) + dash;
+  if (!name.empty()) title += Latin1(name) + dash;
+  return title + program;
+}
+
+TSessionKeeper::TSessionKeeper(TChartWindow& window, const TSessionRead& read, bool restore)
+    : QObject(&window), window_(window), session_(read.Session), restoreNow_(restore) {
+  if (!read.Problem.empty()) Trace(read.Problem);
+  window_.Session = this;
+  window_.CmLabels(session_.Labels);
+  window_.CmCrosshair(session_.Crosshair);
+  if (QAction* labels = window_.CommandAction(TChartWindow::kCmLabels))
+    labels->setChecked(session_.Labels);
+  if (QAction* crosshair = window_.CommandAction(TChartWindow::kCmCrosshair))
+    crosshair->setChecked(session_.Crosshair);
+  CreateMenus();
+}
+
+TSessionKeeper::~TSessionKeeper() {
+  if (window_.Session == this) window_.Session = nullptr;
+}
+
+void TSessionKeeper::CreateMenus() {
+  // Below the documented items, each behind a separator.
+  QAction* market = window_.CommandAction(TChartWindow::kCmMarket);
+  auto* chart = market ? qobject_cast<QMenu*>(market->parent()) : nullptr;
+  QAction* dataFiles = window_.CommandAction(TChartWindow::kCmDataFiles);
+  auto* setup = dataFiles ? qobject_cast<QMenu*>(dataFiles->parent()) : nullptr;
+  if (!chart || !setup) return;
+  const QList<QAction*> chartItems = chart->actions();
+  const qsizetype marketAt = chartItems.indexOf(market);
+  QAction* before = marketAt + 1 < chartItems.size() ? chartItems[marketAt + 1] : nullptr;
+  chart->insertSeparator(before);
+  companiesMenu_ = new QMenu("Recent &Companies", chart);
+  chart->insertMenu(before, companiesMenu_);
+  restoreAction_ = new QAction("&Reopen Last Chart at Start", chart);
+  restoreAction_->setCheckable(true);
+  restoreAction_->setChecked(session_.Restore);
+  connect(restoreAction_, &QAction::toggled, this, [this](bool on) { session_.Restore = on; });
+  chart->insertAction(before, restoreAction_);
+  setup->addSeparator();
+  dataDirsMenu_ = new QMenu("&Recent Data Directories", setup);
+  setup->addMenu(dataDirsMenu_);
+  // The names list is read after the menus are made, and again with a new
+  // data directory: the entries name the companies as the list has them now.
+  connect(companiesMenu_, &QMenu::aboutToShow, this, [this] { FillRecentMenus(); });
+  FillRecentMenus();
+}
+
+void TSessionKeeper::FillRecentMenus() {
+  if (!companiesMenu_ || !dataDirsMenu_) return;
+  companiesMenu_->clear();
+  int number = 0;
+  for (const std::string& code : session_.RecentCompanies) {
+    ++number;
+    const std::string name = FindCompanyName(window_.Globals(), code);
+    QAction* action = companiesMenu_->addAction(
+        MenuText(number, Latin1(code) + (name.empty() ? QString() : "    " + Latin1(name))));
+    action->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + number)));
+    connect(action, &QAction::triggered, this, [this, code] {
+      window_.RunCommand([this, &code] { window_.ChartCompany(code); });
+      TraceFlush();
+    });
+  }
+  companiesMenu_->setEnabled(number > 0);
+  dataDirsMenu_->clear();
+  number = 0;
+  for (const std::string& dir : session_.RecentDataDirs) {
+    QAction* action = dataDirsMenu_->addAction(MenuText(++number, QFile::decodeName(dir.c_str())));
+    connect(action, &QAction::triggered, this, [this, dir] {
+      window_.RunCommand([this, &dir] { window_.SetDataDir(dir); });
+      TraceFlush();
+    });
+  }
+  dataDirsMenu_->setEnabled(number > 0);
+}
+
+void TSessionKeeper::ShowWindow() {
+  QScreen* screen = ScreenNamed(session_.Screen);
+  if (!screen) screen = window_.screen();
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  const QRect available = screen ? screen->availableGeometry() : QRect();
+  if (session_.HasGeometry && !available.isEmpty())
+    window_.setGeometry(
+        OnScreen({session_.X, session_.Y, session_.Width, session_.Height}, available));
+  if (!session_.HasGeometry || session_.Maximized) {
+    // Without a window manager nobody maximises the window: give it the
+    // screen's available area first.
+    if (!available.isEmpty()) window_.setGeometry(available);
+    window_.showMaximized();
+  } else {
+    // The window is made to start maximised; a kept normal window is not.
+    window_.setWindowState(window_.windowState() & ~Qt::WindowMaximized);
+    window_.show();
+  }
+}
+
+void TSessionKeeper::RestoreLastChart() {
+  if (!restoreNow_ || !session_.Restore || session_.LastCompany.empty()) return;
+  restoreNow_ = false;
+  restoring_ = true;
+  window_.RunCommand([this] { Reopen(); });
+  restoring_ = false;
+  TraceFlush();
+}
+
+void TSessionKeeper::Reopen() {
+  TGlobals& globals = window_.Globals();
+  // Without day files the empty chart's hint already says what to do.
+  if (globals.NewestDate == 0) return;
+  const std::string code = session_.LastCompany;
+  if (!CodeListed(globals, code)) {
+    window_.HintNote = code + " is no longer in the data directory; no chart was reopened.";
+    window_.InvalidateCharts();
+    return;
+  }
+  window_.ChartCompany(code);
+  if (!window_.CompanyShown || session_.DayWidth <= 0) return;
+  // The view as it was: the day width, and the newest day at the right edge.
+  const auto width = static_cast<int16_t>(window_.WindowRect().width());
+  const TSeries& series = globals.CompanySeries;
+  window_.DayWidth = session_.DayWidth;
+  FitNewChart(window_.DayWidth, window_.Scroller, width, series.Count());
+  if (session_.NewestDayInView > 0)
+    window_.Scroller.ScrollTo(
+        PositionForNewestDay(series, session_.NewestDayInView, width, window_.DayWidth));
+  window_.InvalidateCharts();
+}
+
+void TSessionKeeper::CompanyCharted(const std::string& code) {
+  session_.LastCompany = code;
+  AddRecent(session_.RecentCompanies, code, TSession::kMaxRecentCompanies);
+  FillRecentMenus();
+}
+
+void TSessionKeeper::DataDirUsed(const std::string& dir) {
+  if (dir.empty()) return;
+  AddRecent(session_.RecentDataDirs, dir, TSession::kMaxRecentDataDirs);
+  // The names in the company entries may have changed with it.
+  FillRecentMenus();
+}
+
+void TSessionKeeper::UpdateTitle() {
+  const TGlobals& globals = window_.Globals();
+  const std::string& code = globals.SelectedCode;
+  const QString title = WindowTitle(window_.CompanyShown, code,
+                                    window_.CompanyShown ? FindCompanyName(globals, code) : "");
+  if (window_.windowTitle() != title) window_.setWindowTitle(title);
+}
+
+TSession TSessionKeeper::Current() const {
+  TSession s = session_;
+  const QRect normal = window_.isMaximized() ? window_.normalGeometry() : window_.geometry();
+  if (normal.isValid()) {
+    s.HasGeometry = true;
+    s.X = normal.x();
+    s.Y = normal.y();
+    s.Width = normal.width();
+    s.Height = normal.height();
+  }
+  s.Maximized = window_.isMaximized();
+  if (const QScreen* screen = window_.screen()) s.Screen = screen->name().toStdString();
+  s.Labels = window_.ShowLabels;
+  s.Crosshair = window_.ShowCrosshair;
+  if (window_.CompanyShown) {
+    const auto width = static_cast<int16_t>(window_.WindowRect().width());
+    s.DayWidth = window_.DayWidth;
+    s.NewestDayInView = NewestDayInView(window_.Globals().CompanySeries, window_.Scroller.XPos,
+                                        width, window_.DayWidth);
+  }
+  return s;
+}
+
+std::string TSessionKeeper::Path() const {
+  return PathIn(window_.Globals().StartDir, kSessionFileName);
+}
+
+bool TSessionKeeper::Write() {
+  return WriteSession(Path(), Current());
+}
