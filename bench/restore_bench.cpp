@@ -32,6 +32,8 @@
 #include "app/chart_app.h"
 #include "app/chart_window.h"
 #include "app/session_keeper.h"
+#include "company/load_dialog.h"
+#include "market/market_window.h"
 
 namespace {
 
@@ -43,11 +45,32 @@ int64_t Now() {
       .count();
 }
 
-// ---- The children: each writes the moment of its paint to fd and ends.
+// ---- The children: each writes the moments it saw to fd and ends once
+// painted.
+
+// Where the time goes, in order; a child of the bare kind sees only the
+// first and the last.
+enum TMoment {
+  kQtUp,
+  kShown,
+  kLoadShown,
+  kLoadGone,
+  kMarketShown,
+  kMarketGone,
+  kPainted,
+  kMoments
+};
+const char* const kMomentNames[kMoments] = {
+    "Qt up", "window shown", "load shown", "load gone", "market shown", "market gone", "painted"};
+int64_t gAt[kMoments] = {};
+
+void Mark(TMoment moment) {
+  if (gAt[moment] == 0) gAt[moment] = Now();
+}
 
 void Report(int fd) {
-  const int64_t at = Now();
-  (void)::write(fd, &at, sizeof at);
+  Mark(kPainted);
+  (void)::write(fd, gAt, sizeof gAt);
   std::fflush(nullptr);
   ::_exit(0);
 }
@@ -60,6 +83,17 @@ class TPaintWatcher : public QObject {
 
  protected:
   bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      if (qobject_cast<TChartWindow*>(object)) Mark(kShown);
+      if (auto* dialog = qobject_cast<TLoadDialog*>(object)) {
+        Mark(kLoadShown);
+        connect(dialog, &QObject::destroyed, [] { Mark(kLoadGone); });
+      }
+      if (auto* frame = qobject_cast<TMarketFrame*>(object)) {
+        Mark(kMarketShown);
+        connect(frame, &QObject::destroyed, [] { Mark(kMarketGone); });
+      }
+    }
     if (event->type() == QEvent::Paint && object == watched_() && ready_())
       // After the paint itself: the next turn of the event loop.
       QTimer::singleShot(0, [this] { Report(fd_); });
@@ -76,6 +110,7 @@ int BareChild(int fd, char* program) {
   int argc = 1;
   char* argv[] = {program, nullptr};
   QApplication application(argc, argv);
+  Mark(kQtUp);
   QMainWindow window;
   window.setWindowTitle("Quorvel 1.0");
   window.menuBar()->addMenu("&Chart")->addAction("&New");
@@ -98,6 +133,7 @@ int RestoreChild(int fd, char* program) {
   char* argv[] = {program, nullptr};
   TPaintWatcher* watcher = nullptr;
   const int code = RunQuorvel(1, argv, [&] {
+    Mark(kQtUp);
     watcher = new TPaintWatcher(
         fd,
         []() -> QObject* {
@@ -140,10 +176,11 @@ std::string Self() {
 }
 
 // Starts this program as a child of the given kind inside dir; the
-// nanoseconds from the start to its paint, or -1.
-double TimedStart(const std::string& kind, const std::string& dir) {
+// milliseconds from the start to each moment it saw (0 for one not seen),
+// or an empty list when it failed.
+std::vector<double> TimedStart(const std::string& kind, const std::string& dir) {
   int pipeFds[2];
-  if (::pipe(pipeFds) != 0) return -1;
+  if (::pipe(pipeFds) != 0) return {};
   std::fflush(nullptr);
   const int64_t start = Now();
   const pid_t child = ::fork();
@@ -156,13 +193,15 @@ double TimedStart(const std::string& kind, const std::string& dir) {
     ::_exit(91);
   }
   ::close(pipeFds[1]);
-  int64_t painted = 0;
-  const bool got = ::read(pipeFds[0], &painted, sizeof painted) == sizeof painted;
+  int64_t at[kMoments] = {};
+  const bool got = ::read(pipeFds[0], at, sizeof at) == sizeof at;
   ::close(pipeFds[0]);
   int status = 0;
   ::waitpid(child, &status, 0);
-  if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return static_cast<double>(painted - start) * 1e-6;
+  if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  std::vector<double> ms(kMoments);
+  for (int m = 0; m < kMoments; ++m) ms[m] = at[m] ? static_cast<double>(at[m] - start) * 1e-6 : 0;
+  return ms;
 }
 
 struct TFigures {
@@ -226,24 +265,32 @@ int main(int argc, char** argv) {
   const std::string prepare = "'" + Self() + "' --prepare " + code + " '" + work + "'";
   if (std::system(prepare.c_str()) != 0) return 1;
 
-  std::vector<double> bare, restore;
+  std::vector<double> bare[kMoments], restore[kMoments];
   for (int run = 0; run < runs + 1; ++run) {
-    const double b = TimedStart("bare", work);
-    const double r = TimedStart("restore", work);
-    if (b < 0 || r < 0) {
-      std::fprintf(stderr, "a child failed (bare %.1f, restore %.1f)\n", b, r);
+    const std::vector<double> b = TimedStart("bare", work);
+    const std::vector<double> r = TimedStart("restore", work);
+    if (b.empty() || r.empty()) {
+      std::fprintf(stderr, "a child failed\n");
       return 1;
     }
     if (run == 0) continue;  // the page cache warmed
-    bare.push_back(b);
-    restore.push_back(r);
+    for (int m = 0; m < kMoments; ++m) {
+      bare[m].push_back(b[m]);
+      restore[m].push_back(r[m]);
+    }
   }
-  const TFigures b = Figures(bare), r = Figures(restore);
+  const TFigures b = Figures(bare[kPainted]), r = Figures(restore[kPainted]);
   std::printf("start to first paint, %d runs, ms: median (min .. max)\n", runs);
-  std::printf("  bare Qt window                  %7.1f (%.1f .. %.1f)\n", b.Median, b.Min, b.Max);
+  std::printf("  bare Qt window                     %7.1f (%.1f .. %.1f)\n", b.Median, b.Min,
+              b.Max);
   std::printf("  Quorvel, %s reopened (%zu days) %7.1f (%.1f .. %.1f)\n", code.c_str(), days.size(),
               r.Median, r.Min, r.Max);
-  std::printf("  difference                      %7.1f\n", r.Median - b.Median);
+  std::printf("  difference                         %7.1f\n", r.Median - b.Median);
+  std::printf("where the reopening start's time goes (median ms from the start):\n");
+  std::printf("  %-14s %7.1f   (bare window %.1f)\n", kMomentNames[kQtUp],
+              Figures(restore[kQtUp]).Median, Figures(bare[kQtUp]).Median);
+  for (int m = kShown; m < kMoments; ++m)
+    std::printf("  %-14s %7.1f\n", kMomentNames[m], Figures(restore[m]).Median);
   std::error_code ignored;
   fs::remove_all(temp, ignored);
   return 0;

@@ -43,12 +43,22 @@ QRect OnScreen(QRect rect, const QRect& available) {
   return rect;
 }
 
-// The code as the company dialog lists it: an entry's first word.
+// The code is one the company dialog lists. Which codes it lists does not
+// depend on the names list, so the list is read without it (and without
+// looking up a name for each code); what reading it sets is set as the
+// dialog would set it.
 bool CodeListed(TGlobals& globals, const std::string& code) {
-  const TCodeListResult list = BuildCodeList(globals);
-  return std::any_of(list.Entries.begin(), list.Entries.end(), [&code](const std::string& entry) {
-    return entry.substr(0, entry.find(' ')) == code;
-  });
+  TGlobals probe;
+  probe.PeriodFrom = globals.PeriodFrom;
+  probe.PeriodTo = globals.PeriodTo;
+  probe.NewestDate = globals.NewestDate;
+  probe.OldestDate = globals.OldestDate;
+  probe.DataExt = globals.DataExt;
+  probe.DataDir = globals.DataDir;
+  const TCodeListResult list = BuildCodeList(probe);
+  globals.PeriodFrom = probe.PeriodFrom;
+  if (list.Found) globals.LongNames = probe.LongNames;
+  return std::find(list.Entries.begin(), list.Entries.end(), code) != list.Entries.end();
 }
 
 }  // namespace
@@ -187,6 +197,8 @@ void TSessionKeeper::Reopen() {
 }
 
 void TSessionKeeper::CompanyCharted(const std::string& code) {
+  // The note of a company gone is old news once another is charted.
+  window_.HintNote.clear();
   session_.LastCompany = code;
   AddRecent(session_.RecentCompanies, code, TSession::kMaxRecentCompanies);
   FillRecentMenus();

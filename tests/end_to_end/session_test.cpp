@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMessageBox>
+#include <filesystem>
 
 #include "app/session_keeper.h"
 #include "support/program_child.h"
@@ -131,11 +132,15 @@ TEST(Session, ACompanyGoneReopensNothingAndSaysSo) {
                            TChartWindow* w = MainWindow();
                            if (w->CompanyShown || w->MarketShown) ::_exit(92);
                            if (w->HintNote.find("GONE") == std::string::npos) ::_exit(93);
+                           // Charting another company ends the note.
+                           NewWithCode("XYZ");
+                           if (!w->HintNote.empty()) ::_exit(94);
                            w->close();
                          });
                        }),
             0);
-  EXPECT_EQ(start.Read("trace.txt"), "QV 1.0\n");
+  const std::string trace = start.Read("trace.txt");
+  EXPECT_EQ(trace.substr(0, trace.find("Company Code=XYZ")), "QV 1.0\n");
 }
 
 TEST(Session, RestoringTurnedOffInTheMenuStaysOff) {
@@ -249,6 +254,30 @@ TEST(Session, ABadSessionFileIsPassedOverWithOneTraceLine) {
     // Written anew, whole.
     EXPECT_NE(start.Read("quorvel.ini").find("[Chart]\nRestore=true\n"), std::string::npos);
   }
+}
+
+TEST(Session, ASessionThatCannotBeWrittenIsSaidAtTheClose) {
+  TTempDir start;
+  WriteMarket(start);
+  // Nothing can be renamed over a directory.
+  std::filesystem::create_directory(start.File("quorvel.ini"));
+  bool told = false;
+  EXPECT_EQ(RunProgram(start.Path(),
+                       [&told] {
+                         QTimer::singleShot(20, [&told] {
+                           auto* box =
+                               qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                           if (!box || box->windowTitle() != "Session Not Saved") ::_exit(92);
+                           told = true;
+                           box->accept();
+                         });
+                         MainWindow()->close();
+                         if (!told) ::_exit(93);
+                       }),
+            0);
+  EXPECT_EQ(start.Read("trace.txt"), "QV 1.0\nquorvel.ini: not a regular file, ignored\n");
+  // The settings file is written all the same.
+  EXPECT_EQ(start.Read("qv.dat").substr(0, 10), "19970303\r\n");
 }
 
 TEST(Session, AKeptWindowComesBackWhereItWas) {
