@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "company/company_prefetch.h"
+#include "company/record_reader.h"
 #include "platform/dir_services.h"
 #include "platform/read_ahead.h"
 #include "platform/text_file.h"
@@ -13,7 +14,6 @@
 #include "store/dates.h"
 #include "store/day_point.h"
 #include "store/globals.h"
-#include "store/record_reader.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "company/record_reader.h"
 #include "platform/read_ahead.h"
 #include "platform/text_file.h"
-#include "store/record_reader.h"
 
 class TDirIndex;
 
