@@ -63,6 +63,7 @@ TChartWindow::TChartWindow(TGlobals& globals, QWidget* parent)
   setWindowIcon(QIcon(":/main_icon.png"));
   CreateMenu();
   CreateViewMenu();
+  UpdateChartCommands();
   CreateClientArea();
   // A directory dropped on the window becomes the data directory.
   setAcceptDrops(true);
@@ -218,6 +219,7 @@ void TChartWindow::RunCommand(const std::function<void()>& command) {
   std::string caption;
   try {
     command();
+    UpdateChartCommands();
     return;
   } catch (const std::bad_alloc&) {
     caption = "Out of Memory";
@@ -235,6 +237,7 @@ void TChartWindow::RunCommand(const std::function<void()>& command) {
   }
   if (NewBusy && !newBusy) NewBusy = false;
   ChangeDir(globals_.StartDir);
+  UpdateChartCommands();
   ShowMessage(this, message, caption);
 }
 

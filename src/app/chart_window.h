@@ -173,10 +173,25 @@ class TChartWindow : public QMainWindow {
   // ratio.
   QPixmap ChartPicture();
   bool SavePictureTo(const QString& path);
+  // Save Picture's default name: the code (or "Market") and the newest day
+  // in view, AAPL-20180207.png; and the folder its dialog opens in: the last
+  // one a picture was saved to, else the user's pictures folder.
+  QString PictureName() const;
+  QString PictureFolder() const;
+  // Save, Copy and the two Prints are enabled only while a chart is shown.
+  void UpdateChartCommands();
   // The charts drawn onto a printer's page, scaled to fit it.
   bool PrintTo(QPagedPaintDevice& device);
-  // The charts and the strip drawn into `page`, scaled to fit it.
+  // The page: a header line, then the charts and the strip filling `page`
+  // (device pixels of the painter's device), in the device's resolution.
   void PaintPage(QPainter& painter, const QRect& page);
+  // The header line: code and name (or Market), the period, the date printed.
+  std::string PageHeader() const;
+  // The charts as a window of outer rectangle `rect` would show them, with
+  // the drawing `clientHeight` high; the company line's scale as drawn.
+  TPriceScale DrawChartsIn(ICanvas& canvas, const TWindowRect& rect, int clientHeight) const;
+  // The strip's two rows drawn at the painter's origin.
+  void PaintStrip(QPainter& painter) const;
   // What DrawCharts draws, apart from the window's state.
   TChartScene Scene() const;
 
@@ -273,6 +288,9 @@ class TChartWindow : public QMainWindow {
   // The market series on screen was built from other data or another period
   // than the next New loads from: that New builds it again.
   bool marketStale_ = false;
+  // An accepted period change took both charts away: the empty chart's
+  // hint says so until the next chart.
+  bool periodChanged_ = false;
   // The company line's scale of the last drawing, for the pointer's price.
   TPriceScale priceScale_;
   // The pointer over the client area (pointerIn_), and the crosshair as
@@ -284,6 +302,7 @@ class TChartWindow : public QMainWindow {
   int16_t pointerY_ = 0;
   TCrosshair paintedCrosshair_;
   TWheelAccumulator wheel_;
+  QString pictureFolder_;
   // Set while a picture is taken: it shows the charts alone.
   bool takingPicture_ = false;
 

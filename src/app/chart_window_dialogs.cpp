@@ -46,6 +46,7 @@ void TChartWindow::CmPeriod() {
   // Market is run again.
   MarketShown = false;
   CompanyShown = false;
+  periodChanged_ = true;
   // Nothing is charted: the strip's day was one of the old period.
   ClearReadout();
   InvalidateCharts();

@@ -86,6 +86,7 @@ void TChartWindow::NewChart(const std::string* code) {
           DayWidth = DayWidthForDays(days, DayWidth, static_cast<int16_t>(Client()->width()));
           FitNewChart(DayWidth, Scroller, static_cast<int16_t>(WindowRect().width()), days);
           CompanyShown = true;
+          periodChanged_ = false;
           // The market of other data is not shown over this company's.
           if (marketStale_ && !MarketBusy) MarketShown = false;
           if (Readout) {

@@ -105,7 +105,11 @@ void TChartWindow::Paint(QPainter& painter) {
       Client()->height(),
       Globals().NewestDate,  // the empty chart's hint
       static_cast<int64_t>(std::hash<std::string>()(HintNote)),
-      static_cast<int64_t>(std::hash<std::string>()(Globals().DataDir))};
+      static_cast<int64_t>(std::hash<std::string>()(Globals().DataDir)),
+      periodChanged_,
+      Globals().PeriodFrom,
+      Globals().PeriodTo,
+      static_cast<int64_t>(std::hash<std::string>()(Globals().SelectedCode))};
   painter.drawImage(0, 0, Client()->Drawing(key));
   PaintCrosshair(painter);
   SyncScrollBar();
@@ -124,16 +128,28 @@ TChartScene TChartWindow::Scene() const {
   scene.Labels = ShowLabels;
   scene.NoDayFiles = Globals().NewestDate == 0;
   scene.DataDir = Globals().DataDir;
+  scene.PeriodChanged = periodChanged_;
+  scene.PeriodFrom = Globals().PeriodFrom;
+  scene.PeriodTo = Globals().PeriodTo;
+  scene.LastCode = Globals().SelectedCode;
   scene.HintNote = HintNote;
   scene.ClientHeight = Client() ? Client()->height() : 0;
   return scene;
 }
 
-void TChartWindow::DrawCharts(ICanvas& canvas) {
-  TChartFrame frame = MakeChartFrame(ToWindowRect(WindowRect()));
+TPriceScale TChartWindow::DrawChartsIn(ICanvas& canvas, const TWindowRect& rect,
+                                       int clientHeight) const {
+  TChartFrame frame = MakeChartFrame(rect);
   const TChartView view{DayWidth, Scroller.XPos, Scroller.XUnit};
-  priceScale_ = DrawScene(canvas, frame, view, Scene());
-  const TReadoutPlace place = ReadoutPlace(frame);
+  TChartScene scene = Scene();
+  scene.ClientHeight = clientHeight;
+  return DrawScene(canvas, frame, view, scene);
+}
+
+void TChartWindow::DrawCharts(ICanvas& canvas) {
+  const TWindowRect rect = ToWindowRect(WindowRect());
+  priceScale_ = DrawChartsIn(canvas, rect, Client() ? Client()->height() : 0);
+  const TReadoutPlace place = ReadoutPlace(MakeChartFrame(rect));
   if (Readout) Readout->ShowAt(place.X, place.Y);
 }
 

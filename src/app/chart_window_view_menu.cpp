@@ -4,16 +4,24 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDate>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFontInfo>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStandardPaths>
 
 #include "app/chart_window.h"
 #include "chart/mouse_window.h"
 #include "chart/qt_canvas.h"
+#include "chart/readout_text.h"
+#include "platform/latin1.h"
 #include "platform/trace.h"
 
 void TChartWindow::CreateViewMenu() {
@@ -67,12 +75,46 @@ bool TChartWindow::SavePictureTo(const QString& path) {
   return ChartPicture().save(path, "PNG");
 }
 
+QString TChartWindow::PictureName() const {
+  const bool company = CompanyShown && !Globals().SelectedCode.empty();
+  const TSeries& series = CompanyShown ? Globals().CompanySeries : MarketSeries;
+  const TChartView view{DayWidth, Scroller.XPos, Scroller.XUnit};
+  const int32_t date = NewestDateInView(view, WindowRect().width(), series);
+  QString name = company ? Latin1(Globals().SelectedCode) : QString("Market");
+  if (date != 0) name += "-" + QString::number(date);
+  return name + ".png";
+}
+
+QString TChartWindow::PictureFolder() const {
+  if (!pictureFolder_.isEmpty()) return pictureFolder_;
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+}
+
+namespace {
+
+// A name typed without a suffix gets the picture's.
+QString WithPngSuffix(const QString& path) {
+  return QFileInfo(path).suffix().isEmpty() ? path + ".png" : path;
+}
+
+}  // namespace
+
 void TChartWindow::CmSavePicture() {
-  const QString path =
-      QFileDialog::getSaveFileName(this, "Save Picture", "quorvel.png", "PNG images (*.png)");
-  if (path.isEmpty()) return;
+  const QString chosen = QFileDialog::getSaveFileName(
+      this, "Save Picture", PictureFolder() + "/" + PictureName(), "PNG images (*.png)");
+  if (chosen.isEmpty()) return;
+  const QString path = WithPngSuffix(chosen);
+  pictureFolder_ = QFileInfo(path).absolutePath();
   if (!SavePictureTo(path))
     QMessageBox::warning(this, "Save Picture", "The picture could not be written to " + path + ".");
+}
+
+void TChartWindow::UpdateChartCommands() {
+  // Nothing to picture or print while no chart is shown.
+  const bool charted = CompanyShown || MarketShown;
+  for (const int command : {kCmSavePicture, kCmCopyPicture, kCmPrint, kCmPrintPdf})
+    EnableCommand(command, charted);
 }
 
 void TChartWindow::CmCopyPicture() {
@@ -86,20 +128,77 @@ bool TChartWindow::PrintTo(QPagedPaintDevice& device) {
   return painter.end();
 }
 
+namespace {
+
+// The company's name from the names list, or an empty text.
+std::string CompanyName(const TGlobals& g) {
+  for (int32_t i = 0; i < g.CodeList.Count(); ++i) {
+    const TCodeItem& item = g.CodeList.At(i);
+    if (item.Code && *item.Code == g.SelectedCode) return item.Name.value_or("");
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string TChartWindow::PageHeader() const {
+  const TGlobals& g = Globals();
+  std::string header = CompanyShown ? g.SelectedCode : std::string("Market");
+  if (CompanyShown) {
+    const std::string name = CompanyName(g);
+    if (!name.empty()) header += "  " + name;
+  }
+  if (g.PeriodFrom != 0 && g.PeriodTo != 0)
+    header += "    " + HintDate(g.PeriodFrom) + " - " + HintDate(g.PeriodTo);
+  const QDate today = QDate::currentDate();
+  return header + "    printed " +
+         HintDate(today.year() * 10000 + today.month() * 100 + today.day());
+}
+
 void TChartWindow::PaintPage(QPainter& painter, const QRect& page) {
-  const QSize client = Client()->size();
-  const qreal scale =
-      std::min(qreal(page.width()) / client.width(), qreal(page.height()) / client.height());
+  // The page is laid out in screen pixels at the window's width and scaled
+  // once to the page. The font is given in pixels too: one in points would
+  // be sized by the page's own resolution and then scaled again.
+  const auto width = static_cast<int16_t>(WindowRect().width());
+  if (width <= 0 || page.isEmpty()) return;
+  const qreal scale = qreal(page.width()) / width;
+  const int height = static_cast<int>(page.height() / scale);
+  QFont font = Client()->font();
+  font.setPixelSize(QFontInfo(Client()->font()).pixelSize());
+  painter.save();
   painter.translate(page.topLeft());
   painter.scale(scale, scale);
-  painter.fillRect(QRect(QPoint(0, 0), client), Qt::white);
-  painter.setClipRect(QRect(QPoint(0, 0), client));
-  painter.setFont(Client()->font());
+  painter.setClipRect(QRect(0, 0, width, height));
+  painter.fillRect(QRect(0, 0, width, height), Qt::white);
+  painter.setFont(font);
+  const TPageLayout layout =
+      PageLayout(width, height, QFontMetrics(font, painter.device()).height());
   {
     TQtCanvas canvas(painter);
-    DrawCharts(canvas);
+    canvas.SetTextColor({0, 0, 0});
+    canvas.TextOut(2, 2, PageHeader());
   }
-  if (Readout && Readout->isVisible()) Readout->render(&painter, Readout->pos());
+  painter.translate(0, layout.ChartTop);
+  {
+    TQtCanvas canvas(painter);
+    DrawChartsIn(canvas, layout.Window, layout.ChartHeight);
+  }
+  const TReadoutPlace place = ReadoutPlace(MakeChartFrame(layout.Window));
+  painter.translate(place.X, place.Y);
+  PaintStrip(painter);
+  painter.restore();
+}
+
+void TChartWindow::PaintStrip(QPainter& painter) const {
+  if (!Readout) return;
+  painter.setPen(QColor(160, 160, 160));
+  painter.drawRect(QRect(0, 0, TMouseWindow::kWidth - 1, TMouseWindow::kHeight - 1));
+  TQtCanvas canvas(painter);
+  PaintReadoutLabels(canvas, Readout->CodeText);
+  canvas.SetTextColor({0, 0, 0});
+  for (const QLabel* label : Readout->findChildren<QLabel*>())
+    canvas.TextOut(static_cast<int16_t>(label->x()), static_cast<int16_t>(label->y()),
+                   label->text().toLatin1().toStdString());
 }
 
 namespace {

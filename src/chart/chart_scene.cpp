@@ -21,7 +21,7 @@ TValueAxis Axis(int16_t baseline, const Real48& min, const Real48& scale, long d
 }
 
 void DrawHint(ICanvas& canvas, const TChartFrame& frame, const TChartScene& scene) {
-  std::vector<std::string> lines = StartHint(scene.NoDayFiles, scene.DataDir);
+  std::vector<std::string> lines = StartHint(scene);
   if (!scene.HintNote.empty()) lines.insert(lines.begin(), scene.HintNote);
   const int32_t height = canvas.TextHeight() + 4;
   int32_t y = frame.Band - height * static_cast<int32_t>(lines.size()) / 2;
@@ -35,12 +35,40 @@ void DrawHint(ICanvas& canvas, const TChartFrame& frame, const TChartScene& scen
 
 }  // namespace
 
-std::vector<std::string> StartHint(bool noDayFiles, const std::string& dataDir) {
-  if (noDayFiles)
+TPageLayout PageLayout(int16_t width, int32_t height, int32_t textHeight) {
+  TPageLayout page;
+  page.ChartTop = textHeight + 10;
+  page.ChartHeight = std::max(0, height - page.ChartTop);
+  // The market's baseline is 4 1/4 bands and 10 pixels down; its date
+  // labels take 3 pixels and a line below it.
+  const int32_t band = std::max(1, (page.ChartHeight - 13 - textHeight) * 4 / 17);
+  page.Window = {0, 0, width, Low16(5 * band)};
+  return page;
+}
+
+int32_t NewestDateInView(const TChartView& view, int32_t width, const TSeries& series) {
+  const int64_t last = std::min<int64_t>(
+      static_cast<int64_t>(view.Position) + width / std::max<int16_t>(view.DayWidth, 1) - 1,
+      series.Count() - 1);
+  if (last < 0 || last < view.Position) return 0;
+  return RoundToInt32(series.At(static_cast<int32_t>(last)).R4);
+}
+
+std::string HintDate(int32_t date) {
+  return DateLabel(date, TDateStep::Day) + " " + std::to_string(date / 10000);
+}
+
+std::vector<std::string> StartHint(const TChartScene& scene) {
+  if (scene.NoDayFiles)
     return {"No day files were found in " +
-                (dataDir.empty() ? std::string("the data directory") : dataDir) + ".",
+                (scene.DataDir.empty() ? std::string("the data directory") : scene.DataDir) + ".",
             "Choose Setup > Data Files to set the data directory and the file extension,",
             "then Chart > New to pick a company."};
+  if (scene.PeriodChanged)
+    return {"Period changed to " + HintDate(scene.PeriodFrom) + " - " + HintDate(scene.PeriodTo) +
+            ": Chart > New (Ctrl+N) to " +
+            (scene.LastCode.empty() ? std::string("pick a company")
+                                    : "chart " + scene.LastCode + " again")};
   return {"Choose Chart > New to pick a company."};
 }
 

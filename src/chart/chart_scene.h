@@ -26,6 +26,11 @@ struct TChartScene {
   // No day file was found: the hint names the data directory.
   bool NoDayFiles = false;
   std::string DataDir;
+  // Both charts went with a period change: the hint names the new period
+  // and the company charted before it (LastCode, empty when none).
+  bool PeriodChanged = false;
+  int32_t PeriodFrom = 0, PeriodTo = 0;
+  std::string LastCode;
   // A line of the program's own above the hint (empty: none).
   std::string HintNote;
   // The drawing's height: the date labels stay inside it.
@@ -44,5 +49,23 @@ struct TPriceScale {
 TPriceScale DrawScene(ICanvas& canvas, TChartFrame& frame, const TChartView& view,
                       const TChartScene& scene);
 
+// A printed page, laid out in screen pixels `width` wide and `height` high:
+// a header line at the top, then the charts below it from ChartTop, drawn as
+// in a window of the outer rectangle Window whose band makes the market's
+// date labels end at the page's bottom.
+struct TPageLayout {
+  int32_t ChartTop = 0;
+  int32_t ChartHeight = 0;
+  TWindowRect Window;
+};
+TPageLayout PageLayout(int16_t width, int32_t height, int32_t textHeight);
+
+// The date of the newest day of the series in a view `width` pixels wide
+// (the last day whose cell starts inside it), 0 when none is in view.
+int32_t NewestDateInView(const TChartView& view, int32_t width, const TSeries& series);
+
 // The texts of the empty chart's hint, one per line.
-std::vector<std::string> StartHint(bool noDayFiles, const std::string& dataDir);
+std::vector<std::string> StartHint(const TChartScene& scene);
+
+// A date as the hint writes it: 2 Jan 2004.
+std::string HintDate(int32_t date);

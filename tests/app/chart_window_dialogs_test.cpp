@@ -4,6 +4,7 @@
 #include <QListWidget>
 
 #include "app/chart_window.h"
+#include "chart/chart_scene.h"
 #include "dialogs/help_dialog.h"
 #include "dialogs/period_dialog.h"
 #include "dialogs/setup_dialog.h"
@@ -38,6 +39,7 @@ class ChartWindowDialogsTest : public testing::Test {
 
 TEST_F(ChartWindowDialogsTest, PeriodClearsBothChartsAfterOkOnly) {
   window_->CompanyShown = window_->MarketShown = true;
+  g_.SelectedCode = "AAPL";
   {
     TModalDriver cancel({[](QWidget* modal) {
       EXPECT_NE(qobject_cast<TPeriodDialog*>(modal), nullptr);
@@ -48,6 +50,7 @@ TEST_F(ChartWindowDialogsTest, PeriodClearsBothChartsAfterOkOnly) {
   }
   EXPECT_TRUE(window_->CompanyShown && window_->MarketShown);
   EXPECT_EQ(g_.PeriodFrom, 19970103);
+  EXPECT_FALSE(window_->Scene().PeriodChanged);
 
   {
     TModalDriver ok({[](QWidget* modal) {
@@ -59,6 +62,10 @@ TEST_F(ChartWindowDialogsTest, PeriodClearsBothChartsAfterOkOnly) {
   EXPECT_FALSE(window_->CompanyShown || window_->MarketShown);
   EXPECT_EQ(g_.PeriodFrom, 19970106);
   EXPECT_EQ(g_.PeriodTo, 19970630);
+  // The empty chart says what happened and how to get the chart back.
+  EXPECT_EQ(StartHint(window_->Scene()),
+            std::vector<std::string>{"Period changed to 6 Jan 1997 - 30 Jun 1997: Chart > New "
+                                     "(Ctrl+N) to chart AAPL again"});
 }
 
 TEST_F(ChartWindowDialogsTest, DataFilesLeavesTheChartsAsTheyAre) {

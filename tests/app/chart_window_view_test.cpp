@@ -1,10 +1,14 @@
 // The chart display on the real main window, offscreen.
 #include <gtest/gtest.h>
 
+#include <poppler/qt6/poppler-qt6.h>
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPrinter>
@@ -19,6 +23,7 @@
 #include "chart/qt_canvas.h"
 #include "chart/readout_text.h"
 #include "platform/trace.h"
+#include "support/modal_driver.h"
 #include "support/recording_canvas.h"
 #include "support/recording_trace.h"
 #include "support/temp_dir.h"
@@ -57,6 +62,7 @@ class ChartViewTest : public testing::Test {
         [](int i) -> long double { return 100000 + 50000 * std::sin(i / 5.0); });
     window->CompanyShown = window->MarketShown = true;
     window->DayWidth = 4;
+    window->UpdateChartCommands();
   }
 
   TTempDir dir;
@@ -499,15 +505,14 @@ TEST_F(ChartReadingTest, TheSavedPictureIsTheChartAsShownWithItsThreeLines) {
   EXPECT_EQ(QApplication::clipboard()->image().size(), picture.size());
 
   // A page twice the window's size gets the charts scaled up to it: the
-  // company line twice as thick and long, and the strip; the page's margin
-  // beyond the chart stays as it was.
+  // company line twice as thick and long, and the strip, over the whole page.
   QImage page(window->Client()->size() * 2 + QSize(0, 100), QImage::Format_RGB32);
   page.fill(Qt::gray);
   {
     QPainter painter(&page);
     window->PaintPage(painter, page.rect());
   }
-  EXPECT_EQ(page.pixel(5, page.height() - 5), QColor(Qt::gray).rgb());
+  EXPECT_EQ(CountColour(page, QColor(Qt::gray).rgb(), 0, page.height()), 0);
   const int red = CountColour(picture, qRgb(128, 0, 0), 0, picture.height());
   EXPECT_GT(CountColour(page, qRgb(128, 0, 0), 0, page.height()), 3 * red);
   EXPECT_GT(CountColour(page, qRgb(128, 128, 128), 0, page.height() - 100), 10);
@@ -519,6 +524,142 @@ TEST_F(ChartReadingTest, TheSavedPictureIsTheChartAsShownWithItsThreeLines) {
   ASSERT_TRUE(window->PrintTo(printer));
   EXPECT_EQ(dir.Read("chart.pdf").substr(0, 5), "%PDF-");
   EXPECT_GT(dir.Read("chart.pdf").size(), 5000u);
+}
+
+TEST_F(ChartViewTest, PictureAndPrintCommandsWaitForAChart) {
+  const int commands[] = {TChartWindow::kCmSavePicture, TChartWindow::kCmCopyPicture,
+                          TChartWindow::kCmPrint, TChartWindow::kCmPrintPdf};
+  for (const int command : commands) EXPECT_FALSE(window->IsCommandEnabled(command)) << command;
+  // A command that charts something enables them.
+  window->RunCommand([&] { window->MarketShown = true; });
+  for (const int command : commands) EXPECT_TRUE(window->IsCommandEnabled(command)) << command;
+  window->RunCommand([&] { window->MarketShown = false; });
+  EXPECT_FALSE(window->IsCommandEnabled(TChartWindow::kCmSavePicture));
+}
+
+TEST_F(ChartReadingTest, SavePictureOffersTheCodeAndNewestDayAndAddsTheSuffix) {
+  globals.SelectedCode = "AAPL";
+  // 64 days across from day 0: day 63 is the newest in view.
+  const std::string newest = std::to_string(static_cast<int32_t>(globals.CompanySeries.At(63).R4));
+  EXPECT_EQ(window->PictureName().toStdString(), "AAPL-" + newest + ".png");
+  const QString folder = QString::fromStdString(dir.Path());
+  auto save = [&](const QString& typed, const QString& offered) {
+    TModalDriver driver({[&](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->selectedFiles().value(0), offered);
+      // Typed into the name field, as the user does.
+      dialog->setDirectory(folder);
+      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+      ASSERT_NE(name, nullptr);
+      name->setText(typed);
+      static_cast<QDialog*>(dialog)->accept();  // public there
+    }});
+    window->CommandAction(TChartWindow::kCmSavePicture)->trigger();
+    EXPECT_EQ(driver.StepsRun(), 1u);
+    EXPECT_TRUE(driver.Messages.empty()) << driver.Messages.front();
+  };
+  save("saved1", window->PictureFolder() + "/AAPL-" + QString::fromStdString(newest) + ".png");
+  QImage saved;
+  EXPECT_TRUE(saved.load(folder + "/saved1.png", "PNG"));
+  EXPECT_FALSE(QFileInfo::exists(folder + "/saved1"));
+  // The next one opens where the last went; a suffix typed is kept.
+  EXPECT_EQ(window->PictureFolder(), folder);
+  save("second.PNG", folder + "/AAPL-" + QString::fromStdString(newest) + ".png");
+  EXPECT_TRUE(QFileInfo::exists(folder + "/second.PNG"));
+  // Only the market charted: it is named so.
+  window->CompanyShown = false;
+  EXPECT_EQ(window->PictureName().left(7), "Market-");
+}
+
+// The rows [first, last] that hold pixels which differ between a and b,
+// right of the value labels; the lowest such run of rows (the date labels).
+std::pair<int, int> LowestDifferingRows(const QImage& a, const QImage& b) {
+  auto differs = [&](int y) {
+    for (int x = a.width() * 2 / 5; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y)) return true;
+    return false;
+  };
+  int last = a.height() - 1;
+  while (last >= 0 && !differs(last)) --last;
+  int first = last;
+  while (first > 0 && differs(first - 1)) --first;
+  return {first, last};
+}
+
+// Page 1 of a PDF as an image at dpi.
+QImage PdfPage(const std::string& path, double dpi) {
+  std::unique_ptr<Poppler::Document> document(
+      Poppler::Document::load(QString::fromStdString(path)));
+  if (!document || document->numPages() < 1) return {};
+  std::unique_ptr<Poppler::Page> page(document->page(0));
+  return page->renderToImage(dpi, dpi).convertToFormat(QImage::Format_RGB32);
+}
+
+// A printed PDF, looked at as a reader sees it: the charts fill the
+// printable area, and the labels are as high against the charts as on the
+// screen (a font sized in points on a 1200-dpi page came out ten times too big).
+TEST_F(ChartReadingTest, ThePrintedPageHasTheScreensProportionsAndFillsThePrintableArea) {
+  globals.SelectedCode = "ABC";
+  globals.PeriodFrom = 19970303;
+  globals.PeriodTo = 19971205;
+  globals.CodeList.Insert(std::make_shared<TCodeItem>("ABC", "ABC MINING LIMITED"));
+  // The header line names what is printed and when.
+  EXPECT_EQ(window->PageHeader().rfind(
+                "ABC  ABC MINING LIMITED    3 Mar 1997 - 5 Dec 1997    printed ", 0),
+            0u)
+      << window->PageHeader();
+  auto print = [&](const std::string& name, bool labels) {
+    window->ShowLabels = labels;
+    window->InvalidateCharts();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(dir.Path() + "/" + name));
+    EXPECT_TRUE(window->PrintTo(printer));
+    return printer.pageLayout().paintRect(QPageLayout::Inch);
+  };
+  const QRectF area = print("labels.pdf", true);
+  print("plain.pdf", false);
+  // About two pixels of the page image for each screen pixel.
+  const int width = window->WindowRect().width();
+  const double dpi = 2.0 * width / area.width();
+  const QImage labelled = PdfPage(dir.Path() + "/labels.pdf", dpi);
+  const QImage plain = PdfPage(dir.Path() + "/plain.pdf", dpi);
+  ASSERT_FALSE(labelled.isNull());
+  ASSERT_EQ(labelled.size(), plain.size());
+
+  window->ShowLabels = true;
+  window->InvalidateCharts();
+  const QImage screen = window->Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  window->ShowLabels = false;
+  window->InvalidateCharts();
+  const QImage screenPlain =
+      window->Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const auto [screenTop, screenBottom] = LowestDifferingRows(screen, screenPlain);
+  const int screenHeight = screenBottom - screenTop + 1;
+  ASSERT_GT(screenHeight, 5);
+
+  const auto [pageTop, pageBottom] = LowestDifferingRows(labelled, plain);
+  const double scale = dpi * area.width() / width;  // page pixels per screen pixel
+  const double pageHeight = (pageBottom - pageTop + 1) / scale;
+  EXPECT_GT(pageHeight, 0.7 * screenHeight) << pageHeight << " vs " << screenHeight;
+  EXPECT_LT(pageHeight, 1.4 * screenHeight) << pageHeight << " vs " << screenHeight;
+  // The date labels end near the printable area's bottom, and the company
+  // line runs across its whole width.
+  const double areaBottom = (area.top() + area.height()) * dpi;
+  EXPECT_GT(pageBottom, areaBottom - 6 * scale - screenHeight * scale);
+  EXPECT_LT(pageBottom, areaBottom + 1);
+  int left = labelled.width(), right = 0;
+  for (int y = 0; y < labelled.height(); ++y)
+    for (int x = 0; x < labelled.width(); ++x)
+      if ((labelled.pixel(x, y) & 0xFFFFFF) == (qRgb(128, 0, 0) & 0xFFFFFF) &&
+          y > area.top() * dpi + 40 * scale) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  EXPECT_LT(left, area.left() * dpi + 5 * scale);
+  EXPECT_GT(right, (area.left() + area.width()) * dpi - 15 * scale);
 }
 
 }  // namespace

@@ -255,8 +255,21 @@ TEST(ChartScene, AnEmptyChartSaysWhatToDo) {
   // centred in 648 at the upper chart's middle (band 97, less half a line).
   EXPECT_EQ(canvas.Calls.back(), "text 194,88 Choose Chart > New to pick a company.");
 
+  // After a period change it says what happened and how to chart the
+  // company again.
+  scene.PeriodChanged = true;
+  scene.PeriodFrom = 20040102;
+  scene.PeriodTo = 20041231;
+  scene.LastCode = "AAPL";
+  EXPECT_EQ(StartHint(scene), std::vector<std::string>{"Period changed to 2 Jan 2004 - 31 Dec "
+                                                       "2004: Chart > New (Ctrl+N) to chart AAPL "
+                                                       "again"});
+  scene.LastCode.clear();
+  EXPECT_EQ(StartHint(scene).front(),
+            "Period changed to 2 Jan 2004 - 31 Dec 2004: Chart > New (Ctrl+N) to pick a company");
+
   scene.NoDayFiles = true;
-  EXPECT_EQ(StartHint(true, "/data/asx").front(), "No day files were found in /data/asx.");
+  EXPECT_EQ(StartHint(scene).front(), "No day files were found in /data/asx.");
   TRecordingCanvas none;
   frame = Frame();
   DrawScene(none, frame, {10, 0, 10}, scene);
