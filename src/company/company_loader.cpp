@@ -30,6 +30,8 @@ int32_t CountLoadDays(int32_t periodFrom, int32_t periodTo) {
   int32_t count = 0;
   int32_t date = periodFrom;
   while (date <= periodTo) {
+    // No number below the first date is one: the steps to it are passed over.
+    if (date < kFirstDateNumber) date = kFirstDateNumber;
     bool weekday = false;
     do {
       weekday = IsWeekday(date);
@@ -71,7 +73,7 @@ std::unique_ptr<TCompanyPrefetch> StartPrefetch(const TGlobals& globals, const s
   const unsigned workers = ReadAheadWorkers();
   if (workers == 0) return nullptr;
   constexpr std::size_t kMaxPlanned = 100000;
-  std::vector<int32_t> dates = WeekdayPlan(globals.PeriodFrom, globals.PeriodTo, kMaxPlanned);
+  std::vector<int32_t> dates = WeekdayPlan(globals.PeriodStart(), globals.PeriodTo, kMaxPlanned);
   if (dates.size() < 2) return nullptr;
   // The directory we are in now is DataDir: the workers read it by its path.
   return std::make_unique<TCompanyPrefetch>(CurrentDir(), std::move(index), globals.DataExt, code,
@@ -95,9 +97,9 @@ int32_t LoadCompanySeries(TGlobals& globals, ILoadProgress& progress) {
     prefetch = StartPrefetch(globals, state.Code, index);
   }
 
-  state.WeekdayCount = CountLoadDays(globals.PeriodFrom, globals.PeriodTo);
+  state.WeekdayCount = CountLoadDays(globals.PeriodStart(), globals.PeriodTo);
   TTextFile file;
-  int32_t date = globals.PeriodFrom;
+  int32_t date = globals.PeriodStart();
   while (date <= globals.PeriodTo) {
     if (!progress.Loading()) break;
     ShowLoadProgress(state, globals, progress);
