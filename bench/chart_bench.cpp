@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "app/chart_window.h"
-#include "chart/mouse_window.h"
+#include "chart/chart_pane.h"
 #include "store/dates.h"
 #include "store/globals.h"
 
@@ -26,7 +26,6 @@ constexpr int kDays = 2610;  // ten years of weekdays
 
 struct TBenchWindow {
   TBenchWindow() : window(globals) {
-    window.CreateReadout();
     int32_t date = 19950101;
     for (int i = 0; i < kDays; ++i) {
       NextWeekday(date, 99999999);
@@ -53,10 +52,8 @@ TBenchWindow& Bench() {
 // Both charts (or none) at this zoom and scroll position.
 void SetView(TChartWindow& w, int16_t dayWidth, int32_t position, bool charts = true) {
   w.CompanyShown = w.MarketShown = charts;
-  w.DayWidth = dayWidth;
-  w.Scroller.XUnit = dayWidth;
-  w.Scroller.XRange = kDays;
-  w.Scroller.XPos = position;
+  w.InvalidateCharts();
+  w.Chart()->SetViewState({dayWidth, position, true, true});
 }
 
 // Labels and the crosshair are on, as a user starts with; the pointer is in
@@ -65,19 +62,22 @@ void PaintAt(benchmark::State& state, int16_t dayWidth, int32_t position, bool c
              bool additions = true) {
   TChartWindow& w = Bench().window;
   SetView(w, dayWidth, position, charts);
-  w.ShowLabels = w.ShowCrosshair = additions;
-  w.TrackMouse(600);
-  w.MoveCrosshair(600, 150);
-  TChartClient* client = w.Client();
-  QImage image(client->size(), QImage::Format_RGB32);
+  TChartPane& chart = *w.Chart();
+  chart.SetLabelsShown(additions);
+  chart.SetCrosshairShown(additions);
+  chart.TrackMouse(600);
+  chart.MoveCrosshair(600, 150);
+  QWidget* area = chart.Area();
+  QImage image(area->size(), QImage::Format_RGB32);
   for (auto _ : state) {
-    client->DropDrawing();  // a paint of the charts, not of the kept drawing
-    client->render(&image);
+    chart.Refresh();  // a paint of the charts, not of the kept drawing
+    area->render(&image);
     benchmark::DoNotOptimize(image.constBits());
   }
   state.counters["days_shown"] =
-      std::min<double>(kDays - position, w.WindowRect().width() / double(dayWidth));
-  w.ShowLabels = w.ShowCrosshair = true;
+      std::min<double>(kDays - position, chart.WindowRect().width() / double(dayWidth));
+  chart.SetLabelsShown(true);
+  chart.SetCrosshairShown(true);
 }
 
 // All ten years across the window, one pixel a day (the widest zoom).
@@ -95,7 +95,7 @@ void BM_PaintAllDaysGridOnly(benchmark::State& state) {
 // The deepest zoom (four days across), at the series' end: logical x far
 // beyond 16 bits.
 void BM_PaintDeepestZoomAtTheEnd(benchmark::State& state) {
-  PaintAt(state, static_cast<int16_t>(Bench().window.WindowRect().width() / 4), kDays - 4);
+  PaintAt(state, static_cast<int16_t>(Bench().window.Chart()->WindowRect().width() / 4), kDays - 4);
 }
 // The width a New command gives a short period, scrolled to the end.
 void BM_PaintTwentyPixelsADayAtTheEnd(benchmark::State& state) {
@@ -109,7 +109,7 @@ void BM_PaintTwentyPixelsADayAtTheEnd(benchmark::State& state) {
 void BM_MouseMoveWithCrosshair(benchmark::State& state) {
   TChartWindow& w = Bench().window;
   SetView(w, 10, 100);
-  TChartClient* client = w.Client();
+  QWidget* client = w.Chart()->Area();
   client->repaint();  // the kept drawing, as after the first paint
   int x = 0;
   for (auto _ : state) {
@@ -120,7 +120,8 @@ void BM_MouseMoveWithCrosshair(benchmark::State& state) {
     QApplication::sendEvent(client, &move);
     QApplication::processEvents();
   }
-  benchmark::DoNotOptimize(w.MouseDay);
+  const int32_t day = w.Chart()->MouseDay();
+  benchmark::DoNotOptimize(day);
 }
 
 // Save Picture of the 1280 x 1024 window: the client area taken and written

@@ -32,6 +32,7 @@
 #include "app/chart_app.h"
 #include "app/chart_window.h"
 #include "app/session_keeper.h"
+#include "chart/chart_pane.h"
 #include "company/load_dialog.h"
 #include "market/market_window.h"
 
@@ -138,7 +139,7 @@ int RestoreChild(int fd, char* program) {
         fd,
         []() -> QObject* {
           TChartWindow* window = MainWindow();
-          return window ? window->Client() : nullptr;
+          return window ? window->Chart()->Area() : nullptr;
         },
         [] {
           TChartWindow* w = MainWindow();

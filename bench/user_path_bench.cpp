@@ -47,6 +47,7 @@
 
 #include "app/chart_app.h"
 #include "app/chart_window.h"
+#include "chart/chart_pane.h"
 #include "company/load_dialog.h"
 #include "market/market_window.h"
 #include "platform/dialog.h"
@@ -138,7 +139,7 @@ int RunChild(const std::string& code, const std::string& timesFile, bool copy) {
       TChartWindow* window = MainWindow();
       if (!window || !window->isVisible()) return;
       poll->stop();
-      watcher.Client = window->Client();
+      watcher.Client = window->Chart()->Area();
       // The company dialog is up: the user types the code and presses OK.
       QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<TDialog*>(QApplication::activeModalWidget());

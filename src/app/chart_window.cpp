@@ -6,17 +6,17 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollBar>
-#include <QVBoxLayout>
 
 #include <exception>
 #include <new>
 
 #include "app/session_keeper.h"
+#include "chart/chart_pane.h"
 #include "company/load_dialog.h"
 #include "company/names_list.h"
 #include "market/market_window.h"
@@ -26,36 +26,6 @@
 #include "resources/resources.h"
 #include "store/settings.h"
 
-TChartClient::TChartClient(TChartWindow* window) : QWidget(window), window_(window) {
-  setMouseTracking(true);
-  setCursor(Qt::CrossCursor);
-  // The charts are drawn on the window colour (white), not the grey of
-  // controls; the paint covers every pixel, so Qt need not clear first.
-  setBackgroundRole(QPalette::Base);
-  setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void TChartClient::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  window_->Paint(painter);
-}
-
-void TChartClient::mousePressEvent(QMouseEvent* event) {
-  auto x = static_cast<int16_t>(event->position().toPoint().x());
-  if (event->button() == Qt::LeftButton) window_->ZoomIn(x);
-  if (event->button() == Qt::RightButton) window_->ZoomOut();
-}
-
-void TChartClient::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) window_->ButtonUp();
-}
-
-void TChartClient::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint at = event->position().toPoint();
-  window_->TrackMouse(static_cast<int16_t>(at.x()));
-  window_->MoveCrosshair(static_cast<int16_t>(at.x()), static_cast<int16_t>(at.y()));
-}
-
 TChartWindow::TChartWindow(TGlobals& globals, QWidget* parent)
     : QMainWindow(parent), globals_(globals) {
   InitQuorvelResources();
@@ -64,7 +34,9 @@ TChartWindow::TChartWindow(TGlobals& globals, QWidget* parent)
   CreateMenu();
   CreateViewMenu();
   UpdateChartCommands();
-  CreateClientArea();
+  chart_ = new TChartPane(this);
+  setCentralWidget(chart_);
+  InvalidateCharts();
   // A directory dropped on the window becomes the data directory.
   setAcceptDrops(true);
   setWindowState(windowState() | Qt::WindowMaximized);
@@ -88,8 +60,8 @@ TChartWindow::~TChartWindow() {
 void TChartWindow::CreateMenu() {
   auto add = [this](QMenu* menu, const char* text, int command, void (TChartWindow::*handler)(),
                     QKeySequence keys = {}) {
-    QAction* action = menu ? menu->addAction(text) : menuBar()->addAction(text);
-    action->setData(command);
+    QAction* action =
+        AddCommand(menu ? menu->addAction(text) : menuBar()->addAction(text), command);
     action->setShortcut(keys);
     connect(action, &QAction::triggered, this, [this, handler] {
       RunCommand([this, handler] { (this->*handler)(); });
@@ -103,8 +75,7 @@ void TChartWindow::CreateMenu() {
   add(chart, "&New", kCmNew, &TChartWindow::CmNew, QKeySequence(Qt::CTRL | Qt::Key_N));
   add(chart, "&Market", kCmMarket, &TChartWindow::CmMarket);
   chart->addSeparator();
-  QAction* console = chart->addAction("&Trace Console");
-  console->setData(kCmTraceConsole);
+  QAction* console = AddCommand(chart->addAction("&Trace Console"), kCmTraceConsole);
   console->setCheckable(true);
   connect(console, &QAction::toggled, this, [this](bool shown) {
     if (traceConsole_) traceConsole_->setVisible(shown);
@@ -184,26 +155,7 @@ void TChartWindow::dropEvent(QDropEvent* event) {
       Qt::QueuedConnection);
 }
 
-void TChartWindow::CreateClientArea() {
-  auto* central = new QWidget(this);
-  auto* layout = new QVBoxLayout(central);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  client_ = new TChartClient(this);
-  client_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  scrollBar_ = new QScrollBar(Qt::Horizontal, central);
-  // The keys go to the chart, whatever was clicked last.
-  scrollBar_->setFocusPolicy(Qt::NoFocus);
-  client_->setFocusPolicy(Qt::StrongFocus);
-  layout->addWidget(client_, 1);
-  layout->addWidget(scrollBar_);
-  setCentralWidget(central);
-  connect(scrollBar_, &QScrollBar::actionTriggered, this,
-          [this](int action) { HorzScroll(action); });
-}
-
 void TChartWindow::SetupWindow() {
-  CreateReadout();
   if (globals_.DataExt.empty()) RunCommand([this] { CmDataFiles(); });
   // The command line's data directory may have read it already.
   globals_.CodeList.RemoveAll();
@@ -219,6 +171,8 @@ void TChartWindow::RunCommand(const std::function<void()>& command) {
   std::string caption;
   try {
     command();
+    // What the command changed is what the charts show now.
+    InvalidateCharts();
     UpdateChartCommands();
     return;
   } catch (const std::bad_alloc&) {
@@ -237,24 +191,54 @@ void TChartWindow::RunCommand(const std::function<void()>& command) {
   }
   if (NewBusy && !newBusy) NewBusy = false;
   ChangeDir(globals_.StartDir);
+  InvalidateCharts();
   UpdateChartCommands();
   ShowMessage(this, message, caption);
 }
 
-QRect TChartWindow::WindowRect() const {
-  return frameGeometry();
+TChartScene TChartWindow::ChartScene() const {
+  TChartScene scene;
+  scene.Company = &globals_.CompanySeries;
+  scene.CompanyShown = CompanyShown;
+  scene.Market = &MarketSeries;
+  scene.MarketShown = MarketShown;
+  scene.NoDayFiles = globals_.NewestDate == 0;
+  scene.DataDir = globals_.DataDir;
+  scene.PeriodChanged = periodChanged_;
+  scene.PeriodFrom = globals_.PeriodFrom;
+  scene.PeriodTo = globals_.PeriodTo;
+  scene.LastCode = globals_.SelectedCode;
+  scene.HintNote = HintNote;
+  return scene;
 }
 
 void TChartWindow::InvalidateCharts() {
-  if (client_) client_->update();
+  if (!chart_) return;
+  chart_->SetScene(ChartScene());
+  chart_->Refresh();
   // Whatever changes the charts may change what the title names.
   if (Session) Session->UpdateTitle();
 }
 
+QAction* TChartWindow::AddCommand(QAction* action, int command) {
+  action->setData(command);
+  commands_[command] = action;
+  return action;
+}
+
 QAction* TChartWindow::CommandAction(int command) const {
-  for (QAction* action : findChildren<QAction*>())
-    if (action->data().toInt() == command) return action;
-  return nullptr;
+  const auto found = commands_.find(command);
+  return found == commands_.end() ? nullptr : found->second;
+}
+
+void TChartWindow::keyPressEvent(QKeyEvent* event) {
+  // The chart's keys whatever has the focus in the window.
+  if (chart_ && chart_->ChartKey(event->key(), event->modifiers())) {
+    TraceFlush();
+    event->accept();
+  } else {
+    QMainWindow::keyPressEvent(event);
+  }
 }
 
 void TChartWindow::EnableCommand(int command, bool enabled) {

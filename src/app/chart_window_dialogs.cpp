@@ -6,6 +6,7 @@
 
 #include "app/chart_window.h"
 #include "app/session_keeper.h"
+#include "chart/chart_pane.h"
 #include "company/names_list.h"
 #include "dialogs/help_dialog.h"
 #include "dialogs/help_text.h"
@@ -48,7 +49,7 @@ void TChartWindow::CmPeriod() {
   CompanyShown = false;
   periodChanged_ = true;
   // Nothing is charted: the strip's day was one of the old period.
-  ClearReadout();
+  chart_->ClearReadout();
   InvalidateCharts();
   ShowDataWarning();
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/chart_window.h"
+#include "chart/chart_pane.h"
 #include "market/market_update.h"
 #include "market/market_window.h"
 #include "platform/dialog.h"
@@ -24,7 +25,7 @@ class TChartMarketHost final : public IMarketHost {
   void InvalidateCharts() override { window_.InvalidateCharts(); }
 
   IMarketProgress* CreateMarketWindow(const std::string& caption) override {
-    auto marketWin = std::make_unique<TMarketWindow>(window_.Client(), caption);
+    auto marketWin = std::make_unique<TMarketWindow>(window_.Chart()->Area(), caption);
     if (!marketWin->Create()) return nullptr;
     marketWin_ = std::move(marketWin);
     window_.MarketWin = marketWin_.get();
@@ -67,7 +68,7 @@ void TChartWindow::CmMarket() {
   update.Run();
   // The strip shows the new market figures of the day under the pointer
   // without waiting for the pointer to move.
-  RefillReadout();
+  chart_->RefillReadout();
   // Not while the window closes: the user has gone.
   if (!isVisible()) return;
   if (update.CacheUnreadable())

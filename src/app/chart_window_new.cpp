@@ -2,8 +2,8 @@
 // then start the Market command when no market series is shown or running.
 #include "app/chart_window.h"
 #include "app/session_keeper.h"
+#include "chart/chart_pane.h"
 #include "chart/mouse_window.h"
-#include "chart/zoom.h"
 #include "company/code_dialog.h"
 #include "company/company_loader.h"
 #include "company/load_dialog.h"
@@ -45,8 +45,8 @@ void TChartWindow::NewChart(const std::string* code) {
     TBusyGuard busy(NewBusy);
     // What is on screen now comes back when the user cancels the selection
     // or picks a code that no day file of the period holds.
-    const TShownCompany before{g.SelectedCode, CompanyShown, DayWidth, g.CompanySeries,
-                               Readout ? Readout->CodeText : std::string()};
+    const TShownCompany before{g.SelectedCode, CompanyShown, chart_->DayWidth(), g.CompanySeries,
+                               chart_->Strip()->CodeText};
     g.SelectedCode.clear();
     CompanyShown = false;
     if (g.NewestDate == 0) {
@@ -69,7 +69,7 @@ void TChartWindow::NewChart(const std::string* code) {
         TLoadDialogProgress progress(dialog);
         g.CompanySeries.RemoveAll();
         // The strip's prices were the replaced company's.
-        ClearCompanyReadout();
+        chart_->ClearCompanyReadout();
         const int32_t daysFound = LoadCompanySeries(g, progress);
         if (progress.Loading() && daysFound == 0) {
           delete dialog.data();
@@ -82,27 +82,21 @@ void TChartWindow::NewChart(const std::string* code) {
                       "Code Not Found");
         } else if (progress.Loading()) {
           delete dialog.data();
-          const int32_t days = g.CompanySeries.Count();
-          DayWidth = DayWidthForDays(days, DayWidth, static_cast<int16_t>(Client()->width()));
-          FitNewChart(DayWidth, Scroller, static_cast<int16_t>(WindowRect().width()), days);
           CompanyShown = true;
           periodChanged_ = false;
           // The market of other data is not shown over this company's.
           if (marketStale_ && !MarketBusy) MarketShown = false;
-          if (Readout) {
-            Readout->CodeText = g.SelectedCode;
-            Readout->update();
-          }
-          RefillReadout();
+          chart_->SetScene(ChartScene());
+          chart_->ShowNewChart(DayWidthForDays(g.CompanySeries.Count(), chart_->DayWidth(),
+                                               static_cast<int16_t>(chart_->Area()->width())));
+          chart_->SetCode(g.SelectedCode);
+          chart_->RefillReadout();
           if (Session) Session->CompanyCharted(g.SelectedCode);
           startMarket = !MarketShown && !MarketBusy;
         } else {
           g.CompanySeries.RemoveAll();
           CompanyShown = false;
-          if (Readout) {
-            Readout->CodeText = "   ";
-            Readout->update();
-          }
+          chart_->SetCode("   ");
         }
       }
     }
@@ -115,10 +109,8 @@ void TChartWindow::NewChart(const std::string* code) {
 void TChartWindow::RestoreCompany(const TShownCompany& shown) {
   globals_.SelectedCode = shown.SelectedCode;
   CompanyShown = shown.CompanyShown;
-  DayWidth = shown.DayWidth;
   globals_.CompanySeries = shown.Series;
-  if (Readout) {
-    Readout->CodeText = shown.CodeText;
-    Readout->update();
-  }
+  chart_->SetScene(ChartScene());
+  chart_->SetDayWidth(shown.DayWidth);
+  chart_->SetCode(shown.CodeText);
 }

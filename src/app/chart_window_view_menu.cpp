@@ -8,8 +8,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontInfo>
-#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
@@ -18,17 +16,15 @@
 #include <QStandardPaths>
 
 #include "app/chart_window.h"
-#include "chart/mouse_window.h"
-#include "chart/qt_canvas.h"
-#include "chart/readout_text.h"
+#include "chart/chart_pane.h"
+#include "chart/kept_view.h"
 #include "platform/latin1.h"
 #include "platform/trace.h"
 
 void TChartWindow::CreateViewMenu() {
   QMenu* view = menuBar()->addMenu("&View");
   auto add = [this, view](const char* text, int command, QKeySequence key, auto handler) {
-    QAction* action = view->addAction(text);
-    action->setData(command);
+    QAction* action = AddCommand(view->addAction(text), command);
     if (!key.isEmpty()) action->setShortcut(key);
     connect(action, &QAction::triggered, this, [this, handler](bool checked) {
       RunCommand([this, handler, checked] { handler(this, checked); });
@@ -39,11 +35,11 @@ void TChartWindow::CreateViewMenu() {
   QAction* labels =
       add("Axis &Labels", kCmLabels, {}, [](TChartWindow* w, bool on) { w->CmLabels(on); });
   labels->setCheckable(true);
-  labels->setChecked(ShowLabels);
+  labels->setChecked(true);
   QAction* crosshair =
       add("C&rosshair", kCmCrosshair, {}, [](TChartWindow* w, bool on) { w->CmCrosshair(on); });
   crosshair->setCheckable(true);
-  crosshair->setChecked(ShowCrosshair);
+  crosshair->setChecked(true);
   view->addSeparator();
   add("&Save Picture...", kCmSavePicture, QKeySequence::Save,
       [](TChartWindow* w, bool) { w->CmSavePicture(); });
@@ -55,20 +51,15 @@ void TChartWindow::CreateViewMenu() {
 }
 
 void TChartWindow::CmLabels(bool shown) {
-  ShowLabels = shown;
-  InvalidateCharts();
+  chart_->SetLabelsShown(shown);
 }
 
 void TChartWindow::CmCrosshair(bool shown) {
-  ShowCrosshair = shown;
-  InvalidateCharts();
+  chart_->SetCrosshairShown(shown);
 }
 
 QPixmap TChartWindow::ChartPicture() {
-  takingPicture_ = true;
-  QPixmap picture = Client()->grab();
-  takingPicture_ = false;
-  return picture;
+  return chart_->Picture();
 }
 
 bool TChartWindow::SavePictureTo(const QString& path) {
@@ -78,8 +69,9 @@ bool TChartWindow::SavePictureTo(const QString& path) {
 QString TChartWindow::PictureName() const {
   const bool company = CompanyShown && !Globals().SelectedCode.empty();
   const TSeries& series = CompanyShown ? Globals().CompanySeries : MarketSeries;
-  const TChartView view{DayWidth, Scroller.XPos, Scroller.XUnit};
-  const int32_t date = NewestDateInView(view, WindowRect().width(), series);
+  const int32_t date =
+      NewestDayInView(series, chart_->Scroller().XPos,
+                      static_cast<int16_t>(chart_->WindowRect().width()), chart_->DayWidth());
   QString name = company ? Latin1(Globals().SelectedCode) : QString("Market");
   if (date != 0) name += "-" + QString::number(date);
   return name + ".png";
@@ -124,7 +116,7 @@ void TChartWindow::CmCopyPicture() {
 bool TChartWindow::PrintTo(QPagedPaintDevice& device) {
   QPainter painter;
   if (!painter.begin(&device)) return false;
-  PaintPage(painter, painter.viewport());
+  chart_->PaintPage(painter, painter.viewport(), PageHeader());
   return painter.end();
 }
 
@@ -153,52 +145,6 @@ std::string TChartWindow::PageHeader() const {
   const QDate today = QDate::currentDate();
   return header + "    printed " +
          HintDate(today.year() * 10000 + today.month() * 100 + today.day());
-}
-
-void TChartWindow::PaintPage(QPainter& painter, const QRect& page) {
-  // The page is laid out in screen pixels at the window's width and scaled
-  // once to the page. The font is given in pixels too: one in points would
-  // be sized by the page's own resolution and then scaled again.
-  const auto width = static_cast<int16_t>(WindowRect().width());
-  if (width <= 0 || page.isEmpty()) return;
-  const qreal scale = qreal(page.width()) / width;
-  const int height = static_cast<int>(page.height() / scale);
-  QFont font = Client()->font();
-  font.setPixelSize(QFontInfo(Client()->font()).pixelSize());
-  painter.save();
-  painter.translate(page.topLeft());
-  painter.scale(scale, scale);
-  painter.setClipRect(QRect(0, 0, width, height));
-  painter.fillRect(QRect(0, 0, width, height), Qt::white);
-  painter.setFont(font);
-  const TPageLayout layout =
-      PageLayout(width, height, QFontMetrics(font, painter.device()).height());
-  {
-    TQtCanvas canvas(painter);
-    canvas.SetTextColor({0, 0, 0});
-    canvas.TextOut(2, 2, PageHeader());
-  }
-  painter.translate(0, layout.ChartTop);
-  {
-    TQtCanvas canvas(painter);
-    DrawChartsIn(canvas, layout.Window, layout.ChartHeight);
-  }
-  const TReadoutPlace place = ReadoutPlace(MakeChartFrame(layout.Window));
-  painter.translate(place.X, place.Y);
-  PaintStrip(painter);
-  painter.restore();
-}
-
-void TChartWindow::PaintStrip(QPainter& painter) const {
-  if (!Readout) return;
-  painter.setPen(QColor(160, 160, 160));
-  painter.drawRect(QRect(0, 0, TMouseWindow::kWidth - 1, TMouseWindow::kHeight - 1));
-  TQtCanvas canvas(painter);
-  PaintReadoutLabels(canvas, Readout->CodeText);
-  canvas.SetTextColor({0, 0, 0});
-  for (const QLabel* label : Readout->findChildren<QLabel*>())
-    canvas.TextOut(static_cast<int16_t>(label->x()), static_cast<int16_t>(label->y()),
-                   label->text().toLatin1().toStdString());
 }
 
 namespace {

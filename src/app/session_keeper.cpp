@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "app/chart_window.h"
+#include "chart/chart_pane.h"
 #include "chart/kept_view.h"
 #include "chart/zoom.h"
 #include "company/code_list.h"
@@ -186,13 +187,12 @@ void TSessionKeeper::Reopen() {
   window_.ChartCompany(code);
   if (!window_.CompanyShown || session_.DayWidth <= 0) return;
   // The view as it was: the day width, and the newest day at the right edge.
-  const auto width = static_cast<int16_t>(window_.WindowRect().width());
+  TChartPane& chart = *window_.Chart();
+  const auto width = static_cast<int16_t>(chart.WindowRect().width());
   const TSeries& series = globals.CompanySeries;
-  window_.DayWidth = session_.DayWidth;
-  FitNewChart(window_.DayWidth, window_.Scroller, width, series.Count());
+  chart.ShowNewChart(session_.DayWidth);
   if (session_.NewestDayInView > 0)
-    window_.Scroller.ScrollTo(
-        PositionForNewestDay(series, session_.NewestDayInView, width, window_.DayWidth));
+    chart.ScrollTo(PositionForNewestDay(series, session_.NewestDayInView, width, chart.DayWidth()));
   window_.InvalidateCharts();
 }
 
@@ -234,13 +234,14 @@ TSession TSessionKeeper::Current() const {
   }
   s.Maximized = window_.isMaximized();
   if (const QScreen* screen = window_.screen()) s.Screen = screen->name().toStdString();
-  s.Labels = window_.ShowLabels;
-  s.Crosshair = window_.ShowCrosshair;
+  const TChartPane& chart = *window_.Chart();
+  s.Labels = chart.LabelsShown();
+  s.Crosshair = chart.CrosshairShown();
   if (window_.CompanyShown) {
-    const auto width = static_cast<int16_t>(window_.WindowRect().width());
-    s.DayWidth = window_.DayWidth;
-    s.NewestDayInView = NewestDayInView(window_.Globals().CompanySeries, window_.Scroller.XPos,
-                                        width, window_.DayWidth);
+    const auto width = static_cast<int16_t>(chart.WindowRect().width());
+    s.DayWidth = chart.DayWidth();
+    s.NewestDayInView = NewestDayInView(window_.Globals().CompanySeries, chart.Scroller().XPos,
+                                        width, chart.DayWidth());
   }
   return s;
 }

@@ -33,7 +33,23 @@ void DrawHint(ICanvas& canvas, const TChartFrame& frame, const TChartScene& scen
   }
 }
 
+// The company line's scale once ScaleChart has run on its series.
+TPriceScale PriceScaleOf(const TChartFrame& frame) {
+  // A line without a single figure has no prices to read off.
+  return {!frame.ValueMin.IsZero(), frame.ValueMin,
+          frame.ValueScale.IsZero() ? Real48(1.0L) : frame.ValueScale, CompanyBaseline(frame),
+          frame.Band};
+}
+
 }  // namespace
+
+TPriceScale CompanyPriceScale(const TChartFrame& frame, const TChartView& view,
+                              const TChartScene& scene) {
+  if (!scene.CompanyShown || !scene.Company) return {};
+  TChartFrame scaled = frame;
+  ScaleChart(scaled, view, *scene.Company);
+  return PriceScaleOf(scaled);
+}
 
 TPageLayout PageLayout(int16_t width, int32_t height, int32_t textHeight) {
   TPageLayout page;
@@ -44,14 +60,6 @@ TPageLayout PageLayout(int16_t width, int32_t height, int32_t textHeight) {
   const int32_t band = std::max(1, (page.ChartHeight - 13 - textHeight) * 4 / 17);
   page.Window = {0, 0, width, Low16(5 * band)};
   return page;
-}
-
-int32_t NewestDateInView(const TChartView& view, int32_t width, const TSeries& series) {
-  const int64_t last = std::min<int64_t>(
-      static_cast<int64_t>(view.Position) + width / std::max<int16_t>(view.DayWidth, 1) - 1,
-      series.Count() - 1);
-  if (last < 0 || last < view.Position) return 0;
-  return RoundToInt32(series.At(static_cast<int32_t>(last)).R4);
 }
 
 std::string HintDate(int32_t date) {
@@ -85,9 +93,7 @@ TPriceScale DrawScene(ICanvas& canvas, TChartFrame& frame, const TChartView& vie
       DrawValueLabels(canvas, frame, Axis(baseline, frame.ValueMin, frame.ValueScale, 1000, 3),
                       readout);
     DrawValueLine(canvas, frame, view, *scene.Company, scene.CompanyPricePen, baseline);
-    // A line without a single figure has no prices to read off.
-    price = {!frame.ValueMin.IsZero(), frame.ValueMin,
-             frame.ValueScale.IsZero() ? Real48(1.0L) : frame.ValueScale, baseline, frame.Band};
+    price = PriceScaleOf(frame);
   }
   if (scene.MarketShown && scene.Market) {
     const int16_t baseline = MarketBaseline(frame);

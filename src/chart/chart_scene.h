@@ -49,6 +49,10 @@ struct TPriceScale {
 TPriceScale DrawScene(ICanvas& canvas, TChartFrame& frame, const TChartView& view,
                       const TChartScene& scene);
 
+// The company line's scale as DrawScene draws it, without drawing.
+TPriceScale CompanyPriceScale(const TChartFrame& frame, const TChartView& view,
+                              const TChartScene& scene);
+
 // A printed page, laid out in screen pixels `width` wide and `height` high:
 // a header line at the top, then the charts below it from ChartTop, drawn as
 // in a window of the outer rectangle Window whose band makes the market's
@@ -59,10 +63,6 @@ struct TPageLayout {
   TWindowRect Window;
 };
 TPageLayout PageLayout(int16_t width, int32_t height, int32_t textHeight);
-
-// The date of the newest day of the series in a view `width` pixels wide
-// (the last day whose cell starts inside it), 0 when none is in view.
-int32_t NewestDateInView(const TChartView& view, int32_t width, const TSeries& series);
 
 // The texts of the empty chart's hint, one per line.
 std::vector<std::string> StartHint(const TChartScene& scene);

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QListWidget>
 
 #include "app/chart_window.h"
+#include "chart/chart_pane.h"
 #include "chart/chart_scene.h"
+#include "chart/mouse_window.h"
 #include "dialogs/help_dialog.h"
 #include "dialogs/period_dialog.h"
 #include "dialogs/setup_dialog.h"
@@ -39,6 +42,9 @@ class ChartWindowDialogsTest : public testing::Test {
 
 TEST_F(ChartWindowDialogsTest, PeriodClearsBothChartsAfterOkOnly) {
   window_->CompanyShown = window_->MarketShown = true;
+  g_.CompanySeries.Insert(std::make_shared<TDayPoint>(1250, 1300, 10, 19970103));
+  g_.CompanySeries.Insert(std::make_shared<TDayPoint>(1250, 1310, 10, 19970106));
+  window_->InvalidateCharts();
   g_.SelectedCode = "AAPL";
   {
     TModalDriver cancel({[](QWidget* modal) {
@@ -50,7 +56,7 @@ TEST_F(ChartWindowDialogsTest, PeriodClearsBothChartsAfterOkOnly) {
   }
   EXPECT_TRUE(window_->CompanyShown && window_->MarketShown);
   EXPECT_EQ(g_.PeriodFrom, 19970103);
-  EXPECT_FALSE(window_->Scene().PeriodChanged);
+  EXPECT_FALSE(window_->Chart()->Scene().PeriodChanged);
 
   {
     TModalDriver ok({[](QWidget* modal) {
@@ -63,14 +69,21 @@ TEST_F(ChartWindowDialogsTest, PeriodClearsBothChartsAfterOkOnly) {
   EXPECT_EQ(g_.PeriodFrom, 19970106);
   EXPECT_EQ(g_.PeriodTo, 19970630);
   // The empty chart says what happened and how to get the chart back.
-  EXPECT_EQ(StartHint(window_->Scene()),
+  EXPECT_EQ(StartHint(window_->Chart()->Scene()),
             std::vector<std::string>{"Period changed to 6 Jan 1997 - 30 Jun 1997: Chart > New "
                                      "(Ctrl+N) to chart AAPL again"});
+  // The strip shows no day of the old period's series over the empty chart.
+  TChartPane& chart = *window_->Chart();
+  chart.TrackMouse(15);
+  chart.TrackMouse(1);
+  EXPECT_EQ(chart.Strip()->DateStatic->text(), "Date:");
+  EXPECT_EQ(chart.Strip()->CloseStatic->text(), "");
 }
 
 TEST_F(ChartWindowDialogsTest, DataFilesLeavesTheChartsAsTheyAre) {
   start_.Write("other/19970303.TXT", "");
   window_->CompanyShown = window_->MarketShown = true;
+  window_->InvalidateCharts();
   TModalDriver driver({[](QWidget* modal) {
     EXPECT_NE(qobject_cast<TSetupDialog*>(modal), nullptr);
     Type(AsDialog(modal), kSetupDirEdit, "other");

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "app/chart_window.h"
+#include "chart/chart_pane.h"
 #include "chart/mouse_window.h"
 #include "market/market_fixture.h"
 #include "market/market_window.h"
@@ -40,7 +41,7 @@ class MarketCommand : public testing::Test {
 
   int MarketFrames() const {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return static_cast<int>(window->Client()->findChildren<TMarketFrame*>().size());
+    return static_cast<int>(window->Chart()->Area()->findChildren<TMarketFrame*>().size());
   }
 
   TTempDir start;
@@ -63,9 +64,9 @@ TEST_F(MarketCommand, GraysItsMenuItemWhileItRunsAndWritesTheCache) {
     ASSERT_NE(window->MarketWin, nullptr);
     EXPECT_TRUE(window->MarketWin->Running());
     ASSERT_NE(window->MarketWin->Window(), nullptr);
-    EXPECT_EQ(window->MarketWin->Window()->parentWidget(), window->Client());
+    EXPECT_EQ(window->MarketWin->Window()->parentWidget(), window->Chart()->Area());
   };
-  window->TrackMouse(1);  // the pointer over day 0
+  window->Chart()->TrackMouse(1);  // the pointer over day 0
   window->CommandAction(TChartWindow::kCmMarket)->trigger();
 
   EXPECT_EQ(days, 2);
@@ -79,8 +80,8 @@ TEST_F(MarketCommand, GraysItsMenuItemWhileItRunsAndWritesTheCache) {
             CacheBytes({{50, 50, 1199.5L, 19970103}, {-50, -50, 1000, 19970106}}));
   EXPECT_EQ(trace.Lines.back(), "Creating Averages.QV, Result=0");
   // The strip shows the new figures of the day under the pointer at once.
-  ASSERT_NE(window->Readout, nullptr);
-  EXPECT_EQ(window->Readout->MarketStatic->text().toStdString(), "+ 50.0 %");
+  ASSERT_NE(window->Chart()->Strip(), nullptr);
+  EXPECT_EQ(window->Chart()->Strip()->MarketStatic->text().toStdString(), "+ 50.0 %");
 }
 
 TEST_F(MarketCommand, StopPressedDuringADayEndsTheUpdateAndShowsTheDaysDone) {

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "app/chart_window.h"
+#include "chart/chart_pane.h"
 #include "chart/mouse_window.h"
 #include "chart/readout_text.h"
 #include "company/code_dialog.h"
@@ -70,10 +71,10 @@ TEST_F(NewCommandTest, LoadsThePickedCompanyAndStartsTheMarketOnce) {
   EXPECT_EQ(static_cast<long double>(g.CompanySeries.At(4).R4), 19970307);
   EXPECT_TRUE(window->CompanyShown);
   // Five days fill the client area (at most 200 pixels a day), from day 0.
-  EXPECT_EQ(window->DayWidth, std::min(200, window->Client()->width() / 5));
-  EXPECT_EQ(window->Scroller.XUnit, window->DayWidth);
-  EXPECT_EQ(window->Scroller.XPos, 0);
-  EXPECT_EQ(window->Readout->CodeText, "ABC");
+  EXPECT_EQ(window->Chart()->DayWidth(), std::min(200, window->Chart()->Area()->width() / 5));
+  EXPECT_EQ(window->Chart()->Scroller().XUnit, window->Chart()->DayWidth());
+  EXPECT_EQ(window->Chart()->Scroller().XPos, 0);
+  EXPECT_EQ(window->Chart()->Strip()->CodeText, "ABC");
   EXPECT_EQ(window->findChild<TLoadDialog*>(), nullptr);
   EXPECT_EQ(CurrentDir(), start.Path());
   EXPECT_TRUE(window->MarketShown);
@@ -81,14 +82,14 @@ TEST_F(NewCommandTest, LoadsThePickedCompanyAndStartsTheMarketOnce) {
 
   // With the market shown, New reloads the company only; the strip shows
   // the new company's figures of the day under the pointer, not ABC's.
-  window->TrackMouse(static_cast<int16_t>(window->DayWidth * 4 + 1));
-  ASSERT_EQ(window->MouseDay, 4);
-  EXPECT_EQ(window->Readout->CloseStatic->text(), "1.287");
+  window->Chart()->TrackMouse(static_cast<int16_t>(window->Chart()->DayWidth() * 4 + 1));
+  ASSERT_EQ(window->Chart()->MouseDay(), 4);
+  EXPECT_EQ(window->Chart()->Strip()->CloseStatic->text(), "1.287");
   New("DEF");
   EXPECT_EQ(trace.Count("Company Code=DEF"), 1);
   EXPECT_EQ(static_cast<long double>(g.CompanySeries.At(0).R1), 2000);
-  EXPECT_EQ(window->Readout->CodeText, "DEF");
-  EXPECT_EQ(window->Readout->OpenStatic->text().toStdString(),
+  EXPECT_EQ(window->Chart()->Strip()->CodeText, "DEF");
+  EXPECT_EQ(window->Chart()->Strip()->OpenStatic->text().toStdString(),
             DollarText(g.CompanySeries.At(4).R1));
   EXPECT_EQ(trace.Count("Creating Averages.QV"), 1);
 
@@ -103,7 +104,7 @@ TEST_F(NewCommandTest, LoadsThePickedCompanyAndStartsTheMarketOnce) {
   // Cancel in the selection dialog: no load, and the chart, the readout and
   // the selected code stay as they were; the trace lines are written as before.
   const int points = g.CompanySeries.Count();
-  window->DayWidth = 33;
+  window->Chart()->SetDayWidth(33);
   New("");
   EXPECT_EQ(std::vector<std::string>(trace.Lines.end() - 2, trace.Lines.end()),
             (std::vector<std::string>{"Company Code=", "Return Value=2"}));
@@ -111,8 +112,8 @@ TEST_F(NewCommandTest, LoadsThePickedCompanyAndStartsTheMarketOnce) {
   EXPECT_EQ(g.SelectedCode, "ABC");
   EXPECT_EQ(g.CompanySeries.Count(), points);
   EXPECT_EQ(static_cast<long double>(g.CompanySeries.At(0).R1), 1250);
-  EXPECT_EQ(window->Readout->CodeText, "ABC");
-  EXPECT_EQ(window->DayWidth, 33);
+  EXPECT_EQ(window->Chart()->Strip()->CodeText, "ABC");
+  EXPECT_EQ(window->Chart()->DayWidth(), 33);
 }
 
 // After the data directory changes, the next New charts the market of the
@@ -175,7 +176,7 @@ TEST_F(NewCommandTest, ACodeFoundOnNoDayIsReportedAndThePreviousChartStays) {
   EXPECT_EQ(trace.Count(">>>   ZZZ "), 5);
   EXPECT_TRUE(window->CompanyShown);
   EXPECT_EQ(g.SelectedCode, "ABC");
-  EXPECT_EQ(window->Readout->CodeText, "ABC");
+  EXPECT_EQ(window->Chart()->Strip()->CodeText, "ABC");
   ASSERT_EQ(g.CompanySeries.Count(), 5);
   EXPECT_EQ(static_cast<long double>(g.CompanySeries.At(4).R2), 1287);
 }
@@ -196,9 +197,9 @@ TEST_F(NewCommandTest, CancelDuringTheLoadLeavesNoSeries) {
   EXPECT_FALSE(window->MarketShown);
   EXPECT_EQ(trace.Count("Creating Averages.QV"), 0);
   // Nothing of a company is left in the strip.
-  EXPECT_EQ(window->Readout->CodeText, "   ");
-  EXPECT_EQ(window->Readout->OpenStatic->text(), "");
-  EXPECT_EQ(window->Readout->CloseStatic->text(), "");
+  EXPECT_EQ(window->Chart()->Strip()->CodeText, "   ");
+  EXPECT_EQ(window->Chart()->Strip()->OpenStatic->text(), "");
+  EXPECT_EQ(window->Chart()->Strip()->CloseStatic->text(), "");
   EXPECT_EQ(CurrentDir(), start.Path());
 }
 

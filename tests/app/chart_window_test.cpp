@@ -1,4 +1,5 @@
 #include "app/chart_window.h"
+#include "chart/chart_pane.h"
 
 #include <gtest/gtest.h>
 
@@ -69,15 +70,16 @@ TEST(ChartWindow, StartsMaximisedWithItsMenuAndWritesSettingsOnClose) {
     EXPECT_EQ(window.CommandAction(TChartWindow::kCmNew)->shortcut(), QKeySequence("Ctrl+N"));
     EXPECT_EQ(window.CommandAction(TChartWindow::kCmQuit)->shortcut(), QKeySequence("Ctrl+Q"));
     EXPECT_EQ(window.CommandAction(TChartWindow::kCmHelp)->shortcut(), QKeySequence("F1"));
-    EXPECT_EQ(window.Client()->cursor().shape(), Qt::CrossCursor);
+    EXPECT_EQ(window.Chart()->Area()->cursor().shape(), Qt::CrossCursor);
     EXPECT_FALSE(window.windowIcon().isNull());
-    EXPECT_TRUE(window.HorzScrollBar()->isVisible());
+    EXPECT_TRUE(window.Chart()->ScrollBar()->isVisible());
     EXPECT_EQ(g.StartDir, start.Path());
-    EXPECT_EQ(window.DayWidth, 10);
-    EXPECT_EQ(window.Scroller.XUnit, 10);
+    EXPECT_EQ(window.Chart()->DayWidth(), 10);
+    EXPECT_EQ(window.Chart()->Scroller().XUnit, 10);
     // No days: nothing to scroll to (the paint fitted the range to them).
-    EXPECT_EQ(window.Scroller.XRange, 0);
-    EXPECT_FALSE(window.CompanyShown || window.MarketShown || window.MarketBusy || window.ZoomBusy);
+    EXPECT_EQ(window.Chart()->Scroller().XRange, 0);
+    EXPECT_FALSE(window.CompanyShown || window.MarketShown || window.MarketBusy ||
+                 window.Chart()->ZoomBusy());
     EXPECT_TRUE(window.IsCommandEnabled(TChartWindow::kCmMarket));
     window.close();
   }

@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "app/chart_window.h"
+#include "chart/chart_pane.h"
 #include "chart/mouse_window.h"
 #include "chart/qt_canvas.h"
 #include "chart/readout_text.h"
@@ -43,10 +44,7 @@ void Fill(TCollection<TDayPoint>& series, int days, long double (*r1)(int), long
 
 class ChartViewTest : public testing::Test {
  protected:
-  void SetUp() override {
-    window = std::make_unique<TChartWindow>(globals);
-    window->CreateReadout();
-  }
+  void SetUp() override { window = std::make_unique<TChartWindow>(globals); }
   void TearDown() override { window.reset(); }
 
   // 200 days: a company close between 1 and 2 dollars, a market index about
@@ -61,7 +59,8 @@ class ChartViewTest : public testing::Test {
         [](int i) -> long double { return 2000 + 100 * std::cos(i / 20.0); },
         [](int i) -> long double { return 100000 + 50000 * std::sin(i / 5.0); });
     window->CompanyShown = window->MarketShown = true;
-    window->DayWidth = 4;
+    window->InvalidateCharts();
+    window->Chart()->SetDayWidth(4);
     window->UpdateChartCommands();
   }
 
@@ -91,8 +90,9 @@ TEST_F(ChartViewTest, PaintShowsEachLineInItsBandWithTheGridAndTheStrip) {
   LoadSeries();
   window->show();
   QApplication::processEvents();
-  const QImage image = window->Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  const int band = window->WindowRect().height() / 5;
+  const QImage image =
+      window->Chart()->Area()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const int band = window->Chart()->WindowRect().height() / 5;
   const int companyBaseline = 2 * band - 5;
   const int marketBaseline = 4 * band + band / 4 + 10;
   const int stripBottom = band * 5 / 2 - 49 + TMouseWindow::kHeight;
@@ -112,22 +112,25 @@ TEST_F(ChartViewTest, PaintShowsEachLineInItsBandWithTheGridAndTheStrip) {
   EXPECT_GT(CountColour(image, grey, 0, companyBaseline), 1000);
   EXPECT_GT(CountColour(image, grey, marketBaseline, image.height()), 100);
 
-  EXPECT_TRUE(window->Readout->isVisible());
-  EXPECT_EQ(window->Readout->geometry(),
+  EXPECT_TRUE(window->Chart()->Strip()->isVisible());
+  EXPECT_EQ(window->Chart()->Strip()->geometry(),
             QRect(1, band * 5 / 2 - 49, TMouseWindow::kWidth, TMouseWindow::kHeight));
   // The paint brought the scroll bar up to date: it ends where day 199 is
   // at the right edge, and its thumb spans the days in view.
-  const int across = window->WindowRect().width() / 4;
-  EXPECT_EQ(window->HorzScrollBar()->maximum(), std::max(0, 200 - across));
-  EXPECT_EQ(window->HorzScrollBar()->pageStep(), across);
+  const int across = window->Chart()->WindowRect().width() / 4;
+  EXPECT_EQ(window->Chart()->ScrollBar()->maximum(), std::max(0, 200 - across));
+  EXPECT_EQ(window->Chart()->ScrollBar()->pageStep(), across);
 }
 
 TEST_F(ChartViewTest, DrawChartsDrawsGridCompanyThenMarketFromTheOuterRectangle) {
   LoadSeries();
+  window->show();
+  window->setWindowState(Qt::WindowNoState);
   SetOuterSize(*window, 648, 488);
-  ASSERT_EQ(window->WindowRect().size(), QSize(648, 488));
+  QApplication::processEvents();
+  ASSERT_EQ(window->Chart()->WindowRect().size(), QSize(648, 488));
   TRecordingCanvas canvas;
-  window->DrawCharts(canvas);
+  window->Chart()->DrawCharts(canvas);
   std::vector<std::size_t> pens;
   for (std::size_t i = 0; i < canvas.Calls.size(); ++i)
     if (canvas.Calls[i].rfind("pen ", 0) == 0) pens.push_back(i);
@@ -149,20 +152,21 @@ TEST_F(ChartViewTest, DrawChartsDrawsGridCompanyThenMarketFromTheOuterRectangle)
     const int baseline = i < pens[2] ? 189 : 422;
     EXPECT_TRUE(y <= baseline && y >= baseline - 194) << canvas.Calls[i];
   }
-  EXPECT_FALSE(window->Readout->isHidden());
-  EXPECT_EQ(window->Readout->geometry(), QRect(1, 193, 635, 32));
+  EXPECT_FALSE(window->Chart()->Strip()->isHidden());
+  EXPECT_EQ(window->Chart()->Strip()->geometry(), QRect(1, 193, 635, 32));
 
   // Not shown means not drawn, whatever the series hold.
   window->CompanyShown = false;
+  window->InvalidateCharts();
   TRecordingCanvas marketOnly;
-  window->DrawCharts(marketOnly);
+  window->Chart()->DrawCharts(marketOnly);
   EXPECT_EQ(std::count(marketOnly.Calls.begin(), marketOnly.Calls.end(), "pen 2 128,0,0"), 0);
 }
 
 TEST_F(ChartViewTest, TheStripIsHiddenUntilPlacedAndHoldsItsSevenStatics) {
-  TMouseWindow* strip = window->Readout;
+  TMouseWindow* strip = window->Chart()->Strip();
   ASSERT_NE(strip, nullptr);
-  EXPECT_EQ(strip->parentWidget(), window->Client());
+  EXPECT_EQ(strip->parentWidget(), window->Chart()->Area());
   EXPECT_EQ(strip->objectName(), "MouseWindow");
   EXPECT_EQ(strip->windowTitle(), "klgju");
   EXPECT_TRUE(strip->isHidden());
@@ -209,24 +213,24 @@ TEST_F(ChartViewTest, TheStripIsHiddenUntilPlacedAndHoldsItsSevenStatics) {
 
 TEST_F(ChartViewTest, ThePointerFillsTheStripOncePerCell) {
   LoadSeries();
-  window->DayWidth = 10;
-  window->Scroller.XPos = 2;
-  window->TrackMouse(15);  // day 3
-  EXPECT_EQ(window->MouseDay, 3);
-  TMouseWindow* strip = window->Readout;
+  window->Chart()->SetDayWidth(10);
+  window->Chart()->ScrollTo(2);
+  window->Chart()->TrackMouse(15);  // day 3
+  EXPECT_EQ(window->Chart()->MouseDay(), 3);
+  TMouseWindow* strip = window->Chart()->Strip();
   EXPECT_EQ(strip->DayStatic->text(), "Thursday");
   EXPECT_EQ(strip->DateStatic->text(), "6 / 3 / 97");
   EXPECT_EQ(strip->OpenStatic->text(), "1.503");
-  EXPECT_EQ(window->ReadoutDate, 19970306);
+  EXPECT_EQ(window->Chart()->ReadoutDate(), 19970306);
   EXPECT_EQ(strip->MarketStatic->text(), "+ 0.4 %");  // sin(3/7) = 0.415
-  EXPECT_EQ(window->ReadoutNumber, 4);
+  EXPECT_EQ(window->Chart()->ReadoutNumber(), 4);
 
   // Within the same cell nothing is composed again.
   strip->OpenStatic->setText("kept");
-  window->TrackMouse(19);
+  window->Chart()->TrackMouse(19);
   EXPECT_EQ(strip->OpenStatic->text(), "kept");
-  window->TrackMouse(20);
-  EXPECT_EQ(window->MouseDay, 4);
+  window->Chart()->TrackMouse(20);
+  EXPECT_EQ(window->Chart()->MouseDay(), 4);
   EXPECT_EQ(strip->OpenStatic->text(), "1.504");
   // The company's change from day 3 and its volume.
   const auto& company = globals.CompanySeries;
@@ -236,9 +240,9 @@ TEST_F(ChartViewTest, ThePointerFillsTheStripOncePerCell) {
   EXPECT_EQ(strip->VolumeStatic->text(), "1000");
 
   // Beyond both series the texts stay.
-  window->TrackMouse(5000);
+  window->Chart()->TrackMouse(5000);
   EXPECT_EQ(strip->OpenStatic->text(), "1.504");
-  EXPECT_EQ(window->ReadoutDate, 0);
+  EXPECT_EQ(window->Chart()->ReadoutDate(), 0);
 }
 
 // Calls the zoom handlers again from inside the trace line, as the console's
@@ -250,8 +254,8 @@ class TReenteringTrace : public ITraceSink {
   ~TReenteringTrace() override { SetTraceSink(previous_); }
   void WriteLine(std::string_view line) override {
     Lines.emplace_back(line);
-    window_.ZoomIn(100);
-    window_.ZoomOut();
+    window_.Chart()->ZoomIn(100);
+    window_.Chart()->ZoomOut();
   }
   std::vector<std::string> Lines;
 
@@ -263,23 +267,23 @@ class TReenteringTrace : public ITraceSink {
 TEST_F(ChartViewTest, ZoomRequestsDuringAZoomAreIgnored) {
   LoadSeries();
   SetOuterSize(*window, 648, 488);
-  window->DayWidth = 10;
+  window->Chart()->SetDayWidth(10);
   TReenteringTrace trace(*window);
-  window->ZoomIn(300);
+  window->Chart()->ZoomIn(300);
   EXPECT_EQ(trace.Lines, (std::vector<std::string>{"32"}));
-  EXPECT_EQ(window->DayWidth, 20);
-  EXPECT_EQ(window->Scroller.XPos, 14);
-  EXPECT_FALSE(window->ZoomBusy);
+  EXPECT_EQ(window->Chart()->DayWidth(), 20);
+  EXPECT_EQ(window->Chart()->Scroller().XPos, 14);
+  EXPECT_FALSE(window->Chart()->ZoomBusy());
 
-  window->ZoomOut();
-  EXPECT_EQ(window->DayWidth, 10);
-  EXPECT_EQ(window->Scroller.XPos, 0);  // 14 - 31, limited
+  window->Chart()->ZoomOut();
+  EXPECT_EQ(window->Chart()->DayWidth(), 10);
+  EXPECT_EQ(window->Chart()->Scroller().XPos, 0);  // 14 - 31, limited
 
   // With no series a right click changes nothing.
   globals.CompanySeries.RemoveAll();
   window->MarketSeries.RemoveAll();
-  window->ZoomOut();
-  EXPECT_EQ(window->DayWidth, 10);
+  window->Chart()->ZoomOut();
+  EXPECT_EQ(window->Chart()->DayWidth(), 10);
 }
 
 TEST_F(ChartViewTest, MouseButtonsOnTheChartZoomButNotOnTheStrip) {
@@ -288,46 +292,46 @@ TEST_F(ChartViewTest, MouseButtonsOnTheChartZoomButNotOnTheStrip) {
   window->show();
   QApplication::processEvents();
   TRecordingTrace trace;
-  window->DayWidth = 10;
-  const int width = window->WindowRect().width();
-  QTest::mouseClick(window->Client(), Qt::LeftButton, {}, QPoint(0, 400));
-  EXPECT_EQ(window->DayWidth, width / 4.0 > 20 ? 20 : width / 4);
-  QTest::mouseClick(window->Client(), Qt::RightButton, {}, QPoint(0, 400));
-  EXPECT_EQ(window->DayWidth, 10);
-  ASSERT_TRUE(window->Readout->isVisible());
-  QTest::mouseClick(window->Readout, Qt::LeftButton, {}, QPoint(300, 10));
-  EXPECT_EQ(window->DayWidth, 10);
+  window->Chart()->SetDayWidth(10);
+  const int width = window->Chart()->WindowRect().width();
+  QTest::mouseClick(window->Chart()->Area(), Qt::LeftButton, {}, QPoint(0, 400));
+  EXPECT_EQ(window->Chart()->DayWidth(), width / 4.0 > 20 ? 20 : width / 4);
+  QTest::mouseClick(window->Chart()->Area(), Qt::RightButton, {}, QPoint(0, 400));
+  EXPECT_EQ(window->Chart()->DayWidth(), 10);
+  ASSERT_TRUE(window->Chart()->Strip()->isVisible());
+  QTest::mouseClick(window->Chart()->Strip(), Qt::LeftButton, {}, QPoint(300, 10));
+  EXPECT_EQ(window->Chart()->DayWidth(), 10);
   EXPECT_EQ(trace.Lines.size(), 1u);
 }
 
 TEST_F(ChartViewTest, TheScrollBarMovesTheScrollerByDays) {
   LoadSeries();
   SetOuterSize(*window, 648, 488);
-  window->SyncScrollBar();
-  QScrollBar* bar = window->HorzScrollBar();
-  EXPECT_EQ(bar->maximum(), 800);
+  window->InvalidateCharts();
+  QScrollBar* bar = window->Chart()->ScrollBar();
+  EXPECT_EQ(bar->maximum(), 200 - 648 / 4);  // day 199 at the right edge
 
   bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-  EXPECT_EQ(window->Scroller.XPos, 1);  // page step 1 before any zoom
+  EXPECT_EQ(window->Chart()->Scroller().XPos, 1);  // page step 1 before any zoom
   bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-  EXPECT_EQ(window->Scroller.XPos, 2);
+  EXPECT_EQ(window->Chart()->Scroller().XPos, 2);
 
   TRecordingTrace trace;
-  window->ZoomIn(0);  // at the left edge: scroll -1
-  EXPECT_EQ(window->Scroller.XPos, 1);
-  window->SyncScrollBar();
+  window->Chart()->ZoomIn(0);  // at the left edge: scroll -1
+  EXPECT_EQ(window->Chart()->Scroller().XPos, 1);
+  window->InvalidateCharts();
   EXPECT_EQ(bar->maximum(), 200 - 648 / 8);  // 8 pixels a day now; day 199 at the right edge
   bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-  EXPECT_EQ(window->Scroller.XPos, 6);
+  EXPECT_EQ(window->Chart()->Scroller().XPos, 6);
   EXPECT_EQ(bar->value(), 6);
   bar->triggerAction(QAbstractSlider::SliderPageStepSub);
   bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
-  EXPECT_EQ(window->Scroller.XPos, 0);
+  EXPECT_EQ(window->Chart()->Scroller().XPos, 0);
   bar->triggerAction(QAbstractSlider::SliderToMaximum);  // not a scroller request
-  EXPECT_EQ(window->Scroller.XPos, 0);
+  EXPECT_EQ(window->Chart()->Scroller().XPos, 0);
   EXPECT_EQ(bar->value(), 0);
   bar->setSliderPosition(100);  // dragging the thumb
-  EXPECT_EQ(window->Scroller.XPos, 100);
+  EXPECT_EQ(window->Chart()->Scroller().XPos, 100);
 }
 
 // The regions the client area is asked to paint.
@@ -353,20 +357,20 @@ class ChartReadingTest : public ChartViewTest {
   void SetUp() override {
     ChartViewTest::SetUp();
     LoadSeries();
-    window->DayWidth = 10;
+    window->Chart()->SetDayWidth(10);
     window->show();
     window->setWindowState(Qt::WindowNoState);
     SetOuterSize(*window, 648, 488);
     QApplication::processEvents();
-    ASSERT_EQ(window->WindowRect().width(), 648);
+    ASSERT_EQ(window->Chart()->WindowRect().width(), 648);
   }
   void Key(int key, Qt::KeyboardModifiers modifiers = {}) {
-    QTest::keyClick(window->Client(), static_cast<Qt::Key>(key), modifiers);
+    QTest::keyClick(window->Chart()->Area(), static_cast<Qt::Key>(key), modifiers);
   }
   void Wheel(QPoint angle, QPoint pixels, Qt::KeyboardModifiers modifiers, QPoint at = {300, 100}) {
-    QWheelEvent event(at, window->Client()->mapToGlobal(at), pixels, angle, Qt::NoButton, modifiers,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(window->Client(), &event);
+    QWheelEvent event(at, window->Chart()->Area()->mapToGlobal(at), pixels, angle, Qt::NoButton,
+                      modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window->Chart()->Area(), &event);
   }
 };
 
@@ -384,114 +388,116 @@ TEST_F(ChartReadingTest, KeysAndTheWheelScrollAndZoomThroughTheDocumentedZooms) 
   for (const Step& s : steps) {
     SCOPED_TRACE(s.key);
     Key(s.key);
-    EXPECT_EQ(window->Scroller.XPos, s.position);
+    EXPECT_EQ(window->Chart()->Scroller().XPos, s.position);
   }
   EXPECT_TRUE(trace.Lines.empty());
 
   // + zooms in about the middle (x 324): 32 cells across, 16.2 right of it.
   Key(Qt::Key_Plus);
-  EXPECT_EQ(window->DayWidth, 20);
+  EXPECT_EQ(window->Chart()->DayWidth(), 20);
   EXPECT_EQ(trace.Lines, (std::vector<std::string>{"32"}));
-  EXPECT_EQ(window->Scroller.XPos, 15);
-  EXPECT_EQ(window->Scroller.XRange, 200 - 32);
+  EXPECT_EQ(window->Chart()->Scroller().XPos, 15);
+  EXPECT_EQ(window->Chart()->Scroller().XRange, 200 - 32);
   // - zooms out as the right button does: no trace line, one window back.
   Key(Qt::Key_Minus);
-  EXPECT_EQ(window->DayWidth, 10);
-  EXPECT_EQ(window->Scroller.XPos, 0);
+  EXPECT_EQ(window->Chart()->DayWidth(), 10);
+  EXPECT_EQ(window->Chart()->Scroller().XPos, 0);
   EXPECT_EQ(trace.Lines.size(), 1u);
   // = is + without Shift.
   Key(Qt::Key_Equal);
-  EXPECT_EQ(window->DayWidth, 20);
+  EXPECT_EQ(window->Chart()->DayWidth(), 20);
   Key(Qt::Key_Minus);
 
   // The wheel: a notch towards the user is three days on, away three back;
   // a touchpad's pixels a day per DayWidth.
   Wheel({0, -120}, {}, {});
-  EXPECT_EQ(window->Scroller.XPos, 3);
+  EXPECT_EQ(window->Chart()->Scroller().XPos, 3);
   Wheel({0, 120}, {}, {});
-  EXPECT_EQ(window->Scroller.XPos, 0);
+  EXPECT_EQ(window->Chart()->Scroller().XPos, 0);
   Wheel({-240, 0}, {}, {});
-  EXPECT_EQ(window->Scroller.XPos, 6);
+  EXPECT_EQ(window->Chart()->Scroller().XPos, 6);
   Wheel({0, -30}, {0, -40}, {});
-  EXPECT_EQ(window->Scroller.XPos, 10);
+  EXPECT_EQ(window->Chart()->Scroller().XPos, 10);
   // Ctrl+wheel zooms about the pointer: ZoomIn at x 0 scrolls one day back.
   Wheel({0, 120}, {}, Qt::ControlModifier, {0, 100});
-  EXPECT_EQ(window->DayWidth, 20);
-  EXPECT_EQ(window->Scroller.XPos, 9);
+  EXPECT_EQ(window->Chart()->DayWidth(), 20);
+  EXPECT_EQ(window->Chart()->Scroller().XPos, 9);
   EXPECT_EQ(trace.Lines, (std::vector<std::string>{"32", "32", "32"}));
   Wheel({0, -120}, {}, Qt::ControlModifier);
-  EXPECT_EQ(window->DayWidth, 10);
+  EXPECT_EQ(window->Chart()->DayWidth(), 10);
 }
 
 // The view moves under a pointer that stays put: the strip and the
 // crosshair take the day now under it, as a pointer move would.
 TEST_F(ChartReadingTest, KeysAndTheWheelMoveTheStripsDayUnderAStillPointer) {
-  QTest::mouseMove(window->Client(), QPoint(205, 100));  // day 20
+  QTest::mouseMove(window->Chart()->Area(), QPoint(205, 100));  // day 20
   QApplication::processEvents();
-  ASSERT_EQ(window->MouseDay, 20);
-  const std::string before = window->Readout->DateStatic->text().toStdString();
+  ASSERT_EQ(window->Chart()->MouseDay(), 20);
+  const std::string before = window->Chart()->Strip()->DateStatic->text().toStdString();
   Key(Qt::Key_End);  // day 136 at the left edge
-  EXPECT_EQ(window->MouseDay, 156);
-  EXPECT_NE(window->Readout->DateStatic->text().toStdString(), before);
+  EXPECT_EQ(window->Chart()->MouseDay(), 156);
+  EXPECT_NE(window->Chart()->Strip()->DateStatic->text().toStdString(), before);
   Wheel({0, 120}, {}, {}, {205, 100});  // three days back
-  EXPECT_EQ(window->MouseDay, 153);
+  EXPECT_EQ(window->Chart()->MouseDay(), 153);
   QApplication::processEvents();
-  QImage image = window->Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  QImage image = window->Chart()->Area()->grab().toImage().convertToFormat(QImage::Format_RGB32);
   EXPECT_EQ(image.pixel(210, 300), qRgb(0, 96, 176));
 
   // So does a click zoom, without waiting for the pointer to move: the strip,
   // the crosshair and the day under the pointer agree at once.
   for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
     SCOPED_TRACE(button);
-    QTest::mouseClick(window->Client(), button, {}, QPoint(205, 100));
-    const int32_t day = 205 / window->DayWidth + window->Scroller.XPos;
-    EXPECT_EQ(window->MouseDay, day);
-    EXPECT_EQ(window->Readout->DateStatic->text().toStdString(),
+    QTest::mouseClick(window->Chart()->Area(), button, {}, QPoint(205, 100));
+    const int32_t day = 205 / window->Chart()->DayWidth() + window->Chart()->Scroller().XPos;
+    EXPECT_EQ(window->Chart()->MouseDay(), day);
+    EXPECT_EQ(window->Chart()->Strip()->DateStatic->text().toStdString(),
               DateText(static_cast<int32_t>(globals.CompanySeries.At(day).R4)));
     QApplication::processEvents();
-    image = window->Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const int vertex = (day + 1) * window->DayWidth - window->Scroller.OriginX();
+    image = window->Chart()->Area()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int vertex =
+        (day + 1) * window->Chart()->DayWidth() - window->Chart()->Scroller().OriginX();
     EXPECT_EQ(image.pixel(vertex, 300), qRgb(0, 96, 176));
   }
 }
 
 TEST_F(ChartReadingTest, TheCrosshairFollowsThePointerRepaintingOnlyWhereItWas) {
   const QRgb blue = qRgb(0, 96, 176);
-  TPaintRegions paints(window->Client());
-  QTest::mouseMove(window->Client(), QPoint(205, 100));  // day 20: its vertex at x 210
+  TPaintRegions paints(window->Chart()->Area());
+  QTest::mouseMove(window->Chart()->Area(), QPoint(205, 100));  // day 20: its vertex at x 210
   QApplication::processEvents();
-  EXPECT_EQ(window->MouseDay, 20);
-  QImage image = window->Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(window->Chart()->MouseDay(), 20);
+  QImage image = window->Chart()->Area()->grab().toImage().convertToFormat(QImage::Format_RGB32);
   EXPECT_EQ(image.pixel(210, 300), blue);
   EXPECT_EQ(image.pixel(100, 100), blue);  // the horizontal line in the upper chart
   ASSERT_FALSE(paints.Regions.empty());
 
   paints.Regions.clear();
-  QTest::mouseMove(window->Client(), QPoint(236, 120));
+  QTest::mouseMove(window->Chart()->Area(), QPoint(236, 120));
   QApplication::processEvents();
   ASSERT_FALSE(paints.Regions.empty());
-  const int client = window->Client()->width() * window->Client()->height();
+  const int client = window->Chart()->Area()->width() * window->Chart()->Area()->height();
   for (const QRegion& region : paints.Regions) EXPECT_LT(Area(region), client / 5);
-  image = window->Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  image = window->Chart()->Area()->grab().toImage().convertToFormat(QImage::Format_RGB32);
   EXPECT_EQ(image.pixel(240, 300), blue);
   EXPECT_NE(image.pixel(210, 300), blue);
 
   // Switched off from the View menu, it is gone.
   window->CommandAction(TChartWindow::kCmCrosshair)->trigger();
-  EXPECT_FALSE(window->ShowCrosshair);
+  EXPECT_FALSE(window->Chart()->CrosshairShown());
   QApplication::processEvents();
-  image = window->Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  image = window->Chart()->Area()->grab().toImage().convertToFormat(QImage::Format_RGB32);
   EXPECT_EQ(CountColour(image, blue, 0, image.height()), 0);
 }
 
 TEST_F(ChartReadingTest, TheSavedPictureIsTheChartAsShownWithItsThreeLines) {
-  QTest::mouseMove(window->Client(), QPoint(205, 100));
+  QTest::mouseMove(window->Chart()->Area(), QPoint(205, 100));
   QApplication::processEvents();
   const std::string path = dir.Path() + "/chart.png";
   ASSERT_TRUE(window->SavePictureTo(QString::fromStdString(path)));
   QImage picture;
   ASSERT_TRUE(picture.load(QString::fromStdString(path)));
-  EXPECT_EQ(picture.size(), window->Client()->size() * window->Client()->devicePixelRatio());
+  EXPECT_EQ(picture.size(),
+            window->Chart()->Area()->size() * window->Chart()->Area()->devicePixelRatio());
   picture = picture.convertToFormat(QImage::Format_RGB32);
   EXPECT_GT(CountColour(picture, qRgb(128, 0, 0), 0, picture.height()), 300);
   EXPECT_GT(CountColour(picture, qRgb(0, 0, 0), 0, picture.height()), 300);
@@ -506,11 +512,11 @@ TEST_F(ChartReadingTest, TheSavedPictureIsTheChartAsShownWithItsThreeLines) {
 
   // A page twice the window's size gets the charts scaled up to it: the
   // company line twice as thick and long, and the strip, over the whole page.
-  QImage page(window->Client()->size() * 2 + QSize(0, 100), QImage::Format_RGB32);
+  QImage page(window->Chart()->Area()->size() * 2 + QSize(0, 100), QImage::Format_RGB32);
   page.fill(Qt::gray);
   {
     QPainter painter(&page);
-    window->PaintPage(painter, page.rect());
+    window->Chart()->PaintPage(painter, page.rect(), window->PageHeader());
   }
   EXPECT_EQ(CountColour(page, QColor(Qt::gray).rgb(), 0, page.height()), 0);
   const int red = CountColour(picture, qRgb(128, 0, 0), 0, picture.height());
@@ -524,6 +530,19 @@ TEST_F(ChartReadingTest, TheSavedPictureIsTheChartAsShownWithItsThreeLines) {
   ASSERT_TRUE(window->PrintTo(printer));
   EXPECT_EQ(dir.Read("chart.pdf").substr(0, 5), "%PDF-");
   EXPECT_GT(dir.Read("chart.pdf").size(), 5000u);
+}
+
+// What a session keeps of the view comes back as it was, within the days.
+TEST_F(ChartReadingTest, TheViewStateIsGivenBackWithinTheDays) {
+  const TChartViewState state{20, 50, false, true};
+  window->Chart()->SetViewState(state);
+  EXPECT_EQ(window->Chart()->ViewState(), state);
+  EXPECT_EQ(window->Chart()->Scroller().XUnit, 20);
+  EXPECT_FALSE(window->Chart()->LabelsShown());
+  // Past the last day the view stops with the last day at the right edge.
+  window->Chart()->SetViewState({20, 5000, true, false});
+  EXPECT_EQ(window->Chart()->Scroller().XPos, 200 - 648 / 20);
+  EXPECT_FALSE(window->Chart()->CrosshairShown());
 }
 
 TEST_F(ChartViewTest, PictureAndPrintCommandsWaitForAChart) {
@@ -610,8 +629,7 @@ TEST_F(ChartReadingTest, ThePrintedPageHasTheScreensProportionsAndFillsThePrinta
             0u)
       << window->PageHeader();
   auto print = [&](const std::string& name, bool labels) {
-    window->ShowLabels = labels;
-    window->InvalidateCharts();
+    window->Chart()->SetLabelsShown(labels);
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -622,20 +640,19 @@ TEST_F(ChartReadingTest, ThePrintedPageHasTheScreensProportionsAndFillsThePrinta
   const QRectF area = print("labels.pdf", true);
   print("plain.pdf", false);
   // About two pixels of the page image for each screen pixel.
-  const int width = window->WindowRect().width();
+  const int width = window->Chart()->WindowRect().width();
   const double dpi = 2.0 * width / area.width();
   const QImage labelled = PdfPage(dir.Path() + "/labels.pdf", dpi);
   const QImage plain = PdfPage(dir.Path() + "/plain.pdf", dpi);
   ASSERT_FALSE(labelled.isNull());
   ASSERT_EQ(labelled.size(), plain.size());
 
-  window->ShowLabels = true;
-  window->InvalidateCharts();
-  const QImage screen = window->Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  window->ShowLabels = false;
-  window->InvalidateCharts();
+  window->Chart()->SetLabelsShown(true);
+  const QImage screen =
+      window->Chart()->Area()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  window->Chart()->SetLabelsShown(false);
   const QImage screenPlain =
-      window->Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      window->Chart()->Area()->grab().toImage().convertToFormat(QImage::Format_RGB32);
   const auto [screenTop, screenBottom] = LowestDifferingRows(screen, screenPlain);
   const int screenHeight = screenBottom - screenTop + 1;
   ASSERT_GT(screenHeight, 5);

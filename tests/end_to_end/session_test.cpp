@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "app/session_keeper.h"
+#include "chart/chart_pane.h"
 #include "support/program_child.h"
 #include "support/temp_dir.h"
 
@@ -67,24 +68,23 @@ TEST(Session, TheLastChartIsReopenedAsNewDrawsIt) {
   TTempDir start;
   WriteMarket(start);
   // A first start: nothing kept, nothing traced beyond what is documented.
-  EXPECT_EQ(RunProgram(start.Path(),
-                       [] {
-                         TChartWindow* w = MainWindow();
-                         if (w->CompanyShown) ::_exit(92);
-                         NewWithCode("abc");
-                         if (w->windowTitle() != QString("ABC \u2014 ABC MINING LIMITED \u2014 "
-                                                         "Quorvel 1.0"))
-                           ::_exit(94);
-                         // A view of its own: three days a window, the newest
-                         // in view the Wednesday.
-                         w->DayWidth = static_cast<int16_t>(w->WindowRect().width() / 3);
-                         w->Scroller.XUnit = w->DayWidth;
-                         w->FitScrollRange();
-                         w->Scroller.ScrollTo(0);
-                         w->CmLabels(false);
-                         w->close();
-                       }),
-            0);
+  EXPECT_EQ(
+      RunProgram(start.Path(),
+                 [] {
+                   TChartWindow* w = MainWindow();
+                   if (w->CompanyShown) ::_exit(92);
+                   NewWithCode("abc");
+                   if (w->windowTitle() != QString("ABC \u2014 ABC MINING LIMITED \u2014 "
+                                                   "Quorvel 1.0"))
+                     ::_exit(94);
+                   // A view of its own: three days a window, the newest
+                   // in view the Wednesday.
+                   w->Chart()->SetViewState(
+                       {static_cast<int16_t>(w->Chart()->WindowRect().width() / 3), 0, true, true});
+                   w->CmLabels(false);
+                   w->close();
+                 }),
+      0);
   const std::string first = start.Read("trace.txt");
   EXPECT_EQ(first.substr(0, first.find("Company Code=")), "QV 1.0\n");
   const std::string session = start.Read("quorvel.ini");
@@ -97,8 +97,10 @@ TEST(Session, TheLastChartIsReopenedAsNewDrawsIt) {
                          WhenCharted([] {
                            TChartWindow* w = MainWindow();
                            if (w->Globals().SelectedCode != "ABC") ::_exit(95);
-                           if (w->Scroller.XPos != 0 || w->ShowLabels) ::_exit(96);
-                           if (w->DayWidth != w->WindowRect().width() / 3) ::_exit(97);
+                           if (w->Chart()->Scroller().XPos != 0 || w->Chart()->LabelsShown())
+                             ::_exit(96);
+                           if (w->Chart()->DayWidth() != w->Chart()->WindowRect().width() / 3)
+                             ::_exit(97);
                            if (!w->windowTitle().startsWith("ABC ")) ::_exit(98);
                            w->close();
                          });
