@@ -27,6 +27,9 @@
 
 namespace {
 
+// The desktop file's name (without .desktop) and the AppStream component's id.
+constexpr const char* kDesktopId = "org.quorvel.quorvel";
+
 QStringList Arguments(int argc, char** argv) {
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments.append(QFile::decodeName(argv[i]));
@@ -154,11 +157,13 @@ int RunQuorvel(int argc, char** argv, const std::function<void()>& onStart) {
   std::optional<TDisplayOpening> opening(std::in_place);
   QApplication application(argc, argv);
   opening.reset();
-  // The identity the desktop sees: the window groups under the launcher
-  // quorvel.desktop. The window's title stays "Quorvel 1.0".
-  QApplication::setApplicationName("quorvel");
+  // The identity the desktop sees: one reverse-DNS id, the launcher's name
+  // org.quorvel.quorvel.desktop, is the window's class on X11 (its
+  // StartupWMClass) and its application id on Wayland. The window's title
+  // stays "Quorvel 1.0".
+  QApplication::setApplicationName(kDesktopId);
   QApplication::setApplicationVersion("1.0");
-  QGuiApplication::setDesktopFileName("quorvel");
+  QGuiApplication::setDesktopFileName(kDesktopId);
   if (onStart) onStart();
   // The console starts hidden: the Chart menu's Trace Console shows it.
   TTraceConsole console;

@@ -11,10 +11,12 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 
 #include <exception>
 #include <new>
 
+#include "app/console_placement.h"
 #include "app/session_keeper.h"
 #include "chart/chart_pane.h"
 #include "company/load_dialog.h"
@@ -33,6 +35,7 @@ TChartWindow::TChartWindow(TGlobals& globals, QWidget* parent)
   setWindowIcon(QIcon(":/main_icon.png"));
   CreateMenu();
   CreateViewMenu();
+  CreateHelpMenu();  // chart_window_dialogs.cpp
   UpdateChartCommands();
   chart_ = new TChartPane(this);
   setCentralWidget(chart_);
@@ -60,14 +63,7 @@ TChartWindow::~TChartWindow() {
 void TChartWindow::CreateMenu() {
   auto add = [this](QMenu* menu, const char* text, int command, void (TChartWindow::*handler)(),
                     QKeySequence keys = {}) {
-    QAction* action =
-        AddCommand(menu ? menu->addAction(text) : menuBar()->addAction(text), command);
-    action->setShortcut(keys);
-    connect(action, &QAction::triggered, this, [this, handler] {
-      RunCommand([this, handler] { (this->*handler)(); });
-      TraceFlush();
-    });
-    return action;
+    return AddMenuCommand(menu, text, command, handler, keys);
   };
   // The documented items keep their order and texts; the two without a
   // mnemonic get the first letter, which no neighbour uses.
@@ -78,15 +74,26 @@ void TChartWindow::CreateMenu() {
   QAction* console = AddCommand(chart->addAction("&Trace Console"), kCmTraceConsole);
   console->setCheckable(true);
   connect(console, &QAction::toggled, this, [this](bool shown) {
-    if (traceConsole_) traceConsole_->setVisible(shown);
+    if (!traceConsole_) return;
+    if (shown && !traceConsole_->isVisible()) PlaceTraceConsole();
+    traceConsole_->setVisible(shown);
   });
-  add(chart, "&About Quorvel", kCmAbout, &TChartWindow::CmAbout);
   chart->addSeparator();
   add(chart, "&Quit", kCmQuit, &TChartWindow::CmQuit, QKeySequence(Qt::CTRL | Qt::Key_Q));
   QMenu* setup = menuBar()->addMenu("&Setup");
   add(setup, "&Period", kCmPeriod, &TChartWindow::CmPeriod);
   add(setup, "&Data Files", kCmDataFiles, &TChartWindow::CmDataFiles);
-  add(nullptr, "&Help", kCmHelp, &TChartWindow::CmHelp, QKeySequence(Qt::Key_F1));
+}
+
+QAction* TChartWindow::AddMenuCommand(QMenu* menu, const char* text, int command,
+                                      void (TChartWindow::*handler)(), const QKeySequence& keys) {
+  QAction* action = AddCommand(menu->addAction(text), command);
+  action->setShortcut(keys);
+  connect(action, &QAction::triggered, this, [this, handler] {
+    RunCommand([this, handler] { (this->*handler)(); });
+    TraceFlush();
+  });
+  return action;
 }
 
 void TChartWindow::SetTraceConsole(QWidget* console) {
@@ -95,6 +102,25 @@ void TChartWindow::SetTraceConsole(QWidget* console) {
   // The command's check mark follows the console, which its own close button hides.
   console->installEventFilter(this);
   CommandAction(kCmTraceConsole)->setChecked(console->isVisible());
+}
+
+void TChartWindow::PlaceTraceConsole() {
+  // Once: where the user moves it afterwards is where it stays.
+  if (consolePlaced_ || !traceConsole_->isWindow()) return;
+  consolePlaced_ = true;
+  const QScreen* screen = this->screen();
+  if (!screen) return;
+  auto rect = [](const QRect& r) { return TScreenRect{r.left(), r.top(), r.width(), r.height()}; };
+  const QRect frame = frameGeometry();
+  const int menuBottom = menuBar()->mapToGlobal(QPoint(0, menuBar()->height())).y();
+  // The console's frame is not known before it is first shown: the main
+  // window's decorations stand in for it.
+  const QSize decoration = frame.size() - geometry().size();
+  const TScreenRect place = PlaceConsole(rect(frame), menuBottom, rect(screen->availableGeometry()),
+                                         traceConsole_->width() + decoration.width(),
+                                         traceConsole_->height() + decoration.height());
+  traceConsole_->resize(place.Width - decoration.width(), place.Height - decoration.height());
+  traceConsole_->move(place.Left, place.Top);
 }
 
 bool TChartWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -193,7 +219,7 @@ void TChartWindow::RunCommand(const std::function<void()>& command) {
   ChangeDir(globals_.StartDir);
   InvalidateCharts();
   UpdateChartCommands();
-  ShowMessage(this, message, caption);
+  ShowMessage(this, message, caption, TMessageKind::Critical);
 }
 
 TChartScene TChartWindow::ChartScene() const {

@@ -13,9 +13,10 @@
 //    menu item, the repaint and the market window;
 //  - chart_window_view_menu.cpp: the View menu: labels and crosshair on and
 //    off, Save Picture, Copy Picture, Print and Print to PDF;
-//  - chart_window_dialogs.cpp: CmPeriod, CmDataFiles, CmHelp and CmAbout,
-//    each a dialog of dialogs/ whose rules (period_rules, setup_rules)
-//    decide, and SetDataDir (a dropped directory, the command line).
+//  - chart_window_dialogs.cpp: CmPeriod, CmDataFiles and the Help menu
+//    (CmHelp, CmShortcuts, CmAbout), each a dialog of dialogs/ whose rules
+//    (period_rules, setup_rules) decide, and SetDataDir (a dropped
+//    directory, the command line).
 // The handlers hold no rules of their own: each feeds the window's state to
 // one core entry point and shows the outcome. Core state (TGlobals) and the
 // settings file are in store/.
@@ -33,6 +34,8 @@
 #include "store/globals.h"
 
 class QAction;
+class QKeySequence;
+class QMenu;
 class QDragEnterEvent;
 class QDropEvent;
 class QPagedPaintDevice;
@@ -57,8 +60,11 @@ class TChartWindow : public QMainWindow {
   static constexpr int kCmPrintPdf = 206;
   // Our own commands, below a separator at the end of the Chart menu.
   static constexpr int kCmTraceConsole = 301;
-  static constexpr int kCmAbout = 302;
   static constexpr int kCmQuit = 303;
+  // The Help menu's commands besides Contents (kCmHelp).
+  static constexpr int kCmAbout = 302;
+  static constexpr int kCmShortcuts = 304;
+  static constexpr int kCmAboutQt = 305;
 
   TChartWindow(TGlobals& globals, QWidget* parent = nullptr);
   ~TChartWindow() override;
@@ -77,6 +83,7 @@ class TChartWindow : public QMainWindow {
   void CmPeriod();     // chart_window_dialogs.cpp
   void CmDataFiles();  // chart_window_dialogs.cpp
   void CmHelp();       // chart_window_dialogs.cpp
+  void CmShortcuts();  // chart_window_dialogs.cpp
   void CmAbout();      // chart_window_dialogs.cpp
   void CmQuit();
   // What OK in New's dialog with this code does (a recent company, the
@@ -85,6 +92,9 @@ class TChartWindow : public QMainWindow {
 
   // The trace console that the checkable Trace Console command shows and hides.
   void SetTraceConsole(QWidget* console);
+  // Places the console beside the window (never over its menu bar) before
+  // it is first shown.
+  void PlaceTraceConsole();
 
   // Sets the data directory as OK in Setup > Data Files would (a dropped
   // directory, the command line); on failure says so and keeps the old one.
@@ -184,8 +194,12 @@ class TChartWindow : public QMainWindow {
 
   void CreateMenu();
   void CreateViewMenu();
+  void CreateHelpMenu();
   // Keeps the command's action by its id.
   QAction* AddCommand(QAction* action, int command);
+  // Adds a command to a menu: its id, its shortcut, its handler run as a command.
+  QAction* AddMenuCommand(QMenu* menu, const char* text, int command,
+                          void (TChartWindow::*handler)(), const QKeySequence& keys = {});
 
   // The market series on screen was built from other data or another period
   // than the next New loads from: that New builds it again.
@@ -202,4 +216,5 @@ class TChartWindow : public QMainWindow {
   TChartPane* chart_ = nullptr;
   QWidget* traceConsole_ = nullptr;
   std::map<int, QAction*> commands_;
+  bool consolePlaced_ = false;
 };

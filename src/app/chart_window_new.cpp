@@ -10,6 +10,7 @@
 #include "dialogs/setup_rules.h"
 #include "platform/text_util.h"
 #include "platform/trace.h"
+#include "store/date_text.h"
 
 namespace {
 
@@ -56,7 +57,8 @@ void TChartWindow::NewChart(const std::string* code) {
       if (code) {
         g.SelectedCode = Cut(*code, TGlobals::kSelectedCodeMax);
       } else {
-        TCodeDialog dialog(this, g);
+        // The code last charted comes up selected: Enter charts it again.
+        TCodeDialog dialog(this, g, before.SelectedCode);
         result = dialog.Execute();
       }
       Trace("Company Code=" + g.SelectedCode);
@@ -78,7 +80,7 @@ void TChartWindow::NewChart(const std::string* code) {
           InvalidateCharts();
           ShowMessage(this,
                       code + "\nThis company code is in no day file from " +
-                          std::to_string(g.PeriodFrom) + " to " + std::to_string(g.PeriodTo) + ".",
+                          ReadableDate(g.PeriodFrom) + " to " + ReadableDate(g.PeriodTo) + ".",
                       "Code Not Found");
         } else if (progress.Loading()) {
           delete dialog.data();

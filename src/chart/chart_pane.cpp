@@ -100,8 +100,16 @@ class TChartPane::TArea : public QWidget {
   explicit TArea(TChartPane* pane) : QWidget(pane), pane_(pane) {
     setMouseTracking(true);
     setCursor(Qt::CrossCursor);
-    // The charts are drawn on the window colour (white), not the grey of
-    // controls; the paint covers every pixel, so Qt need not clear first.
+    // The charts are drawn on paper white whatever the desktop's palette:
+    // their documented colours (dark red, black, purple, a dark grey grid)
+    // are made for a light ground, and a dark scheme keeps them legible so.
+    // The paint covers every pixel, so Qt need not clear first.
+    QPalette paper = palette();
+    for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Window})
+      paper.setColor(role, Qt::white);
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText})
+      paper.setColor(role, Qt::black);
+    setPalette(paper);
     setBackgroundRole(QPalette::Base);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);

@@ -1,8 +1,13 @@
 #include "chart/mouse_window.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
+#include <array>
+#include <initializer_list>
 
 #include "chart/chart_scene.h"
 #include "chart/qt_canvas.h"
@@ -14,14 +19,14 @@ TMouseWindow::TMouseWindow(QWidget* parent, const QString& title) : QFrame(paren
   setWindowTitle(title);
   setFrameStyle(QFrame::Box | QFrame::Plain);
   setLineWidth(1);
-  // The strip's background is the window colour, as the chart's.
+  // The strip's background is the desktop's window colour for text, even
+  // over the chart area's paper white.
+  setPalette(QApplication::palette());
   setBackgroundRole(QPalette::Base);
   setAutoFillBackground(true);
   setMouseTracking(true);
-  // Two rows of 15 pixels each.
-  QFont small = font();
-  small.setPixelSize(12);
-  setFont(small);
+  // The application's font: 9 points, the documented 12 pixels, by default.
+  setFont(QApplication::font());
   setGeometry(1, 100, 610, 10);
   hide();
 
@@ -57,16 +62,70 @@ static_assert(TMouseWindow::kWidth == kReadoutWidth && TMouseWindow::kHeight == 
 
 void TMouseWindow::ShowAt(int x, int y) {
   show();
-  setGeometry(x, y, kWidth, kHeight);
+  placedX_ = x;
+  setGeometry(QRect(QPoint(x, y), Relayout()));
   update();
+}
+
+QLabel* TMouseWindow::ValueStatic(std::size_t field) const {
+  const std::array<QLabel*, kReadoutFields> statics = {
+      DateStatic, nullptr, OpenStatic, CloseStatic, ChangeStatic, VolumeStatic, MarketStatic};
+  return statics[field];
+}
+
+QSize TMouseWindow::Relayout() {
+  const QFontMetrics metrics(font());
+  const auto widest = [&](std::initializer_list<const char*> texts) {
+    int width = 0;
+    for (const char* text : texts) width = std::max(width, metrics.horizontalAdvance(text));
+    return width;
+  };
+  // What each field must hold: its label or its widest value. The code has
+  // the documented room and is squeezed into it when longer.
+  const std::array<int, kReadoutFields> needed = {
+      widest({"Wednsday", "Date:", "28 / 12 / 97"}),
+      46,
+      widest({"Open:", "999999.999"}),
+      widest({"Close:", "999999.999"}),
+      widest({"%", "- 99.9 %"}),
+      widest({"Volume (100s):", "999999999"}),
+      widest({"Market:", "- 99.9 %", "NoDat"}),
+  };
+  const int border = 2 * frameWidth();
+  // A parent not shown yet has no width to go by; its first layout places
+  // the strip again.
+  const QWidget* parent = parentWidget();
+  const int room =
+      parent && parent->window()->isVisible() ? parent->width() - placedX_ - border : 1 << 20;
+  layout_ = LayOutReadout(needed, 4, std::max(room, 1));
+  layout_.RowHeight = std::max(kReadoutRowHeight, metrics.height() + 1);
+  const int row = layout_.RowHeight;
+  const QPoint inside(frameWidth(), frameWidth());
+  for (std::size_t i = 0; i < kReadoutFields; ++i) {
+    const TReadoutField& field = layout_.Fields[i];
+    const int top = field.Band * 2 * row;
+    if (QLabel* value = ValueStatic(i))
+      value->setGeometry(QRect(inside + QPoint(field.X, top + row), QSize(field.Width, row)));
+  }
+  const TReadoutField& day = layout_.Fields[0];
+  DayStatic->setGeometry(QRect(inside + QPoint(day.X, day.Band * 2 * row), QSize(day.Width, row)));
+  update();
+  return {layout_.Width + border, layout_.Bands * 2 * row + border};
+}
+
+void TMouseWindow::changeEvent(QEvent* event) {
+  QFrame::changeEvent(event);
+  // A new font while shown: the fields and the strip's size follow it.
+  if (event->type() == QEvent::FontChange && DayStatic && window()->isVisible() && isVisible())
+    ShowAt(placedX_, y());
 }
 
 void TMouseWindow::paintEvent(QPaintEvent* event) {
   QFrame::paintEvent(event);
   QPainter painter(this);
   painter.translate(contentsRect().topLeft());
-  TQtCanvas canvas(painter);
-  PaintReadoutLabels(canvas, CodeText);
+  TQtCanvas canvas(painter, palette().color(QPalette::Base));
+  PaintReadoutLabels(canvas, CodeText, layout_);
 }
 
 void TMouseWindow::mousePressEvent(QMouseEvent* event) {

@@ -3,10 +3,20 @@
 // that the main window's UpdateReadout fills for the day under the pointer.
 // It is a child of the main window's client area, with a thin border and no
 // caption, hidden until the main window's first paint places it.
+//
+// It draws in the application's font and on the desktop's palette (its
+// label colours made legible on a dark one). At the documented font and a
+// window at least 635 wide its fields stand at their documented places in
+// 635 x 32; a larger font widens the fields, and a narrower window takes
+// the last fields to a second band below (chart/readout_layout), so that
+// no field is cut or lost.
 #pragma once
 
 #include <QFrame>
+#include <QSize>
 #include <string>
+
+#include "chart/readout_layout.h"
 
 class QLabel;
 
@@ -28,6 +38,10 @@ class TMouseWindow : public QFrame {
 
   // Shows the strip and moves it to (x, y) of the parent at its full size.
   void ShowAt(int x, int y);
+  // Lays the fields out again for the font and the room left of the
+  // parent's right edge; returns the strip's size.
+  QSize Relayout();
+  const TReadoutLayout& Layout() const { return layout_; }
   // The static text with this id, or nullptr.
   QLabel* Static(int id) const;
 
@@ -48,7 +62,15 @@ class TMouseWindow : public QFrame {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  // Whose text each value static shows, by field (the weekday's first row
+  // shows DayStatic, its second DateStatic).
+  QLabel* ValueStatic(std::size_t field) const;
+
   QLabel* AddStatic(int id, const char* text, int x, int y, int width, int height);
+
+  TReadoutLayout layout_ = DocumentedReadoutLayout();
+  int placedX_ = 0;
 };

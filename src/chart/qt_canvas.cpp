@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "chart/legible_colour.h"
 #include "platform/latin1.h"
 
 namespace {
@@ -13,6 +14,13 @@ QColor ToQColor(const TColor& c) {
 
 TQtCanvas::TQtCanvas(QPainter& painter) : painter_(painter), pen_(painter.pen()) {
   painter_.setBackground(Qt::white);
+}
+
+TQtCanvas::TQtCanvas(QPainter& painter, const QColor& ground) : TQtCanvas(painter) {
+  painter_.setBackground(ground);
+  adapt_ = true;
+  ground_ = {static_cast<uint8_t>(ground.red()), static_cast<uint8_t>(ground.green()),
+             static_cast<uint8_t>(ground.blue())};
 }
 
 TQtCanvas::~TQtCanvas() {
@@ -35,7 +43,7 @@ void TQtCanvas::LineTo(int16_t x, int16_t y) {
 }
 
 void TQtCanvas::SetTextColor(const TColor& color) {
-  textColor_ = ToQColor(color);
+  textColor_ = ToQColor(adapt_ ? LegibleOn(color, ground_) : color);
 }
 
 void TQtCanvas::TextOut(int16_t x, int16_t y, std::string_view text) {

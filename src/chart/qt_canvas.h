@@ -20,6 +20,10 @@ class QPainter;
 class TQtCanvas : public ICanvas {
  public:
   explicit TQtCanvas(QPainter& painter);
+  // A canvas on another ground than the charts' white (the readout strip on
+  // the desktop's palette): text boxes take that colour, and a text colour
+  // that would not stand out from it is made legible (chart/legible_colour).
+  TQtCanvas(QPainter& painter, const QColor& ground);
   ~TQtCanvas() override;
   TQtCanvas(const TQtCanvas&) = delete;
   TQtCanvas& operator=(const TQtCanvas&) = delete;
@@ -40,6 +44,8 @@ class TQtCanvas : public ICanvas {
   QPainter& painter_;
   QPen pen_;
   QColor textColor_{Qt::black};
+  bool adapt_ = false;
+  TColor ground_{255, 255, 255};
   QPoint current_;
   QVector<QLine> segments_;
 };

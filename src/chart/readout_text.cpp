@@ -83,26 +83,33 @@ TReadout ComposeReadout(int32_t mouseDay, bool marketShown, const TCollection<TD
 namespace {
 
 // Codes are at most 10 characters; the room runs from after the weekday
-// (its field is 70 wide) to just before "Open:" at 150.
-void PaintCode(ICanvas& canvas, std::string_view code) {
+// (its field is 70 wide) to just before "Open:" at 150, both taken from the
+// code's own place.
+void PaintCode(ICanvas& canvas, std::string_view code, int16_t left, int16_t top) {
   code = code.substr(0, 10);
-  if (code.size() <= 3) return canvas.TextOut(100, 0, code);
-  constexpr int16_t kRoomLeft = 72, kRoomRight = 146;
+  if (code.size() <= 3) return canvas.TextOut(left, top, code);
+  const int16_t roomLeft = static_cast<int16_t>(left - 28),
+                roomRight = static_cast<int16_t>(left + 46);
   const int16_t width = canvas.TextWidth(code);
-  const auto x = static_cast<int16_t>(std::clamp<int>(kRoomRight - width, kRoomLeft, 100));
-  canvas.TextOutWithin(x, 0, code, static_cast<int16_t>(kRoomRight - x));
+  const auto x = static_cast<int16_t>(std::clamp<int>(roomRight - width, roomLeft, left));
+  canvas.TextOutWithin(x, top, code, static_cast<int16_t>(roomRight - x));
 }
 
 }  // namespace
 
-void PaintReadoutLabels(ICanvas& canvas, std::string_view codeText) {
+void PaintReadoutLabels(ICanvas& canvas, std::string_view codeText, const TReadoutLayout& layout) {
+  // Each label at the top of its field: x, and the band's first row.
+  const auto x = [&](std::size_t field) { return static_cast<int16_t>(layout.Fields[field].X); };
+  const auto y = [&](std::size_t field) {
+    return static_cast<int16_t>(layout.Fields[field].Band * 2 * layout.RowHeight);
+  };
   canvas.SetTextColor({128, 0, 0});
-  canvas.TextOut(230, 0, "Close:");
-  PaintCode(canvas, codeText);
+  canvas.TextOut(x(3), y(3), "Close:");
+  PaintCode(canvas, codeText, x(1), y(1));
   canvas.SetTextColor({128, 128, 128});
-  canvas.TextOut(410, 0, "Volume (100s):");
-  canvas.TextOut(330, 0, "%");
+  canvas.TextOut(x(5), y(5), "Volume (100s):");
+  canvas.TextOut(x(4), y(4), "%");
   canvas.SetTextColor({0, 0, 0});
-  canvas.TextOut(150, 0, "Open:");
-  canvas.TextOut(545, 0, "Market:");
+  canvas.TextOut(x(2), y(2), "Open:");
+  canvas.TextOut(x(6), y(6), "Market:");
 }

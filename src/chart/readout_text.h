@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "chart/readout_layout.h"
 #include "platform/canvas.h"
 #include "platform/collection.h"
 #include "store/day_point.h"
@@ -49,4 +50,5 @@ TReadout ClearedCompanyReadout();
 // colours. A code of up to three characters stands at x 100; a longer one
 // (up to 10) is moved left into the room after the weekday and squeezed if
 // need be, so that it never runs into "Open:".
-void PaintReadoutLabels(ICanvas& canvas, std::string_view codeText);
+void PaintReadoutLabels(ICanvas& canvas, std::string_view codeText,
+                        const TReadoutLayout& layout = DocumentedReadoutLayout());

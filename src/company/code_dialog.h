@@ -3,6 +3,13 @@
 // set); any notification of the list, focus changes included, copies the
 // selected entry's code into the edit box; OK leaves the edit box's text,
 // upper case, in SelectedCode.
+//
+// Beyond that it helps to find a company: it opens with the last code
+// charted in the edit box, selected, so that typing replaces it and Enter
+// charts it again; typing selects the first entry that starts with the
+// text typed (the list scrolls to it); a double click chooses an entry as
+// OK does; the names stand in one column; and the dialog can be resized
+// (the list grows).
 #pragma once
 
 #include <string>
@@ -14,7 +21,7 @@ struct TGlobals;
 class TCodeDialog : public TDialog {
   Q_OBJECT
  public:
-  TCodeDialog(QWidget* parent, TGlobals& globals);
+  TCodeDialog(QWidget* parent, TGlobals& globals, std::string lastCode = {});
 
   void FillCodeList();
   void CopyListCode();
@@ -23,10 +30,17 @@ class TCodeDialog : public TDialog {
   std::string ListCode;
 
  protected:
-  void SetupWindow() override { FillCodeList(); }
+  void SetupWindow() override;
   void ListNotify(int id) override;
   void Ok() override;
 
  private:
+  // Selects the first entry that starts with `typed` (any case), if one does.
+  void FollowTyping(const QString& typed);
+
   TGlobals& globals_;
+  std::string lastCode_;
+  // Set while the dialog itself moves the selection: the edit box keeps
+  // what the user typed.
+  bool following_ = false;
 };

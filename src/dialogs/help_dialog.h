@@ -1,5 +1,6 @@
-// THelpDialog: the fixed help text in a scrolling list; its one button
-// closes it.
+// THelpDialog: the help text in a scrolling list; its one button closes it.
+// It can be resized (the list grows) and opens wide enough for the longest
+// line.
 #pragma once
 
 #include "platform/dialog.h"
@@ -11,4 +12,8 @@ class THelpDialog : public TDialog {
 
  protected:
   void SetupWindow() override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  bool fitted_ = false;
 };

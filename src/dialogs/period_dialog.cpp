@@ -1,6 +1,7 @@
 #include "dialogs/period_dialog.h"
 
 #include "dialogs/period_rules.h"
+#include "platform/dialog.h"
 #include "resources/period_dialog_template.h"
 #include "store/globals.h"
 
@@ -17,8 +18,11 @@ void TPeriodDialog::SetupWindow() {
 void TPeriodDialog::Ok() {
   const TPeriodCheck check = CheckPeriod(ItemText(kPeriodFromEdit), ItemText(kPeriodToEdit),
                                          globals_.OldestDate, globals_.NewestDate);
-  for (const std::string& message : check.Messages) ShowMessage(this, message, kPeriodErrorCaption);
-  if (!check.Accepted) return;
+  if (!check.Accepted) {
+    // One box for both entries: the user mends them together.
+    ShowMessage(this, PeriodErrorText(check), kPeriodErrorCaption);
+    return;
+  }
   globals_.PeriodFrom = check.From;
   globals_.PeriodTo = check.To;
   EndDialog(kIdOk);

@@ -16,17 +16,19 @@ int32_t CheckEntry(std::string_view text, const char* name, int32_t oldestDate, 
                    TPeriodCheck& check, bool& error) {
   int32_t value = 0;
   const bool converted = ReadPeriodEntry(text, value);
+  std::string monthName, weekdayName;
+  DateNames(value, monthName, weekdayName);
+  const bool isDate = converted && !weekdayName.empty();
   if (value < oldestDate || value > newestDate) {
     error = true;
     check.Messages.push_back("\"" + std::string(name) + "\" Date Exceeds Database");
-    return value;
-  }
-  std::string monthName, weekdayName;
-  DateNames(value, monthName, weekdayName);
-  if (!converted || weekdayName.empty()) {
+  } else if (!isDate) {
     error = true;
     check.Messages.push_back("\"" + std::string(name) + "\" Date Invalid");
+  } else {
+    return value;
   }
+  if (!isDate) check.NotADate = true;
   return value;
 }
 
@@ -60,4 +62,11 @@ TPeriodCheck CheckPeriod(std::string_view fromText, std::string_view toText, int
     check.To = to;
   }
   return check;
+}
+
+std::string PeriodErrorText(const TPeriodCheck& check) {
+  std::string text;
+  for (const std::string& message : check.Messages) text += (text.empty() ? "" : "\n") + message;
+  if (check.NotADate) text += "\nEnter each date as yyyymmdd, for example 19970102.";
+  return text;
 }

@@ -24,10 +24,16 @@ struct TPeriodCheck {
   bool Accepted = false;
   int32_t From = 0;
   int32_t To = 0;
-  // The texts of the "Period Error" boxes, in the order they are shown: the
-  // From entry's first, then the To entry's (both are checked).
+  // The reasons, one for each failed entry: the From entry's first, then
+  // the To entry's (both are checked).
   std::vector<std::string> Messages;
+  // A failed entry is no date at all (a typing slip, not a day out of range).
+  bool NotADate = false;
 };
+
+// The text of the one "Period Error" box: the reasons, a line each, and the
+// form of a date when an entry is none.
+std::string PeriodErrorText(const TPeriodCheck& check);
 
 // Checks both entries against the database bounds (OldestDate, NewestDate)
 // and the calendar. From need not be at or before To, and the values after

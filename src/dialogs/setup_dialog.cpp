@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 
 #include "dialogs/setup_rules.h"
 #include "platform/dir_services.h"
@@ -23,7 +24,15 @@ std::string ToFileName(const QString& name) {
 }  // namespace
 
 TSetupDialog::TSetupDialog(QWidget* parent, TGlobals& globals)
-    : TDialog(parent, kSetupDialogTemplate), globals_(globals) {}
+    : TDialog(parent, kSetupDialogTemplate), globals_(globals) {
+  auto* dir = qobject_cast<QLineEdit*>(Control(kSetupDirEdit));
+  connect(dir, &QLineEdit::editingFinished, this, [this, dir] {
+    // Only a directory the user typed; the focus passing through is no choice.
+    if (!dir->isModified()) return;
+    dir->setModified(false);
+    OfferNamesList();
+  });
+}
 
 void TSetupDialog::SetupWindow() {
   FillSetupDefaults(globals_, CurrentDir());
@@ -52,15 +61,24 @@ void TSetupDialog::BrowseDir() {
   const QString typed = FromFileName(ItemFileName(kSetupDirEdit));
   const QString chosen = QFileDialog::getExistingDirectory(this, "Data Directory",
                                                            QDir::current().absoluteFilePath(typed));
-  if (!chosen.isEmpty())
-    SetItemFileName(kSetupDirEdit, ToFileName(QDir::toNativeSeparators(chosen)));
+  if (chosen.isEmpty()) return;
+  SetItemFileName(kSetupDirEdit, ToFileName(QDir::toNativeSeparators(chosen)));
+  OfferNamesList();
+}
+
+void TSetupDialog::OfferNamesList() {
+  if (!ItemFileName(kSetupNamesEdit).empty()) return;
+  const std::string names = NamesListIn(ItemFileName(kSetupDirEdit));
+  if (!names.empty()) SetItemFileName(kSetupNamesEdit, names);
 }
 
 void TSetupDialog::BrowseNames() {
   // The names list is a name inside the data directory; a file chosen
   // elsewhere is kept by its whole path.
   const QDir dataDir(QDir::current().absoluteFilePath(FromFileName(ItemFileName(kSetupDirEdit))));
-  const QString chosen = QFileDialog::getOpenFileName(this, "Names List", dataDir.path());
+  // Names files first, not the thousands of day files beside them.
+  const QString chosen = QFileDialog::getOpenFileName(
+      this, "Names List", dataDir.path(), "Names lists (*[Nn][Aa][Mm][Ee]*);;All files (*)");
   if (chosen.isEmpty()) return;
   const QFileInfo file(chosen);
   const bool inside = QFileInfo(file.absolutePath()).canonicalFilePath() ==

@@ -3,7 +3,9 @@
 // "txt" filled in when none are set; OK tests the typed directory, stores
 // the three, rescans, resets the period and writes the settings file, or
 // shows "Directory Not Found" and stays open. Browse... opens the desktop's
-// directory or file chooser.
+// directory or file chooser (for the names list, names files first). A
+// directory chosen or typed that holds NAMES.TXT (any case) puts its name
+// into an empty names field.
 #pragma once
 
 #include "platform/dialog.h"
@@ -26,6 +28,8 @@ class TSetupDialog : public TDialog {
  private:
   void BrowseDir();
   void BrowseNames();
+  // A directory just chosen that holds a names list fills the empty names field.
+  void OfferNamesList();
 
   TGlobals& globals_;
   bool settingsWritten_ = false;

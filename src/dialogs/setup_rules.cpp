@@ -1,5 +1,8 @@
 #include "dialogs/setup_rules.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "platform/dir_services.h"
 #include "platform/text_util.h"
 #include "store/data_dir.h"
@@ -72,4 +75,11 @@ TDataWarning SettingsNotWritten(const TGlobals& g) {
   return {"Settings Not Saved", PathIn(g.StartDir, kSettingsFileName) +
                                     "\nThe settings could not be written to this file. They stay "
                                     "in force while the program runs."};
+}
+
+std::string NamesListIn(const std::string& dir) {
+  const std::string name = TDirIndex(dir.empty() ? "." : dir).Resolve("NAMES.TXT");
+  std::error_code error;
+  const bool found = std::filesystem::is_regular_file(PathIn(dir.empty() ? "." : dir, name), error);
+  return found ? name : std::string();
 }

@@ -37,6 +37,11 @@ struct TSetupOutcome {
 TSetupOutcome ApplySetup(TGlobals& globals, std::string_view dirText, std::string_view extText,
                          std::string_view namesText);
 
+// The names list a data directory holds: a regular file "NAMES.TXT" in any
+// case, by the name the directory gives it; empty when it holds none. A
+// relative dir is taken from the current directory.
+std::string NamesListIn(const std::string& dir);
+
 // A message for the user about the data just set: the data directory holds
 // no day file with the extension, or the chart period holds no day that has
 // a day file. Empty Text when there is nothing to say.

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <algorithm>
 
 #include "platform/latin1.h"
 #include "resources/resources.h"
@@ -38,6 +39,7 @@ bool TMarketWindow::Create() {
   stopButton_ = new QPushButton("Stop", client);
   stopButton_->setGeometry(100, 90, 100, 30);
   stopButton_->setDefault(true);
+  frame_->ReserveText(statusText_, "00000000.TXT");
   QObject::connect(stopButton_, &QPushButton::clicked, frame_, [this] { Destroy(); });
 
   frame_->move(kX, kY);
@@ -109,10 +111,38 @@ void TMarketFrame::Minimize() {
   update();
 }
 
+QSize TMarketFrame::FitControls() {
+  if (places_.empty())
+    for (QWidget* control : client_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      places_.emplace_back(control, control->geometry());
+  QSize needed(0, 0);
+  // Each control placed so far: its documented place and where it went.
+  std::vector<std::pair<QRect, QRect>> done;
+  for (const auto& [control, place] : places_) {
+    control->ensurePolished();
+    QSize size = place.size().expandedTo(control->sizeHint());
+    if (auto found = reserved_.find(control); found != reserved_.end())
+      size.setWidth(
+          std::max(size.width(), control->fontMetrics().horizontalAdvance(found->second) + 4));
+    QRect rect(place.topLeft(), size);
+    // A neighbour to the left on the same row that grew pushes this one past it.
+    for (const auto& [otherPlace, other] : done)
+      if (other != otherPlace && other.top() <= rect.bottom() && rect.top() <= other.bottom() &&
+          otherPlace.left() < place.left() && other.right() >= rect.left())
+        rect.moveLeft(other.right() + 6);
+    control->setGeometry(rect);
+    done.emplace_back(place, rect);
+    if (rect != place) needed = needed.expandedTo(QSize(rect.right() + 11, rect.bottom() + 11));
+  }
+  return needed;
+}
+
 void TMarketFrame::Restore() {
   iconic_ = false;
-  resize(TMarketWindow::kWidth, TMarketWindow::kHeight);
+  const QSize needed = FitControls();
   int caption = CaptionHeight();
+  resize(std::max(TMarketWindow::kWidth, needed.width() + 2 * kBorder),
+         std::max(TMarketWindow::kHeight, needed.height() + 2 * kBorder + caption));
   client_->setGeometry(kBorder, kBorder + caption, width() - 2 * kBorder,
                        height() - 2 * kBorder - caption);
   client_->show();

@@ -10,8 +10,12 @@
 #pragma once
 
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "market/market_progress.h"
 
@@ -71,7 +75,14 @@ class TMarketFrame : public QWidget {
 
   bool IsIconic() const { return iconic_; }
   void Minimize();
+  // Restored, the window is 300 x 150 with its controls at their documented
+  // places, unless the style (a larger font, a style sheet's padding) needs
+  // more room: then a control grows to its size hint (a label to its widest
+  // text, when one is reserved), a control to its right moves along, and
+  // the window grows to hold them all.
   void Restore();
+  // The widest text a label will be given (the status shows day-file names).
+  void ReserveText(QWidget* label, const QString& widest) { reserved_[label] = widest; }
   // The client area, where the controls sit at their documented positions.
   QWidget* Client() const { return client_; }
 
@@ -84,8 +95,14 @@ class TMarketFrame : public QWidget {
   int CaptionHeight() const;
   QRect MinimizeBox() const;
   QSize IconicSize() const;
+  // Fits the controls to the style as Restore says; returns the client
+  // size they need.
+  QSize FitControls();
 
   QString caption_;
+  std::map<QWidget*, QString> reserved_;
+  // The controls' documented places, taken at the first restore.
+  std::vector<std::pair<QWidget*, QRect>> places_;
   QWidget* client_;
   bool iconic_ = true;
 };

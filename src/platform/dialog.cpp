@@ -1,5 +1,6 @@
 #include "platform/dialog.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFile>
 #include <QFontMetrics>
@@ -8,7 +9,9 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QShowEvent>
+#include <QStyle>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -233,6 +236,41 @@ void TDialog::showEvent(QShowEvent* event) {
     setUp_ = true;
     SetupWindow();
     ShowWholeRows();
+    if (growingId_ != 0) {
+      baseSize_ = size();
+      for (const auto& [id, widget] : controls_) baseGeometry_[id] = widget->geometry();
+      FollowSize();
+    }
+  }
+}
+
+void TDialog::MakeResizable(int growingId) {
+  growingId_ = growingId;
+  setMinimumSize(size());
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  setSizeGripEnabled(true);
+}
+
+void TDialog::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  FollowSize();
+}
+
+void TDialog::FollowSize() {
+  const auto growing = baseGeometry_.find(growingId_);
+  if (growing == baseGeometry_.end()) return;
+  const int dx = std::max(0, width() - baseSize_.width());
+  const int dy = std::max(0, height() - baseSize_.height());
+  const QRect grow = growing->second;
+  for (const auto& [id, base] : baseGeometry_) {
+    QWidget* widget = controls_.at(id);
+    if (id == growingId_) {
+      widget->setGeometry(base.adjusted(0, 0, dx, dy));
+      continue;
+    }
+    const int moveX = base.left() > grow.center().x() ? dx : 0;
+    const int moveY = base.top() > grow.bottom() ? dy : 0;
+    widget->setGeometry(base.translated(moveX, moveY));
   }
 }
 
@@ -263,9 +301,29 @@ bool TDialog::eventFilter(QObject* watched, QEvent* event) {
 
 namespace {
 
-void ShowMessageBox(QWidget* owner, const QString& text, const QString& caption) {
-  QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, owner);
+QMessageBox::Icon StandardIcon(TMessageKind kind) {
+  switch (kind) {
+    case TMessageKind::Critical:
+      return QMessageBox::Critical;
+    case TMessageKind::Information:
+      return QMessageBox::Information;
+    case TMessageKind::About:
+      return QMessageBox::NoIcon;  // the program's icon instead, below
+    case TMessageKind::Warning:
+      break;
+  }
+  return QMessageBox::Warning;
+}
+
+void ShowMessageBox(QWidget* owner, const QString& text, const QString& caption,
+                    TMessageKind kind) {
+  QMessageBox box(StandardIcon(kind), caption, text, QMessageBox::Ok, owner);
   box.setTextFormat(Qt::PlainText);
+  if (kind == TMessageKind::About) {
+    const QIcon icon = owner ? owner->windowIcon() : QApplication::windowIcon();
+    const int size = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+    box.setIconPixmap(icon.pixmap(size, size));
+  }
   // A plain OK, without the theme's button icon.
   box.button(QMessageBox::Ok)->setIcon(QIcon());
   box.exec();
@@ -273,10 +331,12 @@ void ShowMessageBox(QWidget* owner, const QString& text, const QString& caption)
 
 }  // namespace
 
-void ShowMessage(QWidget* owner, const std::string& text, const std::string& caption) {
-  ShowMessageBox(owner, Latin1(text), Latin1(caption));
+void ShowMessage(QWidget* owner, const std::string& text, const std::string& caption,
+                 TMessageKind kind) {
+  ShowMessageBox(owner, Latin1(text), Latin1(caption), kind);
 }
 
-void ShowFileNameMessage(QWidget* owner, const std::string& name, const std::string& caption) {
-  ShowMessageBox(owner, FileNameText(name), Latin1(caption));
+void ShowFileNameMessage(QWidget* owner, const std::string& name, const std::string& caption,
+                         TMessageKind kind) {
+  ShowMessageBox(owner, FileNameText(name), Latin1(caption), kind);
 }

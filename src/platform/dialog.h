@@ -10,6 +10,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QRect>
+#include <QSize>
 #include <map>
 #include <string>
 
@@ -40,6 +42,12 @@ class TDialog : public QDialog {
   // Ends a modal run (or closes a modeless dialog) with this result.
   void EndDialog(int result);
 
+  // Lets the user resize the dialog (never below its template's size): the
+  // control `growingId` takes the change of size, the controls below it move
+  // down with the bottom edge, and those that start in its right half move
+  // with the right edge. Call it from the constructor.
+  void MakeResizable(int growingId);
+
  protected:
   virtual void SetupWindow() {}
   virtual void Ok() { EndDialog(kIdOk); }
@@ -51,6 +59,7 @@ class TDialog : public QDialog {
   virtual void ListNotify(int /*id*/) {}
 
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void reject() override;  // Escape and the title bar's close
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -58,12 +67,27 @@ class TDialog : public QDialog {
   void Build(const TDialogTemplate& dialogTemplate);
   void ShowWholeRows();
 
+  void FollowSize();
+
   std::map<int, QWidget*> controls_;
   bool setUp_ = false;
+  // Resizing: the growing control, and every control's place and the
+  // dialog's size as they were first shown.
+  int growingId_ = 0;
+  QSize baseSize_;
+  std::map<int, QRect> baseGeometry_;
 };
 
-// A message box with a caption, a text, one OK button and no icon, owned by
-// the given window; returns when it is closed.
-void ShowMessage(QWidget* owner, const std::string& text, const std::string& caption);
+// What a message box says, shown by the desktop's standard icon: a bad entry
+// or missing data (Warning, the usual case), a command that failed
+// (Critical), a plain notice (Information), or the program's own box
+// (About, with the program's icon).
+enum class TMessageKind { Warning, Critical, Information, About };
+
+// A message box with a caption, a text, one OK button and the icon of its
+// kind, owned by the given window; returns when it is closed.
+void ShowMessage(QWidget* owner, const std::string& text, const std::string& caption,
+                 TMessageKind kind = TMessageKind::Warning);
 // The same, for a text that names a file or directory (see ItemFileName).
-void ShowFileNameMessage(QWidget* owner, const std::string& name, const std::string& caption);
+void ShowFileNameMessage(QWidget* owner, const std::string& name, const std::string& caption,
+                         TMessageKind kind = TMessageKind::Warning);

@@ -3,12 +3,19 @@
 #include <QAction>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QTreeWidget>
+#include <algorithm>
 
 #include "app/chart_window.h"
+#include "app/session_keeper.h"
 #include "chart/chart_pane.h"
 #include "chart/chart_scene.h"
 #include "chart/mouse_window.h"
 #include "dialogs/help_dialog.h"
+#include "dialogs/help_text.h"
 #include "dialogs/period_dialog.h"
 #include "dialogs/setup_dialog.h"
 #include "resources/help_dialog_template.h"
@@ -145,7 +152,57 @@ TEST_F(ChartWindowDialogsTest, HelpShowsTheHelpDialog) {
     Press(AsDialog(modal), kIdCancel);
   }});
   Run(TChartWindow::kCmHelp);
-  EXPECT_EQ(entries, 72);
+  EXPECT_GT(entries, 72);
+}
+
+// The help names menu commands as "Menu > Item (keys)": each must be a
+// command of that menu, with those keys.
+TEST_F(ChartWindowDialogsTest, TheHelpNamesTheMenusCommandsAsTheMenusHaveThem) {
+  // The program's menus in full: the session's are added by its keeper.
+  TSessionKeeper keeper(*window_, TSessionRead{}, false);
+  const QRegularExpression named(R"(^   (\w+) > ([\w ]+?)(?: \((.+)\))?  +\S)");
+  int checked = 0;
+  for (const std::string& line : HelpLines()) {
+    const QRegularExpressionMatch match = named.match(QString::fromStdString(line));
+    if (!match.hasMatch()) continue;
+    SCOPED_TRACE(line);
+    QAction* found = nullptr;
+    for (QAction* top : window_->menuBar()->actions())
+      if (top->menu() && top->text().remove('&') == match.captured(1))
+        for (QAction* item : top->menu()->actions())
+          if (item->text().remove('&').remove("...") == match.captured(2)) found = item;
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->shortcut(), QKeySequence(match.captured(3)));
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
+}
+
+TEST_F(ChartWindowDialogsTest, KeyboardShortcutsListsTheMenusShortcutsAndTheChartKeys) {
+  std::vector<std::pair<std::string, std::string>> rows;
+  TModalDriver driver({[&](QWidget* modal) {
+    auto* table = modal->findChild<QTreeWidget*>("shortcuts");
+    ASSERT_NE(table, nullptr);
+    for (int i = 0; i < table->topLevelItemCount(); ++i)
+      rows.emplace_back(table->topLevelItem(i)->text(0).toStdString(),
+                        table->topLevelItem(i)->text(1).toStdString());
+    qobject_cast<QDialog*>(modal)->reject();
+  }});
+  Run(TChartWindow::kCmShortcuts);
+  auto has = [&rows](const std::string& keys, const std::string& does) {
+    return std::find(rows.begin(), rows.end(), std::pair{keys, does}) != rows.end();
+  };
+  EXPECT_TRUE(has("Ctrl+N", "Chart > New"));
+  EXPECT_TRUE(has("F1", "Help > Contents"));
+  EXPECT_TRUE(has("Ctrl+S", "View > Save Picture..."));
+  EXPECT_TRUE(has("Home / End", "the first / the last day"));
+}
+
+TEST_F(ChartWindowDialogsTest, AboutQtOpensQtsOwnBox) {
+  TModalDriver driver;
+  Run(TChartWindow::kCmAboutQt);
+  ASSERT_EQ(driver.Messages.size(), 1u);
+  EXPECT_EQ(driver.Messages[0].rfind("About Qt|", 0), 0u);
 }
 
 TEST(FirstStart, TheSetupDialogOpensBeforeTheWindowIsShownAndItsDefaultsAreSaved) {

@@ -1,6 +1,8 @@
 // The New command on the real windows, offscreen.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -157,6 +159,29 @@ TEST_F(NewCommandTest, TypingAtOnceEntersTheCode) {
   EXPECT_TRUE(window->CompanyShown);
 }
 
+// After a chart (and a period change that cleared it), New opens with the
+// code last charted in the field, selected: Enter charts it again.
+TEST_F(NewCommandTest, NewOpensOnTheCodeLastChartedSoEnterChartsItAgain) {
+  New("ABC");
+  ASSERT_TRUE(window->CompanyShown);
+  window->CompanyShown = window->MarketShown = false;  // as Period OK leaves them
+  std::string shown, selected;
+  TModalDriver driver({[&](QWidget* modal) {
+    auto* dialog = qobject_cast<TCodeDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    auto* edit = qobject_cast<QLineEdit*>(dialog->focusWidget());
+    ASSERT_NE(edit, nullptr);
+    shown = edit->text().toStdString();
+    selected = edit->selectedText().toStdString();
+    QTest::keyClick(edit, Qt::Key_Return);
+  }});
+  window->CommandAction(TChartWindow::kCmNew)->trigger();
+  EXPECT_EQ(shown, "ABC");
+  EXPECT_EQ(selected, "ABC");
+  EXPECT_EQ(g.SelectedCode, "ABC");
+  EXPECT_TRUE(window->CompanyShown);
+}
+
 // A code that no day file of the period holds: said after the load, in a box
 // owned by the main window, and the chart shown before stays.
 TEST_F(NewCommandTest, ACodeFoundOnNoDayIsReportedAndThePreviousChartStays) {
@@ -172,7 +197,7 @@ TEST_F(NewCommandTest, ACodeFoundOnNoDayIsReportedAndThePreviousChartStays) {
   window->CommandAction(TChartWindow::kCmNew)->trigger();
   EXPECT_EQ(driver.Messages,
             std::vector<std::string>{"Code Not Found|ZZZ\nThis company code is in no day file "
-                                     "from 19970303 to 19970307."});
+                                     "from 3 Mar 1997 to 7 Mar 1997."});
   EXPECT_EQ(trace.Count(">>>   ZZZ "), 5);
   EXPECT_TRUE(window->CompanyShown);
   EXPECT_EQ(g.SelectedCode, "ABC");

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollBar>
 
 #include <QDropEvent>
@@ -61,12 +62,13 @@ TEST(ChartWindow, StartsMaximisedWithItsMenuAndWritesSettingsOnClose) {
     // The documented menus, then ours.
     EXPECT_EQ(MenuTexts(window.menuBar()),
               (std::vector<std::string>{
-                  "&Chart: &New=101 &Market=106 =0 &Trace Console=301 &About Quorvel=302 =0 "
-                  "&Quit=303",
-                  "&Setup: &Period=104 &Data Files=102", "&Help=105",
+                  "&Chart: &New=101 &Market=106 =0 &Trace Console=301 =0 &Quit=303",
+                  "&Setup: &Period=104 &Data Files=102",
                   "&View: Axis &Labels=201 C&rosshair=202 =0 &Save "
                   "Picture...=203 &Copy Picture=204 =0 &Print...=205 "
-                  "Print to P&DF...=206"}));
+                  "Print to P&DF...=206",
+                  "&Help: &Contents=105 &Keyboard Shortcuts=304 =0 &About Quorvel=302 "
+                  "About &Qt=305"}));
     EXPECT_EQ(window.CommandAction(TChartWindow::kCmNew)->shortcut(), QKeySequence("Ctrl+N"));
     EXPECT_EQ(window.CommandAction(TChartWindow::kCmQuit)->shortcut(), QKeySequence("Ctrl+Q"));
     EXPECT_EQ(window.CommandAction(TChartWindow::kCmHelp)->shortcut(), QKeySequence("F1"));
@@ -130,6 +132,22 @@ TEST_F(ChartWindowCommands, TheTraceConsoleStartsHiddenAndItsCommandFollowsIt) {
   console.close();
   EXPECT_FALSE(console.isVisible());
   EXPECT_FALSE(command->isChecked());
+  window->SetTraceConsole(nullptr);
+}
+
+TEST_F(ChartWindowCommands, TheTraceConsoleOpensClearOfTheMenuBarAndWithinTheScreen) {
+  TTraceConsole console;
+  window->SetTraceConsole(&console);
+  window->CommandAction(TChartWindow::kCmTraceConsole)->trigger();
+  QApplication::processEvents();
+  const QRect menu(window->menuBar()->mapToGlobal(QPoint(0, 0)), window->menuBar()->size());
+  EXPECT_FALSE(console.frameGeometry().intersects(menu));
+  EXPECT_TRUE(window->screen()->availableGeometry().contains(console.frameGeometry()));
+  // Where the user puts it afterwards, it stays.
+  console.move(5, 5);
+  console.hide();
+  window->CommandAction(TChartWindow::kCmTraceConsole)->trigger();
+  EXPECT_EQ(console.pos(), QPoint(5, 5));
   window->SetTraceConsole(nullptr);
 }
 
@@ -215,6 +233,21 @@ TEST_F(ChartWindowCommands, ADroppedDirectoryBecomesTheDataDirectory) {
     QApplication::processEvents();
   });
   EXPECT_TRUE(messages.empty());
+}
+
+// The command line's DATA_DIR (and a drop) set the directory as the setup
+// dialog would; a names list in it is taken when none is set.
+TEST_F(ChartWindowCommands, ADataDirectoryBringsItsNamesListWhenNoneIsSet) {
+  start.Write("other/19990104.TXT", "");
+  start.Write("other/Names.txt", "\"ABC\",\"\",\"ABC MINING LIMITED\",\"Materials\"\r\n");
+  start.Write("third/19990104.TXT", "");
+  start.Write("third/NAMES.TXT", "");
+  g.NamesFile.clear();
+  DriveMessages([&] { EXPECT_TRUE(window->SetDataDir(start.File("other"))); });
+  EXPECT_EQ(g.NamesFile, "Names.txt");
+  EXPECT_EQ(g.CodeList.Count(), 1);
+  DriveMessages([&] { EXPECT_TRUE(window->SetDataDir(start.File("third"))); });
+  EXPECT_EQ(g.NamesFile, "Names.txt") << "a names list already set stays";
 }
 
 TEST_F(ChartWindowCommands, SettingAMissingDirectoryKeepsTheOldOne) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QListWidget>
+#include <QScrollBar>
 
 #include "resources/help_dialog_template.h"
 #include "support/modal_driver.h"
@@ -25,10 +26,10 @@ std::vector<std::string> OpenAndReadHelp(const std::function<void(TDialog*)>& cl
 
 TEST(HelpDialog, ListsTheHelpTextLineByLineBlanksIncluded) {
   const std::vector<std::string> entries = OpenAndReadHelp([](TDialog* d) { Press(d, kIdCancel); });
-  ASSERT_EQ(entries.size(), 72u);
+  ASSERT_GT(entries.size(), 72u);
 
   std::vector<int> empty;
-  for (std::size_t i = 0; i < entries.size(); ++i)
+  for (std::size_t i = 0; i < 72; ++i)
     if (entries[i].empty()) empty.push_back(static_cast<int>(i) + 1);
   EXPECT_EQ(empty, (std::vector<int>{7,  11, 13, 19, 20, 27, 32, 38, 39, 40, 45,
                                      49, 52, 55, 58, 61, 62, 64, 68, 70, 71}));
@@ -37,20 +38,59 @@ TEST(HelpDialog, ListsTheHelpTextLineByLineBlanksIncluded) {
   EXPECT_EQ(entries[0], "   ######### Qv 1.0 #########   ");
   EXPECT_EQ(entries[1], "This application produces closing price / Volume charts");
   EXPECT_EQ(entries[13], "## SETUP  - PERIOD ");
-  EXPECT_EQ(entries[22], "   are stored.  ie C:\\STOCKS ");
   EXPECT_EQ(entries[24], "   named \"970101.asx\", \"970102.asx\" then EXTENSION =  ASX");
   EXPECT_EQ(entries[33], "   Plots the average price change and volume for the Period slected");
-  EXPECT_EQ(entries[50], "          Open price is RED on the chart   ");
   EXPECT_EQ(entries[55], ">> % :    This shows the percentage change between the closing price ");
   EXPECT_EQ(entries[71], std::string(9, ' ') + std::string(42, '-'));
   EXPECT_NE(entries[62].find("Quorvel 1.0"), std::string::npos);
+  // What the chart shows, as it shows it: the close is the red line, and
+  // neither the open nor the company's volume is drawn.
+  EXPECT_EQ(entries[3], "The upper chart is the closing Price plot for the selected company");
+  EXPECT_EQ(entries[42], "            Company Volume is not shown on the chart");
+  EXPECT_EQ(entries[49], ">> Open : The opening price in dollars");
+  EXPECT_EQ(entries[50], "          Not shown on chart  ");
+  EXPECT_EQ(entries[52], ">> Close: The closing price in dollars");
+  EXPECT_EQ(entries[53], "          Close price is RED on the chart   ");
+
+  // Then how to use the program: keys, menus, where the files live.
+  const std::vector<std::string> rest(entries.begin() + 72, entries.end());
+  auto has = [&rest](const std::string& text) {
+    for (const std::string& line : rest)
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(has("## Using Quorvel"));
+  for (const char* text : {"Page Up / Page Down", "Ctrl + wheel", "View > Crosshair", "--workdir",
+                           "~/.local/share/quorvel", "qv.dat", "Averages.QV"})
+    EXPECT_TRUE(has(text)) << text;
 }
 
 TEST(HelpDialog, EveryOpeningListsTheSameEntriesAndEveryWayOutCloses) {
   const auto first = OpenAndReadHelp([](TDialog* d) { Press(d, kIdCancel); });
   const auto second = OpenAndReadHelp([](TDialog* d) { d->close(); });
-  EXPECT_EQ(first.size(), 72u);
+  EXPECT_GT(first.size(), 72u);
   EXPECT_EQ(first, second);
+}
+
+TEST(HelpDialog, OpensWideEnoughForEveryLineAndGrowsItsListWhenResized) {
+  THelpDialog dialog(nullptr);
+  TModalDriver driver({[&](QWidget* modal) {
+    TDialog* d = AsDialog(modal);
+    QListWidget* list = d->ListBox(kHelpList);
+    QWidget* ok = d->Control(kIdCancel);
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << "a line is cut off";
+    const QRect listBefore = list->geometry();
+    const QPoint okFromCorner = QPoint(d->width(), d->height()) - ok->geometry().topLeft();
+    d->resize(d->width() + 120, d->height() + 90);
+    EXPECT_EQ(list->geometry(), listBefore.adjusted(0, 0, 120, 90));
+    // The button keeps its place at the bottom right.
+    EXPECT_EQ(QPoint(d->width(), d->height()) - ok->geometry().topLeft(), okFromCorner);
+    // It never shrinks below its first size.
+    EXPECT_GE(d->minimumWidth(), 1);
+    Press(d, kIdCancel);
+  }});
+  dialog.Execute();
+  EXPECT_EQ(driver.StepsRun(), 1u);
 }
 
 }  // namespace

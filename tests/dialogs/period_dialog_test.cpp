@@ -8,10 +8,19 @@
 
 namespace {
 
-const std::string kFromExceeds = "Period Error|\"From\" Date Exceeds Database";
-const std::string kFromInvalid = "Period Error|\"From\" Date Invalid";
-const std::string kToExceeds = "Period Error|\"To\" Date Exceeds Database";
-const std::string kToInvalid = "Period Error|\"To\" Date Invalid";
+const std::string kFromExceeds = "\"From\" Date Exceeds Database";
+const std::string kFromInvalid = "\"From\" Date Invalid";
+const std::string kToExceeds = "\"To\" Date Exceeds Database";
+const std::string kToInvalid = "\"To\" Date Invalid";
+const std::string kForm = "Enter each date as yyyymmdd, for example 19970102.";
+
+// The one box a failed entry gives: its reasons (and the form of a date), a line each.
+std::vector<std::string> Box(std::vector<std::string> lines) {
+  if (lines.empty()) return {};
+  std::string text = "Period Error|";
+  for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\n" : "") + lines[i];
+  return {text};
+}
 
 TGlobals DatabaseOf(int32_t oldest, int32_t newest) {
   TGlobals g;
@@ -63,25 +72,28 @@ TEST(PeriodDialog, EntriesAreCheckedAndStoredOnlyWhenBothPass) {
       // Only the first nine characters count.
       {"019970106 and more", "19970630", {}, 19970106, 19970630},
       {"19951231", "19970630", {kFromExceeds}},
-      {"19970631", "19970630", {kFromExceeds}},
-      {"19970230", "19970630", {kFromInvalid}},
-      {"19960230", "19970630", {kFromInvalid}},
-      {"", "19970630", {kFromExceeds}},
-      {"-19970106", "19970630", {kFromExceeds}},
-      {"1997O106", "19970630", {kFromExceeds}},
-      {"9999999999", "19970630", {kFromExceeds}},
+      // A number that is no date exceeds the database or is invalid, and
+      // the box says the form of a date.
+      {"19970631", "19970630", {kFromExceeds, kForm}},
+      {"19970230", "19970630", {kFromInvalid, kForm}},
+      {"19960230", "19970630", {kFromInvalid, kForm}},
+      {"", "19970630", {kFromExceeds, kForm}},
+      {"-19970106", "19970630", {kFromExceeds, kForm}},
+      {"1997O106", "19970630", {kFromExceeds, kForm}},
+      {"9999999999", "19970630", {kFromExceeds, kForm}},
       {"19970106", "19970701", {kToExceeds}},
-      {"19970106", "19970229", {kToInvalid}},
-      {"19970106", "abc", {kToExceeds}},
-      // Both wrong: the From box first, then the To box.
-      {"19951231", "19970230", {kFromExceeds, kToInvalid}},
-      {"", "", {kFromExceeds, kToExceeds}},
+      {"19970106", "19970229", {kToInvalid, kForm}},
+      {"19970106", "abc", {kToExceeds, kForm}},
+      // Both wrong: one box, the From reason first.
+      {"19951231", "19970230", {kFromExceeds, kToInvalid, kForm}},
+      {"19951231", "19970701", {kFromExceeds, kToExceeds}},
+      {"", "", {kFromExceeds, kToExceeds, kForm}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string("From \"") + c.from + "\", To \"" + c.to + "\"");
     TGlobals g = DatabaseOf(19960102, 19970630);
     const TEntryRun run = EnterPeriod(g, c.from, c.to);
-    EXPECT_EQ(run.Messages, c.messages);
+    EXPECT_EQ(run.Messages, Box(c.messages));
     if (c.messages.empty()) {
       EXPECT_EQ(run.Result, kIdOk);
       EXPECT_EQ(g.PeriodFrom, c.storedFrom);
@@ -100,7 +112,7 @@ TEST(PeriodDialog, EntriesAreCheckedAndStoredOnlyWhenBothPass) {
 TEST(PeriodDialog, WithoutDayFilesEveryEntryExceedsTheDatabase) {
   TGlobals g = DatabaseOf(TGlobals::kNoOldestDate, 0);
   const TEntryRun run = EnterPeriod(g, "19970106", "0");
-  EXPECT_EQ(run.Messages, (std::vector<std::string>{kFromExceeds, kToExceeds}));
+  EXPECT_EQ(run.Messages, Box({kFromExceeds, kToExceeds, kForm}));
   EXPECT_EQ(run.Result, kIdCancel);
   EXPECT_EQ(g.PeriodFrom, 19970103);
 }

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "dialogs/setup_rules.h"
 #include "platform/dir_services.h"
 #include "resources/setup_dialog_template.h"
 #include "store/globals.h"
@@ -204,6 +205,51 @@ TEST_F(SetupDialogTest, BrowseFillsInTheChosenDirectoryAndNamesList) {
   EXPECT_EQ(namesOutside, start_.File("elsewhere/list.txt"));
   EXPECT_EQ(g_.DataDir, start_.File("stocks"));
   EXPECT_EQ(g_.NamesFile, start_.File("elsewhere/list.txt"));
+}
+
+TEST(NamesListIn, FindsNamesTxtInAnyCaseAsAFileOnly) {
+  const struct {
+    const char* file;  // made in the directory ("" : none)
+    const char* found;
+  } cases[] = {{"NAMES.TXT", "NAMES.TXT"},
+               {"names.txt", "names.txt"},
+               {"Names.Txt", "Names.Txt"},
+               {"NAMES.CSV", ""},
+               {"", ""},
+               {"NAMES.TXT/x", ""}};
+  for (const auto& c : cases) {
+    TTempDir dir;
+    dir.Write("19970102.TXT", "");
+    if (*c.file) dir.Write(c.file, "");
+    EXPECT_EQ(NamesListIn(dir.Path()), c.found) << c.file;
+    TCurrentDirGuard inside(dir.Path());
+    EXPECT_EQ(NamesListIn(""), c.found) << "the current directory, " << c.file;
+  }
+}
+
+// A directory the user types (or browses to) that holds a names list fills
+// the names field when it is empty; a names list already named stays.
+TEST_F(SetupDialogTest, AChosenDirectoryWithANamesListFillsAnEmptyNamesField) {
+  start_.Write("other/19970102.TXT", "");
+  start_.Write("other/names.txt", "");
+  for (const std::string before : {"", "MY.LST"}) {
+    SCOPED_TRACE(before);
+    g_.NamesFile = before;
+    std::string names;
+    TSetupDialog dialog(nullptr, g_);
+    TModalDriver driver({[&](QWidget* modal) {
+      TDialog* d = AsDialog(modal);
+      Edit(d, kSetupDirEdit)->setFocus();
+      Edit(d, kSetupDirEdit)->selectAll();
+      QTest::keyClicks(Edit(d, kSetupDirEdit), "other");
+      Edit(d, kSetupExtEdit)->setFocus();  // leaving the field finishes the entry
+      names = Shown(d, kSetupNamesEdit);
+      Press(d, kIdOk);
+    }});
+    EXPECT_EQ(dialog.Execute(), kIdOk);
+    EXPECT_EQ(names, before.empty() ? "names.txt" : before);
+    EXPECT_EQ(g_.NamesFile, names);
+  }
 }
 
 TEST_F(SetupDialogTest, TheExtensionIsStoredUncheckedAsItsFirstThreeCharacters) {

@@ -13,7 +13,9 @@ fail() { echo "check_install: $*" >&2; exit 1; }
 scripts/install "$prefix" >/dev/null
 
 expected="bin/quorvel
-share/applications/quorvel.desktop
+share/applications/org.quorvel.quorvel.desktop
+share/doc/quorvel/changelog.gz
+share/doc/quorvel/copyright
 share/icons/hicolor/128x128/apps/quorvel.png
 share/icons/hicolor/16x16/apps/quorvel.png
 share/icons/hicolor/22x22/apps/quorvel.png
@@ -23,27 +25,48 @@ share/icons/hicolor/32x32/apps/quorvel.png
 share/icons/hicolor/48x48/apps/quorvel.png
 share/icons/hicolor/64x64/apps/quorvel.png
 share/icons/hicolor/scalable/apps/quorvel.svg
-share/metainfo/org.quorvel.Quorvel.metainfo.xml
+share/metainfo/org.quorvel.quorvel.metainfo.xml
 share/quorvel/install-manifest.txt"
+# Every program has its manual page.
+programs="$(cd "$prefix/bin" && ls)"
+expected="$({
+  printf '%s\n' "$expected"
+  for program in $programs; do echo "share/man/man1/$program.1.gz"; done
+} | LC_ALL=C sort)"
 actual="$(cd "$prefix" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)"
 [ "$actual" = "$expected" ] || fail "installed files differ:
 $actual"
 
-desktop-file-validate "$prefix/share/applications/quorvel.desktop" || fail "quorvel.desktop is not valid"
-appstreamcli validate --no-net "$prefix/share/metainfo/org.quorvel.Quorvel.metainfo.xml" >/dev/null ||
-  fail "the AppStream metadata is not valid"
+desktop="$prefix/share/applications/org.quorvel.quorvel.desktop"
+desktop-file-validate "$desktop" || fail "the launcher entry is not valid"
+appstreamcli validate --pedantic --no-net "$prefix/share/metainfo/org.quorvel.quorvel.metainfo.xml" \
+  >/dev/null || fail "the AppStream metadata is not valid (appstreamcli validate --pedantic)"
+grep -q '<id>org.quorvel.quorvel</id>' "$prefix/share/metainfo/org.quorvel.quorvel.metainfo.xml" ||
+  fail "the AppStream id is not the launcher's"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' \
+  "$prefix/share/metainfo/org.quorvel.quorvel.metainfo.xml" || fail "the metainfo's licence"
+grep -q '^License: GPL-3.0+$' "$prefix/share/doc/quorvel/copyright" || fail "the copyright file's licence"
+gzip -t "$prefix/share/doc/quorvel/changelog.gz" || fail "changelog.gz is no gzip file"
 for size in 16 22 24 32 48 64 128 256; do
   got="$(identify -format '%m %wx%h' "$prefix/share/icons/hicolor/${size}x${size}/apps/quorvel.png")"
   [ "$got" = "PNG ${size}x${size}" ] || fail "the ${size}x${size} icon is $got"
 done
-grep -q '^StartupWMClass=quorvel$' "$prefix/share/applications/quorvel.desktop" ||
+grep -q '^StartupWMClass=org.quorvel.quorvel$' "$desktop" ||
   fail "the launcher does not name the window class"
+# Each manual page names every option its program's --help names.
+for program in $programs; do
+  man="$(gzip -dc "$prefix/share/man/man1/$program.1.gz")"
+  for option in $("$prefix/bin/$program" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+    printf '%s' "$man" | grep -qF -- "$(printf '%s' "$option" | sed 's/-/\\-/g')" ||
+      fail "the manual page of $program does not name $option"
+  done
+done
 [ "$("$prefix/bin/quorvel" --version)" = "Quorvel 1.0" ] || fail "the installed program's --version"
 
 # The launcher's command, run as a desktop runs it (after the desktop's
 # unquoting): the program starts in the per-user data directory, made on
 # the first start, and writes its settings there when asked to end.
-exec_line="$(sed -n 's/^Exec=//p' "$prefix/share/applications/quorvel.desktop")"
+exec_line="$(sed -n 's/^Exec=//p' "$desktop")"
 [ "$exec_line" = 'sh -c "exec quorvel --workdir \\"\\${XDG_DATA_HOME:-\\$HOME/.local/share}/quorvel\\""' ] ||
   fail "unexpected Exec line: $exec_line"
 PATH="$prefix/bin:$PATH" XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=offscreen \

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <vector>
 
 namespace {
 
@@ -67,6 +68,28 @@ TEST_F(MarketWindow, IsAnIconThatRestoresToItsControlsAndStopDestroysIt) {
   window.SetStatus("no window to show this");  // must not touch the destroyed window
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(watched.isNull());
+}
+
+// Under a style sheet with a larger font and padded buttons, the restored
+// window holds its controls whole, side by side, a day file's name included.
+TEST_F(MarketWindow, UnderAStyleSheetTheRestoredWindowShowsItsControlsWhole) {
+  parent.setStyleSheet("* { font-size: 22pt; } QPushButton { padding: 12px 30px; }");
+  ASSERT_TRUE(window.Create());
+  window.SetStatus("19970103.TXT");
+  TMarketFrame* frame = window.Window();
+  frame->Restore();
+  QWidget* client = frame->Client();
+  EXPECT_TRUE(frame->rect().contains(client->geometry()));
+  const QList<QWidget*> controls = client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  ASSERT_EQ(controls.size(), 3);
+  for (QWidget* control : controls) {
+    EXPECT_TRUE(client->rect().contains(control->geometry())) << control->metaObject()->className();
+    EXPECT_GE(control->width(), control->sizeHint().width());
+    EXPECT_GE(control->height(), control->sizeHint().height());
+    for (QWidget* other : controls)
+      EXPECT_TRUE(other == control || !other->geometry().intersects(control->geometry()));
+  }
+  parent.setStyleSheet({});
 }
 
 TEST_F(MarketWindow, ItsMinimiseBoxTurnsItBackIntoTheIcon) {

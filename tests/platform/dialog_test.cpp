@@ -174,19 +174,30 @@ TEST(Dialog, FileNamesKeepTheirBytesAndShowTheirCharacters) {
   EXPECT_EQ(dialog.ItemText(kEdit), "caf\xE9");
 }
 
-TEST(Dialog, MessageBoxHasCaptionTextOneOkButtonAndNoIcon) {
+TEST(Dialog, MessageBoxHasCaptionTextOneOkButtonAndTheIconOfItsKind) {
   QWidget owner;
-  TModalDriver driver;
-  driver.InspectMessage = [&](QMessageBox* box) {
-    EXPECT_EQ(box->parentWidget(), &owner);
-    EXPECT_EQ(box->textFormat(), Qt::PlainText);
-    EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
-    EXPECT_EQ(box->buttons().size(), 1);
-    ASSERT_NE(box->button(QMessageBox::Ok), nullptr);
-    EXPECT_TRUE(box->button(QMessageBox::Ok)->icon().isNull());
+  owner.setWindowIcon(QIcon(QPixmap(16, 16)));
+  const std::vector<std::pair<TMessageKind, QMessageBox::Icon>> kinds = {
+      {TMessageKind::Warning, QMessageBox::Warning},
+      {TMessageKind::Critical, QMessageBox::Critical},
+      {TMessageKind::Information, QMessageBox::Information},
+      {TMessageKind::About, QMessageBox::NoIcon},
   };
-  ShowMessage(&owner, "<b>not bold</b>", "Caption");
-  EXPECT_EQ(driver.Messages, std::vector<std::string>{"Caption|<b>not bold</b>"});
+  for (const auto& [kind, icon] : kinds) {
+    TModalDriver driver;
+    driver.InspectMessage = [&, kind = kind, icon = icon](QMessageBox* box) {
+      EXPECT_EQ(box->parentWidget(), &owner);
+      EXPECT_EQ(box->textFormat(), Qt::PlainText);
+      EXPECT_EQ(box->icon(), icon);
+      // The About box shows the program's icon in place of a standard one.
+      EXPECT_FALSE(box->iconPixmap().isNull()) << static_cast<int>(kind);
+      EXPECT_EQ(box->buttons().size(), 1);
+      ASSERT_NE(box->button(QMessageBox::Ok), nullptr);
+      EXPECT_TRUE(box->button(QMessageBox::Ok)->icon().isNull());
+    };
+    ShowMessage(&owner, "<b>not bold</b>", "Caption", kind);
+    EXPECT_EQ(driver.Messages, std::vector<std::string>{"Caption|<b>not bold</b>"});
+  }
 }
 
 }  // namespace
