@@ -83,6 +83,8 @@ void TChartWindow::CreateMenu() {
   QMenu* setup = menuBar()->addMenu("&Setup");
   add(setup, "&Period", kCmPeriod, &TChartWindow::CmPeriod);
   add(setup, "&Data Files", kCmDataFiles, &TChartWindow::CmDataFiles);
+  setup->addSeparator();
+  add(setup, "&Import CSV...", kCmImportCsv, &TChartWindow::CmImportCsv);
 }
 
 QAction* TChartWindow::AddMenuCommand(QMenu* menu, const char* text, int command,

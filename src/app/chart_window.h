@@ -51,6 +51,8 @@ class TChartWindow : public QMainWindow {
   static constexpr int kCmPeriod = 104;
   static constexpr int kCmHelp = 105;
   static constexpr int kCmMarket = 106;
+  // Ours, below a separator at the end of the Setup menu.
+  static constexpr int kCmImportCsv = 107;
   // The View menu's commands (ours).
   static constexpr int kCmLabels = 201;
   static constexpr int kCmCrosshair = 202;
@@ -85,6 +87,7 @@ class TChartWindow : public QMainWindow {
   void CmHelp();       // chart_window_dialogs.cpp
   void CmShortcuts();  // chart_window_dialogs.cpp
   void CmAbout();      // chart_window_dialogs.cpp
+  void CmImportCsv();  // chart_window_import.cpp
   void CmQuit();
   // What OK in New's dialog with this code does (a recent company, the
   // chart reopened at start); chart_window_new.cpp.
@@ -150,6 +153,8 @@ class TChartWindow : public QMainWindow {
   bool MarketBusy = false;
   // Our own guard: a New command is running (or its selection dialog is open).
   bool NewBusy = false;
+  // Our own guard: an import is running (Setup > Import CSV...).
+  bool ImportBusy = false;
   // The program is asked to end (a signal, the session's end): the close
   // shows no message box.
   bool QuietClose = false;

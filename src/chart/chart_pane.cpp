@@ -299,7 +299,9 @@ void TChartPane::Paint(QPainter& painter) {
       drawing_ = QImage(key.Pixels, QImage::Format_RGB32);
       drawing_.setDevicePixelRatio(key.Ratio);
     }
-    drawing_.fill(area_->palette().color(QPalette::Base));
+    // Paper white, as the area's palette has it, also where a style sheet
+    // would paint the area otherwise.
+    drawing_.fill(Qt::white);
     QPainter drawing(&drawing_);
     drawing.setFont(area_->font());
     TQtCanvas canvas(drawing);

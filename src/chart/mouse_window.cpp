@@ -21,7 +21,15 @@ TMouseWindow::TMouseWindow(QWidget* parent, const QString& title) : QFrame(paren
   setLineWidth(1);
   // The strip's background is the desktop's window colour for text, even
   // over the chart area's paper white.
-  setPalette(QApplication::palette());
+  // (Every role set, so that the chart area's own palette is not inherited.)
+  QPalette desktop = QApplication::palette();
+  for (int group = 0; group < QPalette::NColorGroups; ++group)
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+      const auto g = static_cast<QPalette::ColorGroup>(group);
+      const auto r = static_cast<QPalette::ColorRole>(role);
+      desktop.setColor(g, r, desktop.color(g, r));
+    }
+  setPalette(desktop);
   setBackgroundRole(QPalette::Base);
   setAutoFillBackground(true);
   setMouseTracking(true);

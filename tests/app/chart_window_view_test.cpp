@@ -679,4 +679,34 @@ TEST_F(ChartReadingTest, ThePrintedPageHasTheScreensProportionsAndFillsThePrinta
   EXPECT_GT(right, (area.left() + area.width()) * dpi - 15 * scale);
 }
 
+// Under a dark scheme or a style sheet the charts stay on paper white, the
+// ground their colours are made for.
+TEST_F(ChartViewTest, TheChartsStayOnWhiteUnderADarkPaletteAndAStyleSheet) {
+  window.reset();
+  const QPalette saved = QApplication::palette();
+  QPalette dark = saved;
+  dark.setColor(QPalette::Base, QColor(35, 38, 41));
+  dark.setColor(QPalette::Window, QColor(35, 38, 41));
+  QApplication::setPalette(dark);
+  window = std::make_unique<TChartWindow>(globals);
+  window->setStyleSheet("QWidget { background-color: #202124; }");
+  window->resize(900, 700);
+  window->show();
+  LoadSeries();
+  QApplication::processEvents();
+  const QImage image = window->Chart()->Area()->grab().toImage();
+  const QRect strip = window->Chart()->Strip()->geometry();
+  int white = 0, dark_ = 0;
+  for (int y = 0; y < image.height(); y += 7)
+    for (int x = 0; x < image.width(); x += 7) {
+      if (strip.contains(x, y)) continue;
+      const QColor c = image.pixelColor(x, y);
+      if (c == Qt::white) ++white;
+      if (c == QColor(35, 38, 41) || c == QColor(0x20, 0x21, 0x24)) ++dark_;
+    }
+  QApplication::setPalette(saved);
+  EXPECT_GT(white, 100);
+  EXPECT_EQ(dark_, 0);
+}
+
 }  // namespace

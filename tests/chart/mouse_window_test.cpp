@@ -21,6 +21,10 @@ class StripTest : public testing::Test {
     QApplication::setFont(savedFont_);
   }
   TMouseWindow& Place(int parentWidth) {
+    // The strip's parent is the chart area, paper white whatever the palette.
+    QPalette paper = parent_.palette();
+    paper.setColor(QPalette::Base, Qt::white);
+    parent_.setPalette(paper);
     parent_.resize(parentWidth, 300);
     parent_.show();
     strip_ = std::make_unique<TMouseWindow>(&parent_, "klgju");

@@ -4,6 +4,7 @@
 
 #include <QListWidget>
 #include <QScrollBar>
+#include <utility>
 
 #include "resources/help_dialog_template.h"
 #include "support/modal_driver.h"
@@ -34,23 +35,26 @@ TEST(HelpDialog, ListsTheHelpTextLineByLineBlanksIncluded) {
   EXPECT_EQ(empty, (std::vector<int>{7,  11, 13, 19, 20, 27, 32, 38, 39, 40, 45,
                                      49, 52, 55, 58, 61, 62, 64, 68, 70, 71}));
 
-  // In order, unsorted, with their blanks at either end.
-  EXPECT_EQ(entries[0], "   ######### Qv 1.0 #########   ");
-  EXPECT_EQ(entries[1], "This application produces closing price / Volume charts");
-  EXPECT_EQ(entries[13], "## SETUP  - PERIOD ");
-  EXPECT_EQ(entries[24], "   named \"970101.asx\", \"970102.asx\" then EXTENSION =  ASX");
-  EXPECT_EQ(entries[33], "   Plots the average price change and volume for the Period slected");
-  EXPECT_EQ(entries[55], ">> % :    This shows the percentage change between the closing price ");
-  EXPECT_EQ(entries[71], std::string(9, ' ') + std::string(42, '-'));
-  EXPECT_NE(entries[62].find("Quorvel 1.0"), std::string::npos);
-  // What the chart shows, as it shows it: the close is the red line, and
+  // In order, unsorted, with their blanks at either end (line number, text);
+  // what the chart shows as it shows it: the close is the red line, and
   // neither the open nor the company's volume is drawn.
-  EXPECT_EQ(entries[3], "The upper chart is the closing Price plot for the selected company");
-  EXPECT_EQ(entries[42], "            Company Volume is not shown on the chart");
-  EXPECT_EQ(entries[49], ">> Open : The opening price in dollars");
-  EXPECT_EQ(entries[50], "          Not shown on chart  ");
-  EXPECT_EQ(entries[52], ">> Close: The closing price in dollars");
-  EXPECT_EQ(entries[53], "          Close price is RED on the chart   ");
+  const std::vector<std::pair<std::size_t, std::string>> lines = {
+      {1, "   ######### Qv 1.0 #########   "},
+      {2, "This application produces closing price / Volume charts"},
+      {4, "The upper chart is the closing Price plot for the selected company"},
+      {14, "## SETUP  - PERIOD "},
+      {25, "   named \"970101.asx\", \"970102.asx\" then EXTENSION =  ASX"},
+      {34, "   Plots the average price change and volume for the Period slected"},
+      {43, "            Company Volume is not shown on the chart"},
+      {50, ">> Open : The opening price in dollars"},
+      {51, "          Not shown on chart  "},
+      {53, ">> Close: The closing price in dollars"},
+      {54, "          Close price is RED on the chart   "},
+      {56, ">> % :    This shows the percentage change between the closing price "},
+      {72, std::string(9, ' ') + std::string(42, '-')},
+  };
+  for (const auto& [line, text] : lines) EXPECT_EQ(entries[line - 1], text) << "line " << line;
+  EXPECT_NE(entries[62].find("Quorvel 1.0"), std::string::npos);
 
   // Then how to use the program: keys, menus, where the files live.
   const std::vector<std::string> rest(entries.begin() + 72, entries.end());

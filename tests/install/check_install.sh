@@ -13,6 +13,7 @@ fail() { echo "check_install: $*" >&2; exit 1; }
 scripts/install "$prefix" >/dev/null
 
 expected="bin/quorvel
+bin/quorvel-import
 share/applications/org.quorvel.quorvel.desktop
 share/doc/quorvel/changelog.gz
 share/doc/quorvel/copyright
@@ -62,6 +63,7 @@ for program in $programs; do
   done
 done
 [ "$("$prefix/bin/quorvel" --version)" = "Quorvel 1.0" ] || fail "the installed program's --version"
+[ "$("$prefix/bin/quorvel-import" --version)" = "quorvel-import 1.0" ] || fail "the installed importer's --version"
 
 # The launcher's command, run as a desktop runs it (after the desktop's
 # unquoting): the program starts in the per-user data directory, made on

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
+
+#include "app/chart_window.h"
+#include "market/market_fixture.h"
+#include "store/settings.h"
+#include "support/modal_driver.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+TEST(ChartWindowImport, ImportsTheChosenFileTakesTheChangedDaysOutOfTheCacheAndRescans) {
+  TTempDir start;
+  start.Write("data/20200102.TXT", "AAA,20200102,1,1,1,1,1\r\nOLD,20200102,5,5,5,5,5\r\n");
+  start.Write("data/20200103.TXT", "OLD,20200103,5,5,5,5,5\r\n");
+  start.Write("qv.dat",
+              "20200102\r\n20200103\r\n20200103\r\n20200102\r\nTXT\r\ndata\r\n\r\nEnd\r\n");
+  start.Write("Averages.QV", CacheBytes({{1, 1, 500, 20200102}, {2, 2, 600, 20200103}}));
+  start.Write("in/AAA.csv",
+              "Date,Open,High,Low,Close,Volume\n2020-01-02,2,3,1,2.5,700\n"
+              "2020-01-06,2.5,3,2,3,800\n");
+  TCurrentDirGuard inside(start.Path());
+  TGlobals globals;
+  ReadSettings(globals);
+  TChartWindow window(globals);
+  window.show();
+
+  TModalDriver driver({[&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    // As a user does: the file's path typed into the name box, then Return.
+    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    name->setText(QString::fromStdString(start.File("in/AAA.csv")));
+    QTest::keyClick(name, Qt::Key_Return);
+  }});
+  window.CommandAction(TChartWindow::kCmImportCsv)->trigger();
+
+  EXPECT_EQ(driver.StepsRun(), 1u);
+  ASSERT_EQ(driver.Messages.size(), 2u);  // the question, then the summary
+  EXPECT_NE(driver.Messages[0].find(start.File("data")), std::string::npos);
+  EXPECT_NE(driver.Messages[1].find("1 new, 1 changed"), std::string::npos) << driver.Messages[1];
+  EXPECT_EQ(start.Read("data/20200102.TXT"),
+            "AAA,20200102,2,3,1,2.5,700\r\nOLD,20200102,5,5,5,5,5\r\n");
+  EXPECT_EQ(start.Read("data/20200106.TXT"), "AAA,20200106,2.5,3,2,3,800\r\n");
+  EXPECT_EQ(start.Read("Averages.QV"), CacheBytes({{2, 2, 600, 20200103}}));
+  // The new day is part of the database and of the period.
+  EXPECT_EQ(globals.NewestDate, 20200106);
+  EXPECT_EQ(globals.PeriodTo, 20200106);
+  EXPECT_FALSE(window.ImportBusy);
+}
+
+}  // namespace
