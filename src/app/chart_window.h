@@ -9,8 +9,9 @@
 //    commands, and the dropping of a directory;
 //  - chart_window_new.cpp: CmNew, the company dialog and LoadCompanySeries
 //    (company/);
-//  - chart_window_market.cpp: CmMarket, lending TMarketUpdate (market/) the
-//    menu item, the repaint and the market window;
+//  - chart_window_market.cpp: CmMarket, which greys its menu item, shows the
+//    market window and repaints around UpdateMarket (market/), a function
+//    of the settings that returns the series and the cache's outcome;
 //  - chart_window_view_menu.cpp: the View menu: labels and crosshair on and
 //    off, Save Picture, Copy Picture, Print and Print to PDF;
 //  - chart_window_dialogs.cpp: CmPeriod, CmDataFiles and the Help menu

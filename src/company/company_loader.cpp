@@ -30,6 +30,8 @@ int32_t CountLoadDays(int32_t periodFrom, int32_t periodTo) {
   int32_t count = 0;
   int32_t date = periodFrom;
   while (date <= periodTo) {
+    // No number below the first date is one: the steps to it are passed over.
+    if (date < kFirstDateNumber) date = kFirstDateNumber;
     bool weekday = false;
     do {
       weekday = IsWeekday(date);
@@ -72,7 +74,7 @@ std::unique_ptr<TCompanyPrefetch> StartPrefetch(const TGlobals& globals, const s
   if (workers == 0) return nullptr;
   constexpr std::size_t kMaxPlanned = 100000;
   std::vector<int32_t> dates;
-  for (int32_t date = globals.PeriodFrom; date <= globals.PeriodTo && dates.size() < kMaxPlanned;
+  for (int32_t date = globals.PeriodStart(); date <= globals.PeriodTo && dates.size() < kMaxPlanned;
        NextWeekday(date, globals.PeriodTo))
     dates.push_back(date);
   if (dates.size() < 2) return nullptr;
@@ -98,9 +100,9 @@ int32_t LoadCompanySeries(TGlobals& globals, ILoadProgress& progress) {
     prefetch = StartPrefetch(globals, state.Code, index);
   }
 
-  state.WeekdayCount = CountLoadDays(globals.PeriodFrom, globals.PeriodTo);
+  state.WeekdayCount = CountLoadDays(globals.PeriodStart(), globals.PeriodTo);
   TTextFile file;
-  int32_t date = globals.PeriodFrom;
+  int32_t date = globals.PeriodStart();
   while (date <= globals.PeriodTo) {
     if (!progress.Loading()) break;
     ShowLoadProgress(state, globals, progress);

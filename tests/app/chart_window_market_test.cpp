@@ -65,6 +65,7 @@ TEST_F(MarketCommand, GraysItsMenuItemWhileItRunsAndWritesTheCache) {
     EXPECT_TRUE(window->MarketWin->Running());
     ASSERT_NE(window->MarketWin->Window(), nullptr);
     EXPECT_EQ(window->MarketWin->Window()->parentWidget(), window->Chart()->Area());
+    EXPECT_EQ(window->MarketWin->Window()->Caption().toStdString(), "Update Averages.QV");
   };
   window->Chart()->TrackMouse(1);  // the pointer over day 0
   window->CommandAction(TChartWindow::kCmMarket)->trigger();

@@ -90,10 +90,8 @@ TEST(ImportedMarket, TheProgramsReadersGiveTheFiguresOfTheSourceRows) {
     }
   }
 
-  TCollection<TDayPoint> series{200, 20};
-  bool shown = false, busy = false;
-  TFakeHost host;
-  TMarketUpdate(globals, {series, shown, busy}, host).Run();
+  TFakeProgress window;
+  const TCollection<TDayPoint> series = UpdateMarket(globals, window).Series;
   ASSERT_EQ(series.Count(), 3);
   for (int d = 0; d < 3; ++d) {
     long double changes = 0, volumes = 0;
