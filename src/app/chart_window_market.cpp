@@ -7,6 +7,7 @@
 
 #include "app/chart_window.h"
 #include "chart/chart_pane.h"
+#include "company/company_loader.h"
 #include "market/market_update.h"
 #include "market/market_window.h"
 #include "platform/dialog.h"
@@ -84,6 +85,13 @@ void TChartWindow::CmMarket() {
   InvalidateCharts();
   EnableCommand(kCmMarket, true);
   MarketBusy = false;
+  // The market alone opens as New opens a company: fitted to the window,
+  // on its newest days.
+  if (!CompanyShown && MarketSeries.Count() > 0) {
+    chart_->SetScene(ChartScene());
+    chart_->ShowNewChart(DayWidthForDays(MarketSeries.Count(), chart_->DayWidth(),
+                                         static_cast<int16_t>(chart_->Area()->width())));
+  }
   // The strip shows the new market figures of the day under the pointer
   // without waiting for the pointer to move.
   chart_->RefillReadout();

@@ -1,6 +1,6 @@
-// The View menu: our additions after the documented menus. Labels and the
-// crosshair switch on and off; the picture of the charts is saved, copied
-// or printed through the same drawing the window shows.
+// The View menu: our additions after the documented menus. Labels, the
+// crosshair and smooth lines switch on and off; the picture of the charts is
+// saved, copied or printed through the same drawing the window shows.
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -40,6 +40,10 @@ void TChartWindow::CreateViewMenu() {
       add("C&rosshair", kCmCrosshair, {}, [](TChartWindow* w, bool on) { w->CmCrosshair(on); });
   crosshair->setCheckable(true);
   crosshair->setChecked(true);
+  QAction* smooth = add("Smoo&th Lines", kCmSmoothLines, {},
+                        [](TChartWindow* w, bool on) { w->CmSmoothLines(on); });
+  smooth->setCheckable(true);
+  smooth->setChecked(true);
   view->addSeparator();
   add("&Save Picture...", kCmSavePicture, QKeySequence::Save,
       [](TChartWindow* w, bool) { w->CmSavePicture(); });
@@ -56,6 +60,10 @@ void TChartWindow::CmLabels(bool shown) {
 
 void TChartWindow::CmCrosshair(bool shown) {
   chart_->SetCrosshairShown(shown);
+}
+
+void TChartWindow::CmSmoothLines(bool smooth) {
+  chart_->SetSmoothLines(smooth);
 }
 
 QPixmap TChartWindow::ChartPicture() {

@@ -82,10 +82,13 @@ TSessionKeeper::TSessionKeeper(TChartWindow& window, const TSessionRead& read, b
     window_.setWindowState(window_.windowState() & ~Qt::WindowMaximized);
   window_.CmLabels(session_.Labels);
   window_.CmCrosshair(session_.Crosshair);
+  window_.CmSmoothLines(session_.SmoothLines);
   if (QAction* labels = window_.CommandAction(TChartWindow::kCmLabels))
     labels->setChecked(session_.Labels);
   if (QAction* crosshair = window_.CommandAction(TChartWindow::kCmCrosshair))
     crosshair->setChecked(session_.Crosshair);
+  if (QAction* smooth = window_.CommandAction(TChartWindow::kCmSmoothLines))
+    smooth->setChecked(session_.SmoothLines);
   CreateMenus();
 }
 
@@ -245,6 +248,7 @@ TSession TSessionKeeper::Current() const {
   const TChartViewState view = chart.ViewState();
   s.Labels = view.Labels;
   s.Crosshair = view.Crosshair;
+  s.SmoothLines = chart.SmoothLines();
   if (window_.CompanyShown) {
     s.DayWidth = view.DayWidth;
     s.NewestDayInView =

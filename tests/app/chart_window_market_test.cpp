@@ -85,6 +85,26 @@ TEST_F(MarketCommand, GraysItsMenuItemWhileItRunsAndWritesTheCache) {
   EXPECT_EQ(window->Chart()->Strip()->MarketStatic->text().toStdString(), "+ 50.0 %");
 }
 
+TEST_F(MarketCommand, TheMarketAloneOpensFittedOnItsNewestDaysLikeNew) {
+  TChartPane& chart = *window->Chart();
+  chart.SetDayWidth(10);
+  window->CommandAction(TChartWindow::kCmMarket)->trigger();
+  ASSERT_TRUE(window->MarketShown);
+  ASSERT_EQ(window->MarketSeries.Count(), 2);
+  // Two days across the window, at most 200 pixels each, and the view at
+  // its end.
+  const int16_t width = std::min(200, chart.Area()->width() / 2);
+  EXPECT_EQ(chart.DayWidth(), width);
+  EXPECT_EQ(chart.Scroller().XUnit, width);
+  EXPECT_EQ(chart.Scroller().XPos, chart.Scroller().XRange);
+
+  // Beside a company the market keeps the view New gave it.
+  window->CompanyShown = true;
+  chart.SetDayWidth(7);
+  window->CommandAction(TChartWindow::kCmMarket)->trigger();
+  EXPECT_EQ(chart.DayWidth(), 7);
+}
+
 TEST_F(MarketCommand, StopPressedDuringADayEndsTheUpdateAndShowsTheDaysDone) {
   int lines = 0;
   TDispatchingTrace trace;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <poppler/qt6/poppler-qt6.h>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
@@ -122,6 +123,36 @@ TEST_F(ChartViewTest, PaintShowsEachLineInItsBandWithTheGridAndTheStrip) {
   EXPECT_EQ(window->Chart()->ScrollBar()->pageStep(), across);
 }
 
+TEST_F(ChartViewTest, LinesAreSmoothUntilSmoothLinesIsSwitchedOff) {
+  LoadSeries();
+  window->show();
+  QApplication::processEvents();
+  // Inside the upper chart, away from the scales at its edges: the grid,
+  // the company's line and, with smoothing, the half tones along its edges.
+  auto halfTones = [&] {
+    const QImage image =
+        window->Chart()->Area()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int band = window->Chart()->WindowRect().height() / 5;
+    int count = 0;
+    for (int y = 20; y < 2 * band - 25; ++y)
+      for (int x = 100; x < image.width() - 100; ++x) {
+        const QRgb p = image.pixel(x, y) & 0xFFFFFF;
+        count += p != (qRgb(255, 255, 255) & 0xFFFFFF) && p != (qRgb(70, 70, 70) & 0xFFFFFF) &&
+                 p != (qRgb(128, 0, 0) & 0xFFFFFF);
+      }
+    return count;
+  };
+  EXPECT_TRUE(window->Chart()->SmoothLines());
+  EXPECT_GT(halfTones(), 100);
+  QAction* smooth = window->CommandAction(TChartWindow::kCmSmoothLines);
+  ASSERT_NE(smooth, nullptr);
+  EXPECT_TRUE(smooth->isChecked());
+  smooth->trigger();
+  EXPECT_FALSE(window->Chart()->SmoothLines());
+  QApplication::processEvents();
+  EXPECT_EQ(halfTones(), 0);
+}
+
 TEST_F(ChartViewTest, DrawChartsDrawsGridCompanyThenMarketFromTheOuterRectangle) {
   LoadSeries();
   window->show();
@@ -129,6 +160,8 @@ TEST_F(ChartViewTest, DrawChartsDrawsGridCompanyThenMarketFromTheOuterRectangle)
   SetOuterSize(*window, 648, 488);
   QApplication::processEvents();
   ASSERT_EQ(window->Chart()->WindowRect().size(), QSize(648, 488));
+  // The documented drawing: the scales add pens of their own.
+  window->Chart()->SetLabelsShown(false);
   TRecordingCanvas canvas;
   window->Chart()->DrawCharts(canvas);
   std::vector<std::size_t> pens;
