@@ -26,6 +26,7 @@ struct TChartView {
   int16_t Unit = 10;      // scroller pixels per position step
 
   int32_t OriginX() const { return Position * Unit; }
+  bool operator==(const TChartView&) const = default;
 };
 
 inline int16_t Low16(int64_t value) {

@@ -77,7 +77,7 @@ class LoaderTest : public testing::TestWithParam<int> {
   std::vector<TPointValues> Load(int32_t from, int32_t to) {
     g.PeriodFrom = from;
     g.PeriodTo = to;
-    LoadCompanySeries(g, progress);
+    g.CompanySeries = LoadCompanySeries(g, g.SelectedCode, progress).Series;
     std::vector<TPointValues> points;
     for (const auto& p : g.CompanySeries) points.push_back({p->R1, p->R2, p->R3, p->R4});
     return points;

@@ -107,8 +107,8 @@ const TPlace kPlaces[] = {
      [](TTempDir&, TGlobals& g) {
        TRecordingTrace trace;
        TQuietLoad progress;
-       LoadCompanySeries(g, progress);
-       return Joined(trace.Lines) + SeriesText(g.CompanySeries);
+       const TCompanyLoad load = LoadCompanySeries(g, g.SelectedCode, progress);
+       return Joined(trace.Lines) + SeriesText(load.Series);
      }},
     {"MarketDayFile", "data/19970103.TXT", MarketOutcome},
     {"Cache", "Averages.QV", MarketOutcome},
@@ -237,8 +237,10 @@ TEST_P(HugeDayFile, TheMarketScanEndsAfterTheLinesAndStopEndsTheUpdate) {
 TEST_P(HugeDayFile, TheCompanyLoadPassesOverIt) {
   TRecordingTrace trace;
   TQuietLoad progress;
-  WithinSeconds(kBound, "the company load", [&] { LoadCompanySeries(g, progress); });
-  ASSERT_EQ(g.CompanySeries.Count(), 2);
+  TCompanyLoad load;
+  WithinSeconds(kBound, "the company load",
+                [&] { load = LoadCompanySeries(g, g.SelectedCode, progress); });
+  ASSERT_EQ(load.Series.Count(), 2);
   EXPECT_EQ(std::count(trace.Lines.begin(), trace.Lines.end(), "Not Found !!"), 1);
 }
 
