@@ -1,6 +1,7 @@
 #include "app/chart_app.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDialog>
@@ -25,6 +26,7 @@
 #include "platform/folder_lock.h"
 #include "platform/safe_file.h"
 #include "platform/trace_console.h"
+#include "platform/trace_copy.h"
 #include "store/globals.h"
 #include "store/session_file.h"
 #include "store/settings.h"
@@ -187,19 +189,21 @@ int RunQuorvel(int argc, char** argv, const std::function<void()>& onStart) {
   }
   // Paths on the command line are the shell's: relative ones are taken
   // from the directory the program was started in, before --workdir.
-  std::FILE* traceFile = nullptr;
+  int traceFd = -1;
+  std::string traceName = line.TraceFile;
   if (line.TraceFile == "-") {
-    traceFile = stdout;
+    traceFd = STDOUT_FILENO;
+    traceName = "standard output";
   } else if (!line.TraceFile.empty()) {
-    traceFile = std::fopen(line.TraceFile.c_str(), "w");
-    if (!traceFile)
-      return BadCommandLine("cannot write the trace file " + line.TraceFile + ": " +
-                            std::strerror(errno));
+    std::string error;
+    traceFd = OpenTraceFile(line.TraceFile, error);
+    if (traceFd < 0)
+      return BadCommandLine("cannot write the trace file " + line.TraceFile + ": " + error);
   }
   std::optional<std::string> dataDir = line.DataDir;
   if (dataDir) *dataDir = PathIn(CurrentDir(), *dataDir);
   if (dataDir && dataDir->front() != '/') {
-    if (traceFile && traceFile != stdout) std::fclose(traceFile);
+    if (traceFd > STDERR_FILENO) ::close(traceFd);
     return BadCommandLine("cannot find the relative DATA_DIR " + *dataDir + ": " +
                           kNoCurrentDirText);
   }
@@ -211,7 +215,7 @@ int RunQuorvel(int argc, char** argv, const std::function<void()>& onStart) {
     workDir = launcherDir.Dir;
   }
   if (const std::string error = EnterWorkDir(workDir); !error.empty()) {
-    if (traceFile && traceFile != stdout) std::fclose(traceFile);
+    if (traceFd > STDERR_FILENO) ::close(traceFd);
     if (line.Desktop) return StartFailure(argc, argv, true, onStart, error, kExitBadCommandLine);
     return BadCommandLine(error);
   }
@@ -220,7 +224,7 @@ int RunQuorvel(int argc, char** argv, const std::function<void()>& onStart) {
   TGlobals globals;
   globals.StartDir = CurrentDir();
   if (globals.StartDir.empty()) {
-    if (traceFile && traceFile != stdout) std::fclose(traceFile);
+    if (traceFd > STDERR_FILENO) ::close(traceFd);
     return StartFailure(
         argc, argv, line.Desktop, onStart,
         std::string(kNoCurrentDirText) + "; start it in another directory or give --workdir DIR",
@@ -250,7 +254,7 @@ int RunQuorvel(int argc, char** argv, const std::function<void()>& onStart) {
   if (onStart) onStart();
   // The console starts hidden: the Chart menu's Trace Console shows it.
   TTraceConsole console;
-  console.CopyTo(traceFile);
+  console.CopyTo(traceFd, traceName);
   Trace("QV 1.0");
 
   // Every copy of the program reads the settings file, then the session.
@@ -278,8 +282,8 @@ int RunQuorvel(int argc, char** argv, const std::function<void()>& onStart) {
     }
   }
   console.Flush();
-  console.CopyTo(nullptr);
-  if (traceFile && traceFile != stdout) std::fclose(traceFile);
+  console.CopyTo(-1, {});
+  if (traceFd > STDERR_FILENO) ::close(traceFd);
   console.close();
   // Shutdown always ends with exit code 0.
   return 0;
