@@ -60,6 +60,7 @@ class TChartWindow : public QMainWindow {
   static constexpr int kCmCopyPicture = 204;
   static constexpr int kCmPrint = 205;
   static constexpr int kCmPrintPdf = 206;
+  static constexpr int kCmWholePeriod = 207;
   // Our own commands, below a separator at the end of the Chart menu.
   static constexpr int kCmTraceConsole = 301;
   static constexpr int kCmQuit = 303;
@@ -110,6 +111,7 @@ class TChartWindow : public QMainWindow {
   // The View menu (app/): labels, crosshair, the picture and printing.
   void CmLabels(bool shown);
   void CmCrosshair(bool shown);
+  void CmWholePeriod();
   void CmSavePicture();
   void CmCopyPicture();
   void CmPrint();

@@ -1,6 +1,6 @@
 // The View menu: our additions after the documented menus. Labels and the
-// crosshair switch on and off; the picture of the charts is saved, copied
-// or printed through the same drawing the window shows.
+// crosshair switch on and off; Whole Period fits every day in the window; the picture of the charts
+// is saved, copied or printed through the same drawing the window shows.
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -41,6 +41,12 @@ void TChartWindow::CreateViewMenu() {
   crosshair->setCheckable(true);
   crosshair->setChecked(true);
   view->addSeparator();
+  QAction* whole =
+      add("&Whole Period", kCmWholePeriod, {}, [](TChartWindow* w, bool) { w->CmWholePeriod(); });
+  // 0 as the chart's own key beside the zoom keys, Ctrl+0 as zoom views
+  // elsewhere reset theirs.
+  whole->setShortcuts({QKeySequence(Qt::Key_0), QKeySequence(Qt::CTRL | Qt::Key_0)});
+  view->addSeparator();
   add("&Save Picture...", kCmSavePicture, QKeySequence::Save,
       [](TChartWindow* w, bool) { w->CmSavePicture(); });
   add("&Copy Picture", kCmCopyPicture, QKeySequence::Copy,
@@ -56,6 +62,10 @@ void TChartWindow::CmLabels(bool shown) {
 
 void TChartWindow::CmCrosshair(bool shown) {
   chart_->SetCrosshairShown(shown);
+}
+
+void TChartWindow::CmWholePeriod() {
+  chart_->ShowWholePeriod();
 }
 
 QPixmap TChartWindow::ChartPicture() {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "chart/column_chart.h"
+
 namespace {
 
 TLabelArea ReadoutArea(const TChartFrame& frame) {
@@ -47,7 +49,7 @@ TPriceScale CompanyPriceScale(const TChartFrame& frame, const TChartView& view,
                               const TChartScene& scene) {
   if (!scene.CompanyShown || !scene.Company) return {};
   TChartFrame scaled = frame;
-  ScaleChart(scaled, view, *scene.Company);
+  ScaleSeries(scaled, view, *scene.Company, scene.CompanyColumns);
   return PriceScaleOf(scaled);
 }
 
@@ -87,17 +89,18 @@ TPriceScale DrawScene(ICanvas& canvas, TChartFrame& frame, const TChartView& vie
   const TLabelArea readout = ReadoutArea(frame);
   if (scene.CompanyShown && scene.Company) {
     const int16_t baseline = CompanyBaseline(frame);
-    ScaleChart(frame, view, *scene.Company);
+    ScaleSeries(frame, view, *scene.Company, scene.CompanyColumns);
     // Thousandths of a dollar, shown as dollars.
     if (scene.Labels)
       DrawValueLabels(canvas, frame, Axis(baseline, frame.ValueMin, frame.ValueScale, 1000, 3),
                       readout);
-    DrawValueLine(canvas, frame, view, *scene.Company, scene.CompanyPricePen, baseline);
+    DrawSeriesLine(canvas, frame, view, *scene.Company, scene.CompanyColumns, scene.CompanyPricePen,
+                   baseline, TChartFigure::Value);
     price = PriceScaleOf(frame);
   }
   if (scene.MarketShown && scene.Market) {
     const int16_t baseline = MarketBaseline(frame);
-    ScaleChart(frame, view, *scene.Market);
+    ScaleSeries(frame, view, *scene.Market, scene.MarketColumns);
     if (scene.Labels) {
       DrawValueLabels(canvas, frame, Axis(baseline, frame.ValueMin, frame.ValueScale, 1, 1),
                       readout);
@@ -108,8 +111,10 @@ TPriceScale DrawScene(ICanvas& canvas, TChartFrame& frame, const TChartView& vie
       volume.Color = kVolumeLabelColor;
       DrawValueLabels(canvas, frame, volume, readout);
     }
-    DrawVolumeLine(canvas, frame, view, *scene.Market, scene.MarketVolumePen, baseline);
-    DrawValueLine(canvas, frame, view, *scene.Market, scene.MarketPen, baseline);
+    DrawSeriesLine(canvas, frame, view, *scene.Market, scene.MarketColumns, scene.MarketVolumePen,
+                   baseline, TChartFigure::Volume);
+    DrawSeriesLine(canvas, frame, view, *scene.Market, scene.MarketColumns, scene.MarketPen,
+                   baseline, TChartFigure::Value);
   }
   if (!scene.Labels) return price;
   const TSeries* dated = scene.CompanyShown  ? scene.Company
