@@ -79,9 +79,7 @@ bool TChartWindow::SavePictureTo(const QString& path) {
 QString TChartWindow::PictureName() const {
   const bool company = CompanyShown && !Globals().SelectedCode.empty();
   const TSeries& series = CompanyShown ? Globals().CompanySeries : MarketSeries;
-  const int32_t date =
-      NewestDayInView(series, chart_->Scroller().XPos,
-                      static_cast<int16_t>(chart_->WindowRect().width()), chart_->DayWidth());
+  const int32_t date = chart_->NewestDateInView(series);
   QString name = company ? Latin1(Globals().SelectedCode) : QString("Market");
   if (date != 0) name += "-" + QString::number(date);
   return name + ".png";

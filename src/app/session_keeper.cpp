@@ -238,10 +238,8 @@ TSession TSessionKeeper::Current() const {
   s.Labels = chart.LabelsShown();
   s.Crosshair = chart.CrosshairShown();
   if (window_.CompanyShown) {
-    const auto width = static_cast<int16_t>(chart.WindowRect().width());
     s.DayWidth = chart.DayWidth();
-    s.NewestDayInView = NewestDayInView(window_.Globals().CompanySeries, chart.Scroller().XPos,
-                                        width, chart.DayWidth());
+    s.NewestDayInView = chart.NewestDateInView(window_.Globals().CompanySeries);
   }
   return s;
 }

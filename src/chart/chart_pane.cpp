@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "chart/chart_layout.h"
+#include "chart/kept_view.h"
 #include "chart/mouse_window.h"
 #include "chart/qt_canvas.h"
 #include "chart/readout_text.h"
@@ -495,6 +496,15 @@ TChartViewState TChartPane::ViewState() const {
   // documented views are what a session restores.
   if (days_ > 1) return {1, scroller_.XPos * days_, labels_, crosshairShown_};
   return {dayWidth_, scroller_.XPos, labels_, crosshairShown_};
+}
+
+int32_t TChartPane::NewestDateInView(const TSeries& series) const {
+  const int16_t width = ToWindowRect(WindowRect()).Width();
+  if (days_ <= 1) return NewestDayInView(series, scroller_.XPos, width, dayWidth_);
+  // The newest day of the last column in view.
+  const int32_t newest = static_cast<int32_t>(
+      std::min<int64_t>((static_cast<int64_t>(scroller_.XPos) + width) * days_, series.Count()));
+  return NewestDayInView(series, newest - 1, 1, 1);
 }
 
 void TChartPane::SetViewState(const TChartViewState& state) {

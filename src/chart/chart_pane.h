@@ -90,6 +90,9 @@ class TChartPane : public QWidget {
   // Days a column: 1 unless zoomed out past one day a pixel.
   int32_t DaysPerColumn() const { return days_; }
   TChartViewState ViewState() const;
+  // The date of the newest day of `series` in view (0 when it has none), in
+  // either kind of view.
+  int32_t NewestDateInView(const TSeries& series) const;
   void SetViewState(const TChartViewState& state);
   int32_t MouseDay() const { return mouseDay_; }
   bool ZoomBusy() const { return zoomBusy_; }

@@ -741,6 +741,9 @@ TEST_F(LongChartTest, WholePeriodShowsEveryDayInColumnsThatKeepASpike) {
   EXPECT_EQ(Chart().DayWidth(), 1);
   EXPECT_EQ(Chart().Scroller().XPos, 0);
   EXPECT_EQ(Chart().Scroller().XRange, 0);
+  // A saved picture is named for the newest day in view: the last.
+  const int32_t last = RoundToInt32(globals.CompanySeries.At(1999).R4);
+  EXPECT_EQ(window->PictureName(), "Market-" + QString::number(last) + ".png");
   // Day 1000 is in column 250, drawn at x 251 up to the top of its two
   // bands (band 97: baseline 189, 194 pixels above it).
   TRecordingCanvas canvas;
