@@ -65,15 +65,16 @@ void SetView(TChartWindow& w, int16_t dayWidth, int32_t position, bool charts = 
   w.Chart()->SetViewState({dayWidth, position, true, true});
 }
 
-// Labels and the crosshair are on, as a user starts with; the pointer is in
-// the upper chart, so the crosshair shows a price.
+// Labels, the crosshair and smooth lines are on, as a user starts with; the
+// pointer is in the upper chart, so the crosshair shows a price.
 void PaintAt(benchmark::State& state, int16_t dayWidth, int32_t position, bool charts = true,
-             bool additions = true) {
+             bool additions = true, bool smooth = true) {
   TChartWindow& w = Bench().window;
   SetView(w, dayWidth, position, charts);
   TChartPane& chart = *w.Chart();
   chart.SetLabelsShown(additions);
   chart.SetCrosshairShown(additions);
+  chart.SetSmoothLines(additions && smooth);
   chart.TrackMouse(600);
   chart.MoveCrosshair(600, 150);
   QWidget* area = chart.Area();
@@ -87,13 +88,27 @@ void PaintAt(benchmark::State& state, int16_t dayWidth, int32_t position, bool c
       std::min<double>(kDays - position, chart.WindowRect().width() / double(dayWidth));
   chart.SetLabelsShown(true);
   chart.SetCrosshairShown(true);
+  chart.SetSmoothLines(true);
 }
 
 // All ten years across the window, one pixel a day (the widest zoom).
 void BM_PaintAllDays(benchmark::State& state) {
   PaintAt(state, 1, 0);
 }
-// The same with labels and crosshair switched off: the documented paint.
+// The same with smooth lines switched off: what antialiasing costs.
+void BM_PaintAllDaysSharp(benchmark::State& state) {
+  PaintAt(state, 1, 0, true, true, false);
+}
+// Two pixels a day, the widest view in which the lines are smoothed (at one
+// a pixel every segment is one pixel across, with nothing to smooth), and
+// the same without smoothing.
+void BM_PaintTwoPixelsADay(benchmark::State& state) {
+  PaintAt(state, 2, 0);
+}
+void BM_PaintTwoPixelsADaySharp(benchmark::State& state) {
+  PaintAt(state, 2, 0, true, true, false);
+}
+// The same with every View toggle switched off: the documented paint.
 void BM_PaintAllDaysPlain(benchmark::State& state) {
   PaintAt(state, 1, 0, true, false);
 }
@@ -191,7 +206,10 @@ void BM_SavePicture(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PaintAllDays)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintAllDaysSharp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintAllDaysPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintTwoPixelsADay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintTwoPixelsADaySharp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintAllDaysGridOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintDeepestZoomAtTheEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintTwentyPixelsADayAtTheEnd)->Unit(benchmark::kMillisecond);

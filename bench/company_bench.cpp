@@ -115,11 +115,9 @@ void BM_LoadCompany(benchmark::State& state) {
   g.PeriodTo = market.LastDate;
   g.SelectedCode = CodeAt(static_cast<int>(state.range(0)));
   TNoProgress progress;
-  for (auto _ : state) {
-    g.CompanySeries.RemoveAll();
-    LoadCompanySeries(g, progress);
-  }
-  state.counters["points"] = g.CompanySeries.Count();
+  int points = 0;
+  for (auto _ : state) points = LoadCompanySeries(g, g.SelectedCode, progress).Series.Count();
+  state.counters["points"] = points;
   SetScanned(state, ScanLengths(g.SelectedCode));
 }
 BENCHMARK(BM_LoadCompany)->ArgName("line")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

@@ -70,25 +70,9 @@ class TRunningWindow : public IMarketProgress {
   void SetStatus(const std::string&) override {}
 };
 
-class TBenchHost : public IMarketHost {
- public:
-  void EnableMarketCommand(bool) override {}
-  void InvalidateCharts() override {}
-  IMarketProgress* CreateMarketWindow(const std::string&) override { return &window_; }
-  void DestroyMarketWindow() override {}
-  void ReleaseMarketWindow() override {}
-
- private:
-  TRunningWindow window_;
-};
-
 int64_t RunUpdate() {
-  TCollection<TDayPoint> series(200, 20);
-  bool shown = false;
-  bool busy = false;
-  TBenchHost host;
-  TMarketUpdate(gMarket.Globals, {series, shown, busy}, host).Run();
-  return series.Count();
+  TRunningWindow window;
+  return UpdateMarket(gMarket.Globals, window).Series.Count();
 }
 
 double PeakMiB() {
@@ -338,7 +322,7 @@ bool PrepareMarket(const std::string& dir) {
   ScanDataDir(g);
   g.PeriodFrom = g.OldestDate;
   g.PeriodTo = g.NewestDate;
-  gMarket.CacheFile = g.StartDir + "/" + TMarketUpdate::kCacheFileName;
+  gMarket.CacheFile = g.StartDir + "/" + kAveragesFileName;
   ChangeDir(g.StartDir);
   return g.NewestDate != 0;
 }

@@ -98,7 +98,7 @@ std::string EnterWorkDir(const std::string& dir) {
   if (dir.empty()) return {};
   if (!QDir().mkpath(QFile::decodeName(dir.c_str())))
     return "cannot create the working directory " + dir;
-  if (ChangeDir(dir) != kDirOk)
+  if (!AdoptProcessDir(dir))
     return "cannot enter the working directory " + dir + ": " + std::strerror(errno);
   return {};
 }
@@ -118,6 +118,8 @@ void CancelOpenDialogs() {
 }  // namespace
 
 int RunQuorvel(int argc, char** argv, const std::function<void()>& onStart) {
+  // Relative paths are taken from where the program starts.
+  AdoptProcessDir();
   const TCommandLine line = ParseCommandLine(Arguments(argc, argv));
   switch (line.Action) {
     case TCommandLine::TAction::ShowHelp:

@@ -9,10 +9,11 @@
 //    commands, and the dropping of a directory;
 //  - chart_window_new.cpp: CmNew, the company dialog and LoadCompanySeries
 //    (company/);
-//  - chart_window_market.cpp: CmMarket, lending TMarketUpdate (market/) the
-//    menu item, the repaint and the market window;
-//  - chart_window_view_menu.cpp: the View menu: labels and crosshair on and
-//    off, Save Picture, Copy Picture, Print and Print to PDF;
+//  - chart_window_market.cpp: CmMarket, which greys its menu item, shows the
+//    market window and repaints around UpdateMarket (market/), a function
+//    of the settings that returns the series and the cache's outcome;
+//  - chart_window_view_menu.cpp: the View menu: labels, crosshair and smooth
+//    lines on and off, Save Picture, Copy Picture, Print and Print to PDF;
 //  - chart_window_dialogs.cpp: CmPeriod, CmDataFiles and the Help menu
 //    (CmHelp, CmShortcuts, CmAbout), each a dialog of dialogs/ whose rules
 //    (period_rules, setup_rules) decide, and SetDataDir (a dropped
@@ -60,7 +61,8 @@ class TChartWindow : public QMainWindow {
   static constexpr int kCmCopyPicture = 204;
   static constexpr int kCmPrint = 205;
   static constexpr int kCmPrintPdf = 206;
-  static constexpr int kCmWholePeriod = 207;
+  static constexpr int kCmSmoothLines = 207;
+  static constexpr int kCmWholePeriod = 208;
   // Our own commands, below a separator at the end of the Chart menu.
   static constexpr int kCmTraceConsole = 301;
   static constexpr int kCmQuit = 303;
@@ -108,9 +110,11 @@ class TChartWindow : public QMainWindow {
   // message and the old data directory kept.
   bool DropDataDir(const std::string& dir);  // chart_window_dialogs.cpp
 
-  // The View menu (app/): labels, crosshair, the picture and printing.
+  // The View menu (app/): labels, crosshair, smooth lines, the picture and
+  // printing.
   void CmLabels(bool shown);
   void CmCrosshair(bool shown);
+  void CmSmoothLines(bool smooth);
   void CmWholePeriod();
   void CmSavePicture();
   void CmCopyPicture();

@@ -65,8 +65,8 @@ void TChartWindow::CmImportCsv() {
   } idle{ImportBusy};
   const TImportSummary summary = RunImportDialog(this, options);
 
-  const std::string cachePath = PathIn(
-      globals_.StartDir, TDirIndex(globals_.StartDir).Resolve(TMarketUpdate::kCacheFileName));
+  const std::string cachePath =
+      PathIn(globals_.StartDir, TDirIndex(globals_.StartDir).Resolve(kAveragesFileName));
   const TPruneOutcome pruned = PruneAveragesCache(cachePath, summary.ChangedDates);
 
   std::string text;

@@ -1,47 +1,53 @@
-// The Market command: the update runs in the core; this file lends it the
-// main window's menu item, repaint and market window.
+// The Market command: the window greys its menu item, shows the market
+// window and repaints around the update, which runs in the core and returns
+// the series and the cache's outcome.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/chart_window.h"
 #include "chart/chart_pane.h"
+#include "company/company_loader.h"
 #include "market/market_update.h"
 #include "market/market_window.h"
 #include "platform/dialog.h"
 
 namespace {
 
-class TChartMarketHost final : public IMarketHost {
+// Stands in for a market window that could not be created.
+class TNoWindow final : public IMarketProgress {
  public:
-  explicit TChartMarketHost(TChartWindow& window) : window_(window) {}
-  ~TChartMarketHost() override { ReleaseMarketWindow(); }
-  TChartMarketHost(const TChartMarketHost&) = delete;
-  TChartMarketHost& operator=(const TChartMarketHost&) = delete;
+  bool Running() const override { return true; }
+  void SetStatus(const std::string&) override {}
+};
 
-  void EnableMarketCommand(bool enabled) override {
-    window_.EnableCommand(TChartWindow::kCmMarket, enabled);
-  }
-  void InvalidateCharts() override { window_.InvalidateCharts(); }
-
-  IMarketProgress* CreateMarketWindow(const std::string& caption) override {
-    auto marketWin = std::make_unique<TMarketWindow>(window_.Chart()->Area(), caption);
-    if (!marketWin->Create()) return nullptr;
+// The market window for the scope of one update, known to the main window
+// as MarketWin meanwhile (its close stops the update through it).
+class TMarketWindowScope {
+ public:
+  explicit TMarketWindowScope(TChartWindow& window) : window_(window) {
+    auto marketWin = std::make_unique<TMarketWindow>(window.Chart()->Area(), kMarketWindowCaption);
+    if (!marketWin->Create()) return;
     marketWin_ = std::move(marketWin);
     window_.MarketWin = marketWin_.get();
-    return marketWin_.get();
   }
-  void DestroyMarketWindow() override {
-    if (marketWin_) marketWin_->Destroy();
-  }
-  void ReleaseMarketWindow() override {
+  // The window goes unless Stop has taken it already; the object with it.
+  ~TMarketWindowScope() {
+    if (marketWin_ && marketWin_->Running()) marketWin_->Destroy();
     window_.MarketWin = nullptr;
-    marketWin_.reset();
+  }
+  TMarketWindowScope(const TMarketWindowScope&) = delete;
+  TMarketWindowScope& operator=(const TMarketWindowScope&) = delete;
+
+  IMarketProgress& Progress() {
+    if (marketWin_) return *marketWin_;
+    return noWindow_;
   }
 
  private:
   TChartWindow& window_;
   std::unique_ptr<TMarketWindow> marketWin_;
+  TNoWindow noWindow_;
 };
 
 // The day files that failed to read, the first few by name.
@@ -63,26 +69,46 @@ void TChartWindow::CmMarket() {
   if (MarketBusy) return;
   // Built from the data and period as they are now.
   marketStale_ = false;
-  TChartMarketHost host(*this);
-  TMarketUpdate update(Globals(), {MarketSeries, MarketShown, MarketBusy}, host);
-  update.Run();
+  MarketShown = false;
+  MarketBusy = true;
+  MarketSeries.RemoveAll();
+  EnableCommand(kCmMarket, false);
+  // The market chart goes while its figures are brought up to date.
+  InvalidateCharts();
+  TMarketResult update;
+  {
+    TMarketWindowScope marketWin(*this);
+    update = UpdateMarket(Globals(), marketWin.Progress());
+  }
+  MarketSeries = std::move(update.Series);
+  MarketShown = true;
+  InvalidateCharts();
+  EnableCommand(kCmMarket, true);
+  MarketBusy = false;
+  // The market alone opens as New opens a company: fitted to the window,
+  // on its newest days.
+  if (!CompanyShown && MarketSeries.Count() > 0) {
+    chart_->SetScene(ChartScene());
+    chart_->ShowNewChart(DayWidthForDays(MarketSeries.Count(), chart_->DayWidth(),
+                                         static_cast<int16_t>(chart_->Area()->width())));
+  }
   // The strip shows the new market figures of the day under the pointer
   // without waiting for the pointer to move.
   chart_->RefillReadout();
   // Not while the window closes: the user has gone.
   if (!isVisible()) return;
-  if (update.CacheUnreadable())
+  if (update.CacheUnreadable)
     ShowFileNameMessage(this,
-                        update.CachePath() +
+                        update.CachePath +
                             "\nThis file could not be read. It is left as it was, and the market "
                             "figures of this update were not saved to it.",
                         "Averages Not Read");
   if (update.CacheWriteFailed())
     ShowFileNameMessage(this,
-                        update.CachePath() +
+                        update.CachePath +
                             "\nThe market figures could not be written to this file; the next "
                             "Market command computes the missing days again.",
                         "Averages Not Saved");
-  if (!update.UnreadDays().empty())
-    ShowMessage(this, UnreadDaysText(update.UnreadDays()), "Day Files Not Read");
+  if (!update.UnreadDays.empty())
+    ShowMessage(this, UnreadDaysText(update.UnreadDays), "Day Files Not Read");
 }

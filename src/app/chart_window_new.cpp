@@ -60,6 +60,7 @@ void TChartWindow::NewChart(const std::string* code) {
         // The code last charted comes up selected: Enter charts it again.
         TCodeDialog dialog(this, g, before.SelectedCode);
         result = dialog.Execute();
+        g.SelectedCode = dialog.Code();
       }
       Trace("Company Code=" + g.SelectedCode);
       Trace("Return Value=" + std::to_string(result));
@@ -72,7 +73,9 @@ void TChartWindow::NewChart(const std::string* code) {
         g.CompanySeries.RemoveAll();
         // The strip's prices were the replaced company's.
         chart_->ClearCompanyReadout();
-        const int32_t daysFound = LoadCompanySeries(g, progress);
+        TCompanyLoad load = LoadCompanySeries(g, g.SelectedCode, progress);
+        g.CompanySeries = std::move(load.Series);
+        const int32_t daysFound = load.DaysFound;
         if (progress.Loading() && daysFound == 0) {
           delete dialog.data();
           const std::string code = g.SelectedCode;

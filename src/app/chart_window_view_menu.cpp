@@ -1,6 +1,7 @@
-// The View menu: our additions after the documented menus. Labels and the
-// crosshair switch on and off; Whole Period fits every day in the window; the picture of the charts
-// is saved, copied or printed through the same drawing the window shows.
+// The View menu: our additions after the documented menus. Labels, the
+// crosshair and smooth lines switch on and off; Whole Period fits every day
+// in the window; the picture of the charts is saved, copied or printed
+// through the same drawing the window shows.
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -40,6 +41,10 @@ void TChartWindow::CreateViewMenu() {
       add("C&rosshair", kCmCrosshair, {}, [](TChartWindow* w, bool on) { w->CmCrosshair(on); });
   crosshair->setCheckable(true);
   crosshair->setChecked(true);
+  QAction* smooth = add("Smoo&th Lines", kCmSmoothLines, {},
+                        [](TChartWindow* w, bool on) { w->CmSmoothLines(on); });
+  smooth->setCheckable(true);
+  smooth->setChecked(true);
   view->addSeparator();
   QAction* whole =
       add("&Whole Period", kCmWholePeriod, {}, [](TChartWindow* w, bool) { w->CmWholePeriod(); });
@@ -62,6 +67,10 @@ void TChartWindow::CmLabels(bool shown) {
 
 void TChartWindow::CmCrosshair(bool shown) {
   chart_->SetCrosshairShown(shown);
+}
+
+void TChartWindow::CmSmoothLines(bool smooth) {
+  chart_->SetSmoothLines(smooth);
 }
 
 void TChartWindow::CmWholePeriod() {

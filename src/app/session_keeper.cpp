@@ -79,10 +79,13 @@ TSessionKeeper::TSessionKeeper(TChartWindow& window, const TSessionRead& read, b
   window_.Session = this;
   window_.CmLabels(session_.Labels);
   window_.CmCrosshair(session_.Crosshair);
+  window_.CmSmoothLines(session_.SmoothLines);
   if (QAction* labels = window_.CommandAction(TChartWindow::kCmLabels))
     labels->setChecked(session_.Labels);
   if (QAction* crosshair = window_.CommandAction(TChartWindow::kCmCrosshair))
     crosshair->setChecked(session_.Crosshair);
+  if (QAction* smooth = window_.CommandAction(TChartWindow::kCmSmoothLines))
+    smooth->setChecked(session_.SmoothLines);
   CreateMenus();
 }
 
@@ -237,6 +240,7 @@ TSession TSessionKeeper::Current() const {
   const TChartPane& chart = *window_.Chart();
   s.Labels = chart.LabelsShown();
   s.Crosshair = chart.CrosshairShown();
+  s.SmoothLines = chart.SmoothLines();
   if (window_.CompanyShown) {
     s.DayWidth = chart.DayWidth();
     s.NewestDayInView = chart.NewestDateInView(window_.Globals().CompanySeries);

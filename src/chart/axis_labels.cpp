@@ -4,7 +4,10 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <vector>
 
+#include "chart/ticks.h"
 #include "store/dates.h"
 
 std::string ScaleText(long double value, long double step, int maxDecimals) {
@@ -20,36 +23,76 @@ std::string ScaleText(long double value, long double step, int maxDecimals) {
   return result;
 }
 
-void DrawValueLabels(ICanvas& canvas, const TChartFrame& frame, const TValueAxis& axis,
-                     const TLabelArea& avoid) {
-  if (axis.Min.IsZero()) return;
-  const int32_t textHeight = canvas.TextHeight();
-  const int32_t kLeft = axis.Left;
-  auto label = [&](int32_t lineY, const std::string& text) {
-    // Above its line; a line too near the top for that goes without.
-    const int32_t top = lineY - textHeight;
-    if (top < 0) return;
-    const int32_t right = kLeft + canvas.TextWidth(text);
-    if (avoid.Overlaps(kLeft, top, right, top + textHeight)) return;
-    canvas.SetTextColor(axis.Color);
-    canvas.TextOut(kLeft, Low16(top), text);
-  };
-  if (axis.Scale.IsZero()) {
-    label(axis.Baseline, ScaleText(axis.Min / axis.Divisor, 0, axis.MaxDecimals));
+void AddHeadroom(Real48& min, Real48& scale, int32_t pixels, int32_t visible,
+                 const THeadroom& room) {
+  if (min.IsZero()) return;
+  const int32_t span = visible - room.Bottom - room.Top;
+  if (span <= 0) return;
+  if (scale.IsZero()) {
+    min = min - static_cast<long double>(room.Bottom + span / 2);
+    scale = 1.0L;
     return;
   }
-  const int32_t step = frame.Band * 2 / 5;
-  if (step <= 0) return;
-  const int32_t every = (textHeight + step) / step;  // grid lines per label
-  const long double stepValue = step * every * axis.Scale / axis.Divisor;
-  const int32_t top = axis.Baseline - 2 * frame.Band;
-  int32_t n = 0;
-  for (int32_t y = 0; y <= 5 * frame.Band; y += step) {
-    if (y < top || y > axis.Baseline) continue;
-    if (n++ % every != 0) continue;
-    const long double value = axis.Min + (axis.Baseline - y) * static_cast<long double>(axis.Scale);
-    label(y, ScaleText(value / axis.Divisor, stepValue, axis.MaxDecimals));
+  const long double range = scale * static_cast<long double>(pixels);
+  scale = range / span;
+  min = min - room.Bottom * static_cast<long double>(scale);
+}
+
+int32_t DrawValueAxis(ICanvas& canvas, const TValueAxis& axis, int32_t width,
+                      const TLabelArea& avoid) {
+  if (axis.Scale.IsZero() || axis.Divisor <= 0) return axis.Left;
+  const int32_t textHeight = canvas.TextHeight();
+  const long double scale = axis.Scale, min = axis.Min;
+  const int32_t nameRows = axis.Name.empty() ? 0 : textHeight;
+  // The figure at a client y, and back as the lines plot it.
+  auto valueAt = [&](int32_t y) { return (min + (axis.Baseline - y) * scale) / axis.Divisor; };
+  auto yOf = [&](long double value) {
+    return axis.Baseline - RoundToInt32((value * axis.Divisor - min) / scale);
+  };
+  // A label stands on its tick mark, so the highest tick leaves a label's
+  // height below the top (and the name). Every figure the charts hold is
+  // positive: no scale below zero.
+  const long double low = std::max(0.0L, valueAt(axis.Baseline));
+  const long double high = valueAt(axis.Top + nameRows + textHeight);
+  const TTicks ticks = ChooseTicks(low, high, 2 * textHeight * scale / axis.Divisor);
+
+  // A mark beside a label would read as a minus sign; under the whole of
+  // it, it reads as the line the label stands on.
+  constexpr int32_t kInset = 2;
+  const bool left = axis.Side == TAxisSide::Left;
+  struct TLabel {
+    int32_t Y, X, Width;
+    std::string Text;
+  };
+  std::vector<TLabel> labels;
+  auto place = [&](int32_t top, const std::string& text) -> std::optional<int32_t> {
+    const int32_t textWidth = canvas.TextWidth(text);
+    const int32_t x = left ? axis.Left + kInset : width - kInset - textWidth;
+    if (avoid.Overlaps(x, top, x + textWidth, top + textHeight + 1)) return std::nullopt;
+    return x;
+  };
+  for (int32_t i = 0; i < ticks.Count; ++i) {
+    const std::string text = TickText(ticks.Value(i), ticks.Decimals);
+    const int32_t y = yOf(ticks.Value(i));
+    if (const auto x = place(y - textHeight, text))
+      labels.push_back({y, *x, canvas.TextWidth(text), text});
   }
+  std::optional<int32_t> nameX;
+  if (!axis.Name.empty()) nameX = place(axis.Top, axis.Name);
+  int32_t right = axis.Left;
+  for (const TLabel& label : labels) right = std::max(right, label.X + label.Width + kInset);
+  if (labels.empty() && !nameX) return right;
+
+  canvas.SelectPen({1, axis.Color});
+  for (const TLabel& label : labels) {
+    canvas.MoveTo(Low16(left ? axis.Left : label.X - kInset), Low16(label.Y));
+    canvas.LineTo(Low16(left ? label.X + label.Width + kInset : width), Low16(label.Y));
+  }
+  canvas.SetTextColor(axis.Color);
+  for (const TLabel& label : labels)
+    canvas.TextOut(Low16(label.X), Low16(label.Y - textHeight), label.Text);
+  if (nameX) canvas.TextOut(Low16(*nameX), axis.Top, axis.Name);
+  return right;
 }
 
 namespace {
@@ -93,15 +136,16 @@ int64_t Period(int32_t date, TDateStep step) {
 struct TDateMark {
   int32_t X = 0;  // client x of the day's vertex, where the crosshair marks it
   int32_t Date = 0;
+  std::string Text;
 };
 
 // Visible days where a new period of the step begins: where a day's period
 // differs from the day's before it. The series' first day has none before
 // it and gets no label, so a partial first week or month never crowds the
-// next label out. mark returns false to stop the walk.
-template <typename F>
-void ForEachMark(const TChartFrame& frame, const TChartView& view, const TSeries& series,
-                 TDateStep step, F&& mark) {
+// next label out.
+std::vector<TDateMark> Marks(const TChartFrame& frame, const TChartView& view,
+                             const TSeries& series, TDateStep step) {
+  std::vector<TDateMark> marks;
   const int32_t first = std::max<int32_t>(view.FirstDay(), 0);
   const int64_t lastColumn = static_cast<int64_t>(view.Position) + frame.Width() / view.DayWidth;
   const int32_t last =
@@ -115,22 +159,51 @@ void ForEachMark(const TChartFrame& frame, const TChartView& view, const TSeries
     const int32_t date = RoundToInt32(series.At(d).R4);
     if (date == 0) continue;
     const int64_t period = Period(date, step);
-    if (previous != -1 && period != previous &&
-        !mark(TDateMark{static_cast<int32_t>(DayVertexX(d, view)), date}))
-      return;
+    if (previous != -1 && period != previous)
+      marks.push_back({static_cast<int32_t>(DayVertexX(d, view)), date, {}});
     previous = period;
   }
+  return marks;
+}
+
+constexpr int32_t kDateGap = 12;  // the least room between two date labels
+
+// Gives each mark its text, up to the first that would overlap the one
+// before it; false then. With dropCrowded such a mark gets no text instead,
+// and the walk goes on. Day and week labels show the year instead where it
+// changes from the mark before, and the first names its year as well when
+// that still leaves room before the second.
+bool LabelMarks(ICanvas& canvas, std::vector<TDateMark>& marks, TDateStep step, bool dropCrowded) {
+  const bool daily = step == TDateStep::Day || step == TDateStep::Week;
+  int32_t freeFrom = INT32_MIN;
+  for (size_t i = 0; i < marks.size(); ++i) {
+    TDateMark& m = marks[i];
+    if (m.X < freeFrom) {
+      if (!dropCrowded) return false;
+      continue;
+    }
+    if (daily && i > 0 && m.Date / 10000 != marks[i - 1].Date / 10000) {
+      m.Text = DateLabel(m.Date, TDateStep::Year);
+    } else {
+      m.Text = DateLabel(m.Date, step, daily && i == 0);
+      if (daily && i == 0 && marks.size() > 1 &&
+          m.X + canvas.TextWidth(m.Text) + kDateGap > marks[1].X)
+        m.Text = DateLabel(m.Date, step);
+    }
+    freeFrom = m.X + canvas.TextWidth(m.Text) + kDateGap;
+  }
+  return true;
 }
 
 }  // namespace
 
-std::string DateLabel(int32_t date, TDateStep step) {
+std::string DateLabel(int32_t date, TDateStep step, bool withYear) {
   const int32_t year = date / 10000, month = date / 100 % 100, day = date % 100;
   const char* name = month >= 1 && month <= 12 ? kMonths[month - 1] : "?";
   switch (step) {
     case TDateStep::Day:
     case TDateStep::Week:
-      return std::to_string(day) + " " + name;
+      return std::to_string(day) + " " + name + (withYear ? " " + TwoDigits(year % 100) : "");
     case TDateStep::Month:
     case TDateStep::Quarter:
       return std::string(name) + " " + TwoDigits(year % 100);
@@ -140,37 +213,39 @@ std::string DateLabel(int32_t date, TDateStep step) {
   return {};
 }
 
-bool ChooseDateStep(ICanvas& canvas, const TChartFrame& frame, const TChartView& view,
-                    const TSeries& series, TDateStep& step) {
-  constexpr int32_t kGap = 12;
-  bool any = false;
+namespace {
+
+// The finest step whose labels fit, with its marks labelled.
+bool ChooseMarks(ICanvas& canvas, const TChartFrame& frame, const TChartView& view,
+                 const TSeries& series, TDateStep& step, std::vector<TDateMark>& marks) {
   for (TDateStep s :
        {TDateStep::Day, TDateStep::Week, TDateStep::Month, TDateStep::Quarter, TDateStep::Year}) {
-    bool fits = true;
-    int32_t freeFrom = INT32_MIN;
-    ForEachMark(frame, view, series, s, [&](const TDateMark& m) {
-      any = true;
-      fits = m.X >= freeFrom;
-      freeFrom = m.X + canvas.TextWidth(DateLabel(m.Date, s)) + kGap;
-      return fits;  // the first overlap settles it
-    });
-    if (!any) return false;
+    marks = Marks(frame, view, series, s);
+    if (marks.empty()) return false;
     step = s;
-    if (fits) return true;
+    if (LabelMarks(canvas, marks, s, s == TDateStep::Year)) return true;
   }
-  return true;  // years, even if they crowd
+  return true;
+}
+
+}  // namespace
+
+bool ChooseDateStep(ICanvas& canvas, const TChartFrame& frame, const TChartView& view,
+                    const TSeries& series, TDateStep& step) {
+  std::vector<TDateMark> marks;
+  return ChooseMarks(canvas, frame, view, series, step, marks);
 }
 
 void DrawDateLabels(ICanvas& canvas, const TChartFrame& frame, const TChartView& view,
                     const TSeries& series, int16_t y) {
   TDateStep step;
-  if (!ChooseDateStep(canvas, frame, view, series, step)) return;
+  std::vector<TDateMark> marks;
+  if (!ChooseMarks(canvas, frame, view, series, step, marks)) return;
   canvas.SetTextColor(kLabelColor);
-  ForEachMark(frame, view, series, step, [&](const TDateMark& m) {
-    // A label that would run off the right edge is left out, not cut.
-    const std::string label = DateLabel(m.Date, step);
-    if (m.X + 2 + canvas.TextWidth(label) <= frame.Width())
-      canvas.TextOut(Low16(m.X + 2), y, label);
-    return true;
-  });
+  for (const TDateMark& m : marks) {
+    // A crowded year has no text; a label that would run off the right
+    // edge is left out, not cut.
+    if (!m.Text.empty() && m.X + 2 + canvas.TextWidth(m.Text) <= frame.Width())
+      canvas.TextOut(Low16(m.X + 2), y, m.Text);
+  }
 }

@@ -1,6 +1,14 @@
 #include "chart/chart_layout.h"
 
-void DrawGrid(ICanvas& canvas, const TChartFrame& frame, const TChartView& view, const TPen& pen) {
+int32_t GridColumnStep(const TChartFrame& frame, const TChartView& view, int32_t minGap) {
+  const auto cells = static_cast<int16_t>(frame.Width() / view.DayWidth);
+  int32_t vstep = cells < 60 ? view.DayWidth : 5 * view.DayWidth;
+  while (vstep < minGap) vstep *= 2;
+  return vstep;
+}
+
+void DrawGrid(ICanvas& canvas, const TChartFrame& frame, const TChartView& view, const TPen& pen,
+              int32_t minGap) {
   canvas.SelectPen(pen);
   const int32_t width = frame.Width();
   // Below a band of 3 pixels the step is 0: no horizontal lines then.
@@ -11,8 +19,7 @@ void DrawGrid(ICanvas& canvas, const TChartFrame& frame, const TChartView& view,
       canvas.LineTo(Low16(width), Low16(y));
     }
   }
-  const auto cells = static_cast<int16_t>(frame.Width() / view.DayWidth);
-  const int32_t vstep = cells < 60 ? view.DayWidth : 5 * view.DayWidth;
+  const int32_t vstep = GridColumnStep(frame, view, minGap);
   for (int32_t x = 0; x <= width; x += vstep) {
     canvas.MoveTo(Low16(x), 0);
     canvas.LineTo(Low16(x), frame.Height());

@@ -80,8 +80,14 @@ inline TReadoutPlace ReadoutPlace(const TChartFrame& frame) {
 
 // The grey grid: horizontal lines every 2/5 band (none when the band is too
 // small to give a step), vertical lines on every cell boundary, or every
-// fifth when 60 or more cells fit across.
-void DrawGrid(ICanvas& canvas, const TChartFrame& frame, const TChartView& view, const TPen& pen);
+// fifth when 60 or more cells fit across. With a minGap, only every second,
+// fourth, ... of those vertical lines is drawn, the fewest left out that
+// keep them minGap pixels apart, so a narrow zoom gives no hatch.
+void DrawGrid(ICanvas& canvas, const TChartFrame& frame, const TChartView& view, const TPen& pen,
+              int32_t minGap = 0);
+
+// The pixels between two vertical grid lines.
+int32_t GridColumnStep(const TChartFrame& frame, const TChartView& view, int32_t minGap = 0);
 
 // The extremes of one scaling step; a zero extreme counts as not yet set.
 struct TExtremes {

@@ -158,7 +158,7 @@ bool TChartPane::TDrawingKey::operator==(const TDrawingKey& o) const {
          View.Unit == o.View.Unit && View.Days == o.View.Days && Width == o.Width &&
          WindowHeight == o.WindowHeight && Height == o.Height && Pixels == o.Pixels &&
          Ratio == o.Ratio && CompanyShown == o.CompanyShown && MarketShown == o.MarketShown &&
-         Labels == o.Labels && Company == o.Company && Market == o.Market &&
+         Labels == o.Labels && Smooth == o.Smooth && Company == o.Company && Market == o.Market &&
          CompanyCount == o.CompanyCount && MarketCount == o.MarketCount &&
          NoDayFiles == o.NoDayFiles && PeriodChanged == o.PeriodChanged &&
          PeriodFrom == o.PeriodFrom && PeriodTo == o.PeriodTo && DataDir == o.DataDir &&
@@ -215,7 +215,7 @@ void TChartPane::Relayout() {
   scroller_.XRange = ScrollRange(ColumnCount(DayCount(), days_), rect.Width(), dayWidth_);
   if (scroller_.XPos > scroller_.XRange) scroller_.ScrollTo(scroller_.XRange);
   const TChartFrame frame = MakeChartFrame(rect);
-  priceScale_ = CompanyPriceScale(frame, View(), scene_);
+  priceScale_ = CompanyPriceScale(frame, View(), FullScene(), area_->fontMetrics().height());
   // The strip stays hidden until the charts are first shown.
   const TReadoutPlace place = ReadoutPlace(frame);
   if (isVisible()) {
@@ -280,6 +280,7 @@ TChartPane::TDrawingKey TChartPane::DrawingKey() const {
   key.CompanyShown = scene_.CompanyShown;
   key.MarketShown = scene_.MarketShown;
   key.Labels = labels_;
+  key.Smooth = smooth_;
   key.Company = scene_.Company;
   key.Market = scene_.Market;
   key.CompanyCount = scene_.Company ? scene_.Company->Count() : 0;
@@ -323,6 +324,7 @@ void TChartPane::Paint(QPainter& painter) {
     QPainter drawing(&drawing_);
     drawing.setFont(area_->font());
     TQtCanvas canvas(drawing);
+    canvas.SetSmoothLines(smooth_);
     DrawCharts(canvas);
     drawnKey_ = key;
     drawn_ = true;
@@ -526,6 +528,11 @@ void TChartPane::SetCrosshairShown(bool shown) {
   area_->update();
 }
 
+void TChartPane::SetSmoothLines(bool smooth) {
+  smooth_ = smooth;
+  area_->update();
+}
+
 void TChartPane::UpdateReadout() {
   // Over an empty chart (a period change took both charts away) the strip
   // shows no day: the series still held are of the old period.
@@ -606,6 +613,7 @@ void TChartPane::PaintPage(QPainter& painter, const QRect& page, const std::stri
   painter.translate(0, layout.ChartTop);
   {
     TQtCanvas canvas(painter);
+    canvas.SetSmoothLines(smooth_);
     DrawChartsIn(canvas, layout.Window, layout.ChartHeight);
   }
   const TReadoutPlace place = ReadoutPlace(MakeChartFrame(layout.Window));

@@ -104,6 +104,9 @@ class TChartPane : public QWidget {
   bool LabelsShown() const { return labels_; }
   void SetCrosshairShown(bool shown);
   bool CrosshairShown() const { return crosshairShown_; }
+  // Antialiased lines, in the window and on the printed page.
+  void SetSmoothLines(bool smooth);
+  bool SmoothLines() const { return smooth_; }
 
   // The drawing area (the charts and the strip, without the scroll bar) and
   // the scroll bar.
@@ -138,7 +141,7 @@ class TChartPane : public QWidget {
     int Height = 0;                       // of the drawing area
     QSize Pixels;
     qreal Ratio = 1;
-    bool CompanyShown = false, MarketShown = false, Labels = true;
+    bool CompanyShown = false, MarketShown = false, Labels = true, Smooth = true;
     const TSeries* Company = nullptr;
     const TSeries* Market = nullptr;
     int32_t CompanyCount = 0, MarketCount = 0;
@@ -170,6 +173,7 @@ class TChartPane : public QWidget {
   int32_t readoutNumber_ = 0;
   bool labels_ = true;
   bool crosshairShown_ = true;
+  bool smooth_ = true;
   // The pointer over the drawing area (pointerIn_) and where it is.
   bool pointerIn_ = false;
   int16_t pointerX_ = 0, pointerY_ = 0;

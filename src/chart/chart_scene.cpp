@@ -11,14 +11,33 @@ TLabelArea ReadoutArea(const TChartFrame& frame) {
   return {place.X, place.Y, place.X + kReadoutWidth, place.Y + kReadoutHeight};
 }
 
-TValueAxis Axis(int16_t baseline, const Real48& min, const Real48& scale, long double divisor,
-                int maxDecimals) {
+// Vertical grid lines closer than this make a hatch, not a grid.
+constexpr int32_t kMinGridGap = 12;
+// Between two scales side by side.
+constexpr int32_t kScaleGap = 8;
+
+// The room a labelled line leaves: a label's height at the top, so the
+// label of the highest tick fits, a name row more on a named chart.
+THeadroom Headroom(int32_t textHeight, bool named) {
+  const int32_t label = textHeight + 2;
+  return {3, named ? label + textHeight : label};
+}
+
+// The chart's highest row the window shows: the upper chart reaches above
+// the window's top, and in a tall window the readout strip reaches into the
+// lower chart.
+int16_t VisibleTop(const TChartFrame& frame, int16_t baseline, int32_t below = 0) {
+  return Low16(std::max<int32_t>({0, baseline - 2 * frame.Band, below}));
+}
+
+TValueAxis Axis(int16_t baseline, int16_t top, const Real48& min, const Real48& scale,
+                long double divisor) {
   TValueAxis axis;
   axis.Baseline = baseline;
+  axis.Top = top;
   axis.Min = min;
   axis.Scale = scale;
   axis.Divisor = divisor;
-  axis.MaxDecimals = maxDecimals;
   return axis;
 }
 
@@ -35,22 +54,36 @@ void DrawHint(ICanvas& canvas, const TChartFrame& frame, const TChartScene& scen
   }
 }
 
-// The company line's scale once ScaleChart has run on its series.
-TPriceScale PriceScaleOf(const TChartFrame& frame) {
-  // A line without a single figure has no prices to read off.
-  return {!frame.ValueMin.IsZero(), frame.ValueMin,
-          frame.ValueScale.IsZero() ? Real48(1.0L) : frame.ValueScale, CompanyBaseline(frame),
-          frame.Band};
+// The company line's minimum and scale as it is plotted: ScaleChart's (or
+// the columns'), with
+// the headroom while the labels are on. False when the line has no figure.
+bool ScaleCompany(TChartFrame& frame, const TChartView& view, const TChartScene& scene,
+                  int32_t textHeight) {
+  ScaleSeries(frame, view, *scene.Company, scene.CompanyColumns);
+  const bool figures = !frame.ValueMin.IsZero();
+  if (scene.Labels) {
+    const int16_t baseline = CompanyBaseline(frame);
+    AddHeadroom(frame.ValueMin, frame.ValueScale, 2 * frame.Band,
+                baseline - VisibleTop(frame, baseline), Headroom(textHeight, false));
+  }
+  return figures;
+}
+
+// The company line's scale as it is plotted; a line without a single figure
+// has no prices to read off.
+TPriceScale PriceScaleOf(const TChartFrame& frame, bool figures) {
+  return {figures, frame.ValueMin, frame.ValueScale.IsZero() ? Real48(1.0L) : frame.ValueScale,
+          CompanyBaseline(frame), frame.Band};
 }
 
 }  // namespace
 
 TPriceScale CompanyPriceScale(const TChartFrame& frame, const TChartView& view,
-                              const TChartScene& scene) {
+                              const TChartScene& scene, int32_t textHeight) {
   if (!scene.CompanyShown || !scene.Company) return {};
   TChartFrame scaled = frame;
-  ScaleSeries(scaled, view, *scene.Company, scene.CompanyColumns);
-  return PriceScaleOf(scaled);
+  const bool figures = ScaleCompany(scaled, view, scene, textHeight);
+  return PriceScaleOf(scaled, figures);
 }
 
 TPageLayout PageLayout(int16_t width, int32_t height, int32_t textHeight) {
@@ -85,36 +118,54 @@ std::vector<std::string> StartHint(const TChartScene& scene) {
 TPriceScale DrawScene(ICanvas& canvas, TChartFrame& frame, const TChartView& view,
                       const TChartScene& scene) {
   TPriceScale price;
-  DrawGrid(canvas, frame, view, scene.GridPen);
+  DrawGrid(canvas, frame, view, scene.GridPen, scene.Labels ? kMinGridGap : 0);
   const TLabelArea readout = ReadoutArea(frame);
+  const int32_t width = frame.Width();
+  const int32_t pixels = 2 * frame.Band;
   if (scene.CompanyShown && scene.Company) {
     const int16_t baseline = CompanyBaseline(frame);
-    ScaleSeries(frame, view, *scene.Company, scene.CompanyColumns);
-    // Thousandths of a dollar, shown as dollars.
-    if (scene.Labels)
-      DrawValueLabels(canvas, frame, Axis(baseline, frame.ValueMin, frame.ValueScale, 1000, 3),
-                      readout);
+    const int16_t top = VisibleTop(frame, baseline);
+    const bool figures = ScaleCompany(frame, view, scene, canvas.TextHeight());
     DrawSeriesLine(canvas, frame, view, *scene.Company, scene.CompanyColumns, scene.CompanyPricePen,
                    baseline, TChartFigure::Value);
-    price = PriceScaleOf(frame);
+    // Thousandths of a dollar, shown as dollars.
+    if (scene.Labels && figures)
+      DrawValueAxis(canvas, Axis(baseline, top, frame.ValueMin, frame.ValueScale, 1000), width,
+                    readout);
+    price = PriceScaleOf(frame, figures);
   }
   if (scene.MarketShown && scene.Market) {
     const int16_t baseline = MarketBaseline(frame);
+    const int16_t top = VisibleTop(frame, baseline, scene.Labels ? readout.Bottom : 0);
     ScaleSeries(frame, view, *scene.Market, scene.MarketColumns);
+    const bool index = !frame.ValueMin.IsZero(), volume = !frame.VolumeMin.IsZero();
     if (scene.Labels) {
-      DrawValueLabels(canvas, frame, Axis(baseline, frame.ValueMin, frame.ValueScale, 1, 1),
-                      readout);
-      // The mean volume's labels beside the index's on the same grid lines,
-      // in its colour.
-      TValueAxis volume = Axis(baseline, frame.VolumeMin, frame.VolumeScale, 1, 0);
-      volume.Left = Low16(3 + canvas.TextWidth("00000.0") + canvas.TextWidth(" "));
-      volume.Color = kVolumeLabelColor;
-      DrawValueLabels(canvas, frame, volume, readout);
+      const THeadroom room = Headroom(canvas.TextHeight(), true);
+      AddHeadroom(frame.ValueMin, frame.ValueScale, pixels, baseline - top, room);
+      AddHeadroom(frame.VolumeMin, frame.VolumeScale, pixels, baseline - top, room);
     }
     DrawSeriesLine(canvas, frame, view, *scene.Market, scene.MarketColumns, scene.MarketVolumePen,
                    baseline, TChartFigure::Volume);
     DrawSeriesLine(canvas, frame, view, *scene.Market, scene.MarketColumns, scene.MarketPen,
                    baseline, TChartFigure::Value);
+    // Two scales on one chart, side by side at the left edge, each named
+    // and in its line's colour: the right edge is where New and Market
+    // open, on the newest days, which no scale should cover.
+    int32_t next = 0;
+    if (scene.Labels && index) {
+      TValueAxis axis = Axis(baseline, top, frame.ValueMin, frame.ValueScale, 1);
+      axis.Color = scene.MarketPen.Color;
+      axis.Name = kIndexName;
+      next = DrawValueAxis(canvas, axis, width, readout);
+      next = std::max<int32_t>(next, canvas.TextWidth(kIndexName) + 2) + kScaleGap;
+    }
+    if (scene.Labels && volume) {
+      TValueAxis axis = Axis(baseline, top, frame.VolumeMin, frame.VolumeScale, 1);
+      axis.Left = next;
+      axis.Color = scene.MarketVolumePen.Color;
+      axis.Name = kVolumeName;
+      DrawValueAxis(canvas, axis, width, readout);
+    }
   }
   if (!scene.Labels) return price;
   const TSeries* dated = scene.CompanyShown  ? scene.Company

@@ -1,6 +1,9 @@
 // Everything a paint of the main window draws, in its order: the grid, the
-// company chart, the market chart, each with its scale labels under its
-// lines, the date labels, and on an empty chart a hint of what to do. The
+// company chart, the market chart, each with its scales over its lines, the
+// date labels, and on an empty chart a hint of what to do. With the labels
+// on, the lines keep clear of the charts' edges and the vertical grid thins
+// out where it would be a hatch; with them off the drawing is the
+// documented one, call for call. The
 // window's DrawCharts, the saved picture and the printed page all draw
 // through this, so a recording canvas sees exactly what they show.
 #pragma once
@@ -15,6 +18,10 @@
 // The readout strip's size; labels keep clear of it.
 inline constexpr int32_t kReadoutWidth = 635;
 inline constexpr int32_t kReadoutHeight = 32;
+
+// The names of the lower chart's two scales.
+inline constexpr const char* kIndexName = "Index";
+inline constexpr const char* kVolumeName = "Mean volume (100s)";
 
 struct TChartScene {
   const TSeries* Company = nullptr;
@@ -55,9 +62,10 @@ struct TPriceScale {
 TPriceScale DrawScene(ICanvas& canvas, TChartFrame& frame, const TChartView& view,
                       const TChartScene& scene);
 
-// The company line's scale as DrawScene draws it, without drawing.
+// The company line's scale as DrawScene draws it, without drawing, for
+// labels (whose headroom it includes) of this height.
 TPriceScale CompanyPriceScale(const TChartFrame& frame, const TChartView& view,
-                              const TChartScene& scene);
+                              const TChartScene& scene, int32_t textHeight);
 
 // A printed page, laid out in screen pixels `width` wide and `height` high:
 // a header line at the top, then the charts below it from ChartTop, drawn as

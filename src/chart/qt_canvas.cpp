@@ -2,6 +2,9 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
 
 #include "chart/legible_colour.h"
 #include "platform/latin1.h"
@@ -14,6 +17,11 @@ QColor ToQColor(const TColor& c) {
 
 TQtCanvas::TQtCanvas(QPainter& painter) : painter_(painter), pen_(painter.pen()) {
   painter_.setBackground(Qt::white);
+}
+
+void TQtCanvas::SetSmoothLines(bool smooth) {
+  Flush();
+  smooth_ = smooth;
 }
 
 TQtCanvas::TQtCanvas(QPainter& painter, const QColor& ground) : TQtCanvas(painter) {
@@ -78,6 +86,39 @@ int16_t TQtCanvas::TextHeight() {
 void TQtCanvas::Flush() {
   if (segments_.isEmpty()) return;
   painter_.setPen(pen_);
-  painter_.drawLines(segments_);
+  if (!smooth_) {
+    painter_.drawLines(segments_);
+    segments_.clear();
+    return;
+  }
+  // Device pixels per logical pixel: the device's ratio and any scaling of
+  // the painter (a printed page).
+  const qreal scale = painter_.deviceTransform().m11();
+  // Only a slanted segment at least two device pixels across has a stair
+  // step to smooth. Level and upright ones fill whole pixels either way, and
+  // one a pixel across (a day a pixel) has a single step; drawn plainly they
+  // cost several times less (a day-a-pixel volume line: 1.6 ms instead of
+  // 3.4) and land on the same pixels.
+  QVector<QLine> slanted;
+  qsizetype plain = 0;
+  for (const QLine& l : std::as_const(segments_)) {
+    if (l.dy() != 0 && std::abs(l.dx()) * scale >= 2) {
+      slanted.append(l);
+    } else {
+      segments_[plain++] = l;
+    }
+  }
+  segments_.resize(plain);
+  if (!segments_.isEmpty()) painter_.drawLines(segments_);
+  if (!slanted.isEmpty()) {
+    const long devicePixels = std::lround(pen_.widthF() * scale);
+    const qreal shift = scale > 0 && devicePixels % 2 == 1 ? 0.5 / scale : 0;
+    const bool wasSmooth = painter_.testRenderHint(QPainter::Antialiasing);
+    painter_.setRenderHint(QPainter::Antialiasing, true);
+    painter_.translate(shift, shift);
+    painter_.drawLines(slanted);
+    painter_.translate(-shift, -shift);
+    painter_.setRenderHint(QPainter::Antialiasing, wasSmooth);
+  }
   segments_.clear();
 }

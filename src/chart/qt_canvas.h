@@ -4,7 +4,13 @@
 // segments with square ends, not as one polyline: Qt strokes a wide polyline
 // several times slower, and at two pixels the ends look the same. Text is
 // drawn on a box of the background colour (white, the charts' colour), so a
-// label stays legible over the grid; the charts draw their lines after it.
+// label stays legible over the grid and the lines.
+//
+// Smooth lines are antialiased where that shows: slanted segments at least
+// two device pixels across. A line whose width is an odd number of device
+// pixels is then moved by half a device pixel, so that its level and
+// upright stretches fill whole pixels, as the plain drawing does, instead
+// of two half-toned rows: crisp at every device pixel ratio.
 #pragma once
 
 #include <QColor>
@@ -38,10 +44,14 @@ class TQtCanvas : public ICanvas {
   int16_t TextWidth(std::string_view text) override;
   int16_t TextHeight() override;
 
+  // Antialiased lines from here on (off at first).
+  void SetSmoothLines(bool smooth);
+
  private:
   void Flush();
 
   QPainter& painter_;
+  bool smooth_ = false;
   QPen pen_;
   QColor textColor_{Qt::black};
   bool adapt_ = false;

@@ -78,7 +78,7 @@ void TCodeDialog::CopyListCode() {
 }
 
 void TCodeDialog::Ok() {
-  globals_.SelectedCode = Cut(ItemText(kCodeDialogCodeEdit), TGlobals::kSelectedCodeMax);
-  for (char& c : globals_.SelectedCode) c = UpperAscii(c);
+  code_ = Cut(ItemText(kCodeDialogCodeEdit), TGlobals::kSelectedCodeMax);
+  for (char& c : code_) c = UpperAscii(c);
   EndDialog(kIdOk);
 }

@@ -1,8 +1,8 @@
 // TCodeDialog: the company selection dialog. It lists the codes of the
 // newest day file of the chart period (with names when a names list is
 // set); any notification of the list, focus changes included, copies the
-// selected entry's code into the edit box; OK leaves the edit box's text,
-// upper case, in SelectedCode.
+// selected entry's code into the edit box; OK takes the edit box's text,
+// upper case, as the chosen code (Code()), which the caller takes on.
 //
 // Beyond that it helps to find a company: it opens with the last code
 // charted in the edit box, selected, so that typing replaces it and Enter
@@ -28,6 +28,8 @@ class TCodeDialog : public TDialog {
 
   // The code taken from the selected entry, before it goes into the edit box.
   std::string ListCode;
+  // The code chosen with OK (empty until then).
+  const std::string& Code() const { return code_; }
 
  protected:
   void SetupWindow() override;
@@ -40,6 +42,7 @@ class TCodeDialog : public TDialog {
 
   TGlobals& globals_;
   std::string lastCode_;
+  std::string code_;
   // Set while the dialog itself moves the selection: the edit box keeps
   // what the user typed.
   bool following_ = false;

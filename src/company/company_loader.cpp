@@ -30,6 +30,8 @@ int32_t CountLoadDays(int32_t periodFrom, int32_t periodTo) {
   int32_t count = 0;
   int32_t date = periodFrom;
   while (date <= periodTo) {
+    // No number below the first date is one: the steps to it are passed over.
+    if (date < kFirstDateNumber) date = kFirstDateNumber;
     bool weekday = false;
     do {
       weekday = IsWeekday(date);
@@ -46,11 +48,11 @@ int16_t DayWidthForDays(int dayCount, int16_t dayWidth, int16_t width) {
   return std::clamp<int16_t>(perDay, 1, 200);
 }
 
-void ShowLoadProgress(TLoaderState& state, const TGlobals& globals, ILoadProgress& progress) {
+void ShowLoadProgress(TLoaderState& state, ILoadProgress& progress) {
   if (!state.CodeShown) {
     progress.Show(TLoadField::Code, "Searching...");
     if (state.FoundCode == state.Code) {
-      progress.Show(TLoadField::Code, globals.SelectedCode);
+      progress.Show(TLoadField::Code, state.ShownCode);
       state.CodeShown = true;
     }
   }
@@ -72,7 +74,7 @@ std::unique_ptr<TCompanyPrefetch> StartPrefetch(const TGlobals& globals, const s
   if (workers == 0) return nullptr;
   constexpr std::size_t kMaxPlanned = 100000;
   std::vector<int32_t> dates;
-  for (int32_t date = globals.PeriodFrom; date <= globals.PeriodTo && dates.size() < kMaxPlanned;
+  for (int32_t date = globals.PeriodStart(); date <= globals.PeriodTo && dates.size() < kMaxPlanned;
        NextWeekday(date, globals.PeriodTo))
     dates.push_back(date);
   if (dates.size() < 2) return nullptr;
@@ -83,10 +85,12 @@ std::unique_ptr<TCompanyPrefetch> StartPrefetch(const TGlobals& globals, const s
 
 }  // namespace
 
-int32_t LoadCompanySeries(TGlobals& globals, ILoadProgress& progress) {
+TCompanyLoad LoadCompanySeries(const TGlobals& globals, const std::string& code,
+                               ILoadProgress& progress) {
   TLoaderState state;
-  int32_t daysFound = 0;
-  state.Code = Cut(globals.SelectedCode, kCodeMax);
+  TCompanyLoad load;
+  state.ShownCode = code;
+  state.Code = Cut(code, kCodeMax);
 
   // The directory is kept whole: one cut short could not be made current again.
   const TCurrentDirGuard dataDir(globals.DataDir);
@@ -98,12 +102,12 @@ int32_t LoadCompanySeries(TGlobals& globals, ILoadProgress& progress) {
     prefetch = StartPrefetch(globals, state.Code, index);
   }
 
-  state.WeekdayCount = CountLoadDays(globals.PeriodFrom, globals.PeriodTo);
+  state.WeekdayCount = CountLoadDays(globals.PeriodStart(), globals.PeriodTo);
   TTextFile file;
-  int32_t date = globals.PeriodFrom;
+  int32_t date = globals.PeriodStart();
   while (date <= globals.PeriodTo) {
     if (!progress.Loading()) break;
-    ShowLoadProgress(state, globals, progress);
+    ShowLoadProgress(state, progress);
 
     TCompanyDay day;
     if (!prefetch || !prefetch->Take(date, day)) {
@@ -120,16 +124,16 @@ int32_t LoadCompanySeries(TGlobals& globals, ILoadProgress& progress) {
     state.FileName = day.FileName;
     if (day.Opened) {
       if (day.Found) {
-        ++daysFound;
+        ++load.DaysFound;
       } else {
         Trace("Not Found !!");
       }
       state.FoundCode = day.FoundCode;
     }
     Trace(TraceLine(state.Code, day.Values, date));
-    globals.CompanySeries.Insert(
+    load.Series.Insert(
         std::make_shared<TDayPoint>(day.Values.Open, day.Values.Close, day.Values.Volume, date));
     NextWeekday(date, globals.PeriodTo);
   }
-  return daysFound;
+  return load;
 }

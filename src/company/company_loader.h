@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/collection.h"
+#include "store/day_point.h"
+
 struct TGlobals;
 
 // The three things a load shows while it runs.
@@ -28,7 +31,8 @@ class ILoadProgress {
 
 // The loader's state for one call of LoadCompanySeries.
 struct TLoaderState {
-  std::string Code;  // SelectedCode cut to 10 characters
+  std::string ShownCode;  // the code as chosen, for the progress view
+  std::string Code;       // the code cut to 10 characters: the key searched
   int32_t WeekdayCount = 0;
   int32_t DaysDone = 0;
   bool CodeShown = false;
@@ -36,17 +40,23 @@ struct TLoaderState {
   std::string FileName;   // the name the latest day file was sought by
 };
 
-// Appends the period's points to CompanySeries (expected empty), showing
-// progress and tracing each day. Stops before the next day once the
-// progress's Loading is false. Works inside DataDir and makes the directory
-// it started in current again; when DataDir cannot be entered no day file is
-// opened and every day gets zeros. Returns the number of days on which the
-// company's line was found.
-int32_t LoadCompanySeries(TGlobals& globals, ILoadProgress& progress);
+// What one load gives back.
+struct TCompanyLoad {
+  TCollection<TDayPoint> Series{200, 20};  // one point per day loaded
+  int32_t DaysFound = 0;                   // days on which the company's line was found
+};
+
+// The period's points of the company code (as chosen, up to 19 characters;
+// its first 10 are searched), showing progress and tracing each day. Stops
+// before the next day once the progress's Loading is false. Works inside
+// DataDir and makes the directory it started in current again; when DataDir
+// cannot be entered no day file is opened and every day gets zeros.
+TCompanyLoad LoadCompanySeries(const TGlobals& settings, const std::string& code,
+                               ILoadProgress& progress);
 
 // One progress update: the code (once found), the percentage done and the
 // file name of the previous day.
-void ShowLoadProgress(TLoaderState& state, const TGlobals& globals, ILoadProgress& progress);
+void ShowLoadProgress(TLoaderState& state, ILoadProgress& progress);
 
 // The number of days counted for the percentage: the weekdays of the
 // period, plus one when PeriodTo itself is no weekday.

@@ -21,6 +21,11 @@ std::string ToFileName(const QString& name) {
   return QFile::encodeName(name).toStdString();
 }
 
+// The program's current directory (not the process's, which stays put).
+QDir CurrentQDir() {
+  return QDir(FromFileName(CurrentDir()));
+}
+
 }  // namespace
 
 TSetupDialog::TSetupDialog(QWidget* parent, TGlobals& globals)
@@ -60,7 +65,7 @@ void TSetupDialog::BrowseDir() {
   // A relative directory is relative to the start-up directory, as OK reads it.
   const QString typed = FromFileName(ItemFileName(kSetupDirEdit));
   const QString chosen = QFileDialog::getExistingDirectory(this, "Data Directory",
-                                                           QDir::current().absoluteFilePath(typed));
+                                                           CurrentQDir().absoluteFilePath(typed));
   if (chosen.isEmpty()) return;
   SetItemFileName(kSetupDirEdit, ToFileName(QDir::toNativeSeparators(chosen)));
   OfferNamesList();
@@ -75,7 +80,7 @@ void TSetupDialog::OfferNamesList() {
 void TSetupDialog::BrowseNames() {
   // The names list is a name inside the data directory; a file chosen
   // elsewhere is kept by its whole path.
-  const QDir dataDir(QDir::current().absoluteFilePath(FromFileName(ItemFileName(kSetupDirEdit))));
+  const QDir dataDir(CurrentQDir().absoluteFilePath(FromFileName(ItemFileName(kSetupDirEdit))));
   // Names files first, not the thousands of day files beside them.
   const QString chosen = QFileDialog::getOpenFileName(
       this, "Names List", dataDir.path(), "Names lists (*[Nn][Aa][Mm][Ee]*);;All files (*)");

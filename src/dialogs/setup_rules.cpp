@@ -80,6 +80,7 @@ TDataWarning SettingsNotWritten(const TGlobals& g) {
 std::string NamesListIn(const std::string& dir) {
   const std::string name = TDirIndex(dir.empty() ? "." : dir).Resolve("NAMES.TXT");
   std::error_code error;
-  const bool found = std::filesystem::is_regular_file(PathIn(dir.empty() ? "." : dir, name), error);
+  const bool found =
+      std::filesystem::is_regular_file(AbsolutePath(PathIn(dir.empty() ? "." : dir, name)), error);
   return found ? name : std::string();
 }

@@ -1,10 +1,15 @@
 #include "market/market_update.h"
 
+#include <memory>
+#include <unordered_map>
+
+#include "market/day_average.h"
 #include "market/day_prefetch.h"
 #include "platform/dir_services.h"
 #include "platform/object_stream.h"
 #include "platform/read_ahead.h"
 #include "platform/safe_file.h"
+#include "platform/text_file.h"
 #include "platform/trace.h"
 #include "store/data_dir.h"
 #include "store/dates.h"
@@ -12,28 +17,47 @@
 
 namespace {
 
-// Stands in for a market window that could not be created.
-class TNoWindow final : public IMarketProgress {
+// One update's working state.
+class TMarketUpdate {
  public:
-  bool Running() const override { return true; }
-  void SetStatus(const std::string&) override {}
+  TMarketUpdate(const TGlobals& globals, IMarketProgress& progress)
+      : globals_(globals), progress_(progress) {}
+
+  TMarketResult Run();
+
+ private:
+  void ReadCache();
+  // Looks the date up in the cache; true (and a copy of the point current)
+  // when a point of that date is found first and has a volume.
+  bool FindCachedDay(int32_t date);
+  const TDayPointPtr* CachedPoint(int32_t date) const;
+  // Starts reading ahead the days of the period that the cache lacks.
+  void StartPrefetch();
+  // Makes a new current point for the date and fills it from the day file.
+  TDayEnd ComputeDay(int32_t date);
+  // Keeps the current point's figures in the cache.
+  void CacheDay(int32_t date);
+  void WriteCache();
+  void ChainIndex();
+  // False when DataDir cannot be made current.
+  bool EnterDataDir();
+  std::string DataPath() const;
+
+  const TGlobals& globals_;
+  IMarketProgress& progress_;
+  TMarketResult result_;
+  std::string startDir_;
+  std::unique_ptr<TCollection<TDayPoint>> cache_;
+  // The first cache position of each date, as the cache walk finds it.
+  std::unordered_map<int32_t, int> firstOfDate_;
+  TDayPointPtr current_;
+  TTextFile dayFile_;
+  std::shared_ptr<const TDirIndex> dataIndex_;
+  std::string dataIndexPath_;
+  std::unique_ptr<TDayPrefetch> prefetch_;
 };
 
-TNoWindow gNoWindow;
-
-}  // namespace
-
-TMarketUpdate::TMarketUpdate(TGlobals& globals, TMarketFields fields, IMarketHost& host)
-    : globals_(globals), fields_(fields), host_(host) {}
-
-TMarketUpdate::~TMarketUpdate() = default;
-
-void TMarketUpdate::Run() {
-  fields_.MarketShown = false;
-  fields_.MarketBusy = true;
-  fields_.MarketSeries.RemoveAll();
-  host_.EnableMarketCommand(false);
-
+TMarketResult TMarketUpdate::Run() {
   // Tests and tools may leave StartDir unset: the directory we start in
   // stands for it then.
   startDir_ = globals_.StartDir.empty() ? CurrentDir() : globals_.StartDir;
@@ -42,70 +66,55 @@ void TMarketUpdate::Run() {
   endInStartDir.ReturnTo(startDir_);
   ReadCache();
   StartPrefetch();
-
-  progress_ = host_.CreateMarketWindow(kWindowCaption);
-  if (!progress_) progress_ = &gNoWindow;
-  progress_->SetStatus("Updateing averages");
+  progress_.SetStatus("Updateing averages");
 
   // PeriodTo is read afresh at every test: a period changed while the
   // update dispatches events bounds the rest of the walk.
-  int32_t date = globals_.PeriodFrom;
-  while (date <= globals_.PeriodTo && progress_->Running()) {
+  int32_t date = globals_.PeriodStart();
+  while (date <= globals_.PeriodTo && progress_.Running()) {
     Trace("g");
     // A day that Stop cut short is left out: its figures would be those
     // of a part of the day.
     if (!FindCachedDay(date) && ComputeDay(date) == TDayEnd::kStopped) break;
     current_->R1 = current_->R2;
-    fields_.MarketSeries.Insert(current_);
+    result_.Series.Insert(std::move(current_));
     NextWeekday(date, globals_.PeriodTo);
   }
   prefetch_.reset();
-  if (progress_ != &gNoWindow && progress_->Running()) host_.DestroyMarketWindow();
 
-  if (cacheUnreadable_) {
+  if (result_.CacheUnreadable) {
     Trace("Averages.QV Not Replaced");
-    cache_->RemoveAll();
   } else {
     WriteCache();
   }
   ChainIndex();
-
-  fields_.MarketShown = true;
-  host_.InvalidateCharts();
-  host_.EnableMarketCommand(true);
-  fields_.MarketBusy = false;
-
-  current_.reset();
-  cache_.reset();
-  firstOfDate_.clear();
-  progress_ = nullptr;
-  host_.ReleaseMarketWindow();
+  return std::move(result_);
 }
 
 void TMarketUpdate::ReadCache() {
   ChangeDir(startDir_);
-  std::string name = kCacheFileName;
+  std::string name = kAveragesFileName;
   if (!FileExists(name)) name = TDirIndex().Resolve(name);
-  cachePath_ = PathIn(startDir_, name);
+  result_.CachePath = PathIn(startDir_, name);
+  const std::string& cachePath = result_.CachePath;
 
   // The file is opened for reading and writing: one that cannot be written
   // counts as not opened, and every day is then computed. One that exists
   // but cannot be read is kept as it is: what it holds is unknown, and
   // writing over it could lose every day it caches.
-  cacheUnreadable_ = false;
-  const TFileAccess access = FileAccess(cachePath_);
+  bool& unreadable = result_.CacheUnreadable;
+  const TFileAccess access = FileAccess(cachePath);
   if (access == TFileAccess::kReadWrite) {
-    TInStream stream = TInStream::FromFile(cachePath_);
+    TInStream stream = TInStream::FromFile(cachePath);
     if (stream.Status() == kStreamOk) {
       cache_ = GetDayPointCollection(stream);
-      host_.InvalidateCharts();
     } else if (stream.Status() == kStreamReadError) {
-      cacheUnreadable_ = true;
+      unreadable = true;
     }
   } else if (access == TFileAccess::kUnreadable) {
-    cacheUnreadable_ = true;
+    unreadable = true;
   }
-  if (cacheUnreadable_) Trace("Averages.QV Could Not Be Read");
+  if (unreadable) Trace("Averages.QV Could Not Be Read");
   if (!cache_) cache_ = std::make_unique<TCollection<TDayPoint>>(200, 20);
 
   firstOfDate_.clear();
@@ -118,7 +127,7 @@ void TMarketUpdate::ReadCache() {
 bool TMarketUpdate::FindCachedDay(int32_t date) {
   const TDayPointPtr* point = CachedPoint(date);
   if (!point) return false;
-  current_ = *point;
+  current_ = std::make_shared<TDayPoint>(**point);
   return true;
 }
 
@@ -137,7 +146,8 @@ void TMarketUpdate::StartPrefetch() {
   // place. A period of centuries is read ahead for its first ones only.
   constexpr std::size_t kMaxPlanned = 100000;
   std::vector<int32_t> dates;
-  for (int32_t date = globals_.PeriodFrom; date <= globals_.PeriodTo && dates.size() < kMaxPlanned;
+  for (int32_t date = globals_.PeriodStart();
+       date <= globals_.PeriodTo && dates.size() < kMaxPlanned;
        NextWeekday(date, globals_.PeriodTo)) {
     if (!CachedPoint(date)) dates.push_back(date);
   }
@@ -163,38 +173,40 @@ TDayEnd TMarketUpdate::ComputeDay(int32_t date) {
     const bool opened = ahead->OpenResult == 0;
     if (opened) {
       fileName = ahead->FileName;
-      progress_->SetStatus(fileName);
-      end = AverageRecordedDay(ahead->Recording, date, *current_, result, *progress_);
+      progress_.SetStatus(fileName);
+      end = AverageRecordedDay(ahead->Recording, date, *current_, result, progress_);
     }
     prefetch_->Recycle(std::move(ahead));
     if (!opened) return end;
   } else {
     OpenDayFile(date, globals_.DataExt, dayFile_, fileName, result, dataIndex_.get());
     if (result != 0) return end;
-    progress_->SetStatus(fileName);
-    end = AverageDay(dayFile_, date, *current_, result, *progress_);
+    progress_.SetStatus(fileName);
+    end = AverageDay(dayFile_, date, *current_, result, progress_);
     dayFile_.Close();
   }
   if (end == TDayEnd::kReadFailed) {
     // As a day without a file: no figures, not cached, tried again next time.
     Trace("Read Failed " + fileName);
-    unreadDays_.push_back(fileName);
+    result_.UnreadDays.push_back(fileName);
   }
   if (end == TDayEnd::kWhole && !current_->R3.IsZero()) CacheDay(date);
   return end;
 }
 
 void TMarketUpdate::CacheDay(int32_t date) {
+  // In the cache R1 holds the change as R2 does.
+  TDayPoint figures = *current_;
+  figures.R1 = figures.R2;
   auto first = firstOfDate_.find(date);
   if (first == firstOfDate_.end()) {
-    if (cache_->Insert(current_)) firstOfDate_.emplace(date, cache_->Count() - 1);
+    if (cache_->Insert(std::make_shared<TDayPoint>(figures)))
+      firstOfDate_.emplace(date, cache_->Count() - 1);
     return;
   }
   // The date's first point has no volume (else it would have been taken):
   // the new figures take its place, so that no day is stored twice and the
   // cache does not grow by a point at every update.
-  TDayPoint figures = *current_;
-  figures.R1 = figures.R2;
   cache_->At(first->second) = figures;
 }
 
@@ -223,7 +235,7 @@ void TMarketUpdate::WriteCache() {
   ChangeDir(startDir_);
   int16_t status = kStreamInitError;
   {
-    TSafeFile file(cachePath_);
+    TSafeFile file(result_.CachePath);
     if (file.Created()) {
       TOutStream stream;
       stream.CreateInMemory();
@@ -236,14 +248,19 @@ void TMarketUpdate::WriteCache() {
   }
   // The outcome of the whole write: 0 only when the new cache is in place.
   Trace("Creating Averages.QV, Result=" + std::to_string(status));
-  cacheWriteFailed_ = status != kStreamOk;
-  cache_->RemoveAll();
+  result_.CacheResult = status;
 }
 
 void TMarketUpdate::ChainIndex() {
   Real48 index = 2000;
-  for (const TDayPointPtr& point : fields_.MarketSeries) {
+  for (const TDayPointPtr& point : result_.Series) {
     index = index.Value() / 100 * (point->R2.Value() + 100);
     point->R2 = index;
   }
+}
+
+}  // namespace
+
+TMarketResult UpdateMarket(const TGlobals& settings, IMarketProgress& progress) {
+  return TMarketUpdate(settings, progress).Run();
 }

@@ -22,7 +22,6 @@
 //    no more than the points its Count announces;
 //  - a cache already holding the collection's maximum of points takes no
 //    more: further days are computed but not added;
-//  - when the market window cannot be created the update runs without it;
 //  - only whole days are charted and cached: the day that Stop cuts short
 //    is left out of the series, and a day file that fails to read part-way
 //    gives its day no figures ("Read Failed <file name>" is traced);
@@ -40,99 +39,45 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
-#include "market/day_average.h"
+#include "market/market_progress.h"
 #include "platform/collection.h"
-#include "platform/text_file.h"
 #include "store/day_point.h"
 
 struct TGlobals;
-class TDirIndex;
-class TDayPrefetch;
 
-// What the update needs of the main window beyond its fields.
-class IMarketHost {
- public:
-  virtual ~IMarketHost() = default;
-  // Grays (false) or enables (true) the Market menu item.
-  virtual void EnableMarketCommand(bool enabled) = 0;
-  // Repaints the whole window, background erased.
-  virtual void InvalidateCharts() = 0;
-  // Creates the market window with the caption and makes its window (which
-  // sets it running); nullptr when that fails.
-  virtual IMarketProgress* CreateMarketWindow(const std::string& caption) = 0;
-  // Destroys the market window's window; the object lives on.
-  virtual void DestroyMarketWindow() = 0;
-  // Releases the market window object after the update.
-  virtual void ReleaseMarketWindow() = 0;
-};
+inline constexpr const char* kAveragesFileName = "Averages.QV";
+inline constexpr const char* kMarketWindowCaption = "Update Averages.QV";
 
-// The main window's fields that the update fills.
-struct TMarketFields {
-  TCollection<TDayPoint>& MarketSeries;
-  bool& MarketShown;
-  bool& MarketBusy;
-};
-
-class TMarketUpdate {
- public:
-  static constexpr const char* kCacheFileName = "Averages.QV";
-  static constexpr const char* kWindowCaption = "Update Averages.QV";
-
-  TMarketUpdate(TGlobals& globals, TMarketFields fields, IMarketHost& host);
-  ~TMarketUpdate();
-  TMarketUpdate(const TMarketUpdate&) = delete;
-  TMarketUpdate& operator=(const TMarketUpdate&) = delete;
-
-  // The whole update, from graying the menu item to showing the series.
-  void Run();
-  // The cache file was to be written and could not be (the old one stays).
-  bool CacheWriteFailed() const { return cacheWriteFailed_; }
+// What one update gives back.
+struct TMarketResult {
+  // One point per day walked, in date order: R1 the day's mean change, R2
+  // the index after it, R3 its mean volume, R4 the date. The series owns its
+  // points; the cache holds copies of its own.
+  TCollection<TDayPoint> Series{200, 20};
+  // Where the cache file is (its name as found, in the start-up directory).
+  std::string CachePath;
+  // The "Creating Averages.QV, Result=" code: 0 when the new cache is in
+  // place, -2 when it could not be created, -4 when writing or putting it
+  // in place failed. Not written (and 0) when the cache was unreadable.
+  int16_t CacheResult = 0;
   // The cache file exists but could not be read: the update ran without it
   // and left it as it was.
-  bool CacheUnreadable() const { return cacheUnreadable_; }
-  // The names of the day files that failed to read part-way; their days
-  // have no figures.
-  const std::vector<std::string>& UnreadDays() const { return unreadDays_; }
-  const std::string& CachePath() const { return cachePath_; }
+  bool CacheUnreadable = false;
+  // The day files that failed to read part-way; their days have no figures.
+  std::vector<std::string> UnreadDays;
 
- private:
-  void ReadCache();
-  // Looks the date up in the cache; true (and the point current) when a
-  // point of that date is found first and has a volume.
-  bool FindCachedDay(int32_t date);
-  const TDayPointPtr* CachedPoint(int32_t date) const;
-  // Starts reading ahead the days of the period that the cache lacks.
-  void StartPrefetch();
-  // Makes a new current point for the date and fills it from the day file.
-  TDayEnd ComputeDay(int32_t date);
-  // Keeps the current point's figures in the cache.
-  void CacheDay(int32_t date);
-  void WriteCache();
-  void ChainIndex();
-  // False when DataDir cannot be made current.
-  bool EnterDataDir();
-  std::string DataPath() const;
-
-  TGlobals& globals_;
-  TMarketFields fields_;
-  IMarketHost& host_;
-  IMarketProgress* progress_ = nullptr;
-  std::string startDir_;
-  std::string cachePath_;
-  std::unique_ptr<TCollection<TDayPoint>> cache_;
-  // The first cache position of each date, as the cache walk finds it.
-  std::unordered_map<int32_t, int> firstOfDate_;
-  TDayPointPtr current_;
-  TTextFile dayFile_;
-  std::shared_ptr<const TDirIndex> dataIndex_;
-  std::string dataIndexPath_;
-  std::unique_ptr<TDayPrefetch> prefetch_;
-  bool cacheWriteFailed_ = false;
-  bool cacheUnreadable_ = false;
-  std::vector<std::string> unreadDays_;
+  // The cache file was to be written and could not be (the old one stays).
+  bool CacheWriteFailed() const { return CacheResult != 0; }
 };
+
+// The whole update: the cache read from the start-up directory, the walk
+// over the period with each day taken from the cache or computed, the cache
+// written back, the index chained. settings is read as the walk goes (the
+// events dispatched at each trace line may run a command that changes the
+// period or the data directory); progress is the market window, whose
+// Running ends the walk before the next day (and a day's scan before its
+// next line) and whose status shows the day file being read.
+TMarketResult UpdateMarket(const TGlobals& settings, IMarketProgress& progress);

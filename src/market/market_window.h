@@ -73,6 +73,7 @@ class TMarketFrame : public QWidget {
  public:
   TMarketFrame(QWidget* parent, const QString& caption);
 
+  const QString& Caption() const { return caption_; }
   bool IsIconic() const { return iconic_; }
   void Minimize();
   // Restored, the window is 300 x 150 with its controls at their documented

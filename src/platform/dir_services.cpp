@@ -1,10 +1,13 @@
 #include "platform/dir_services.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/text_file.h"
@@ -23,13 +26,35 @@ void ListDir(const char* path, Visit visit) {
   }
 }
 
-}  // namespace
-
-std::string CurrentDir() {
+std::string ProcessDir() {
   std::string path(PATH_MAX, '\0');
   if (!::getcwd(path.data(), path.size())) return std::string();
   path.resize(std::char_traits<char>::length(path.c_str()));
   return path;
+}
+
+std::string& Current() {
+  static std::string dir = ProcessDir();
+  return dir;
+}
+
+}  // namespace
+
+std::string CurrentDir() {
+  return Current();
+}
+
+bool AdoptProcessDir(const std::string& path) {
+  if (!path.empty() && ::chdir(path.c_str()) != 0) return false;
+  Current() = ProcessDir();
+  return true;
+}
+
+std::string AbsolutePath(const std::string& path) {
+  // An absolute path first: the workers open those, and never read the
+  // current directory.
+  if (!path.empty() && path.front() == '/') return path;
+  return PathIn(Current(), path);
 }
 
 std::string PathIn(const std::string& dir, const std::string& name) {
@@ -39,22 +64,31 @@ std::string PathIn(const std::string& dir, const std::string& name) {
 
 int16_t ChangeDir(const std::string& path) {
   if (path.empty()) return kDirOk;
-  return ::chdir(path.c_str()) == 0 ? kDirOk : kDirPathNotFound;
+  // As chdir would judge it: a directory, which this process may search.
+  std::unique_ptr<char, void (*)(void*)> resolved(::realpath(AbsolutePath(path).c_str(), nullptr),
+                                                  std::free);
+  struct stat info {};
+  if (!resolved || ::stat(resolved.get(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+      ::faccessat(AT_FDCWD, resolved.get(), X_OK, AT_EACCESS) != 0)
+    return kDirPathNotFound;
+  Current() = resolved.get();
+  return kDirOk;
 }
 
 TFileAccess FileAccess(const std::string& path) {
-  if (::access(path.c_str(), R_OK | W_OK) == 0) return TFileAccess::kReadWrite;
-  if (::access(path.c_str(), R_OK) == 0) return TFileAccess::kReadOnly;
-  return FileExists(path) ? TFileAccess::kUnreadable : TFileAccess::kMissing;
+  const std::string absolute = AbsolutePath(path);
+  if (::access(absolute.c_str(), R_OK | W_OK) == 0) return TFileAccess::kReadWrite;
+  if (::access(absolute.c_str(), R_OK) == 0) return TFileAccess::kReadOnly;
+  return FileExists(absolute) ? TFileAccess::kUnreadable : TFileAccess::kMissing;
 }
 
 bool FileExists(const std::string& path) {
-  return ::access(path.c_str(), F_OK) == 0;
+  return ::access(AbsolutePath(path).c_str(), F_OK) == 0;
 }
 
 std::vector<std::string> FindByExtension(const std::string& extension) {
   std::vector<std::string> found;
-  ListDir(".", [&](const std::string& name) {
+  ListDir(AbsolutePath(".").c_str(), [&](const std::string& name) {
     std::size_t point = name.rfind('.');
     if (extension.empty()) {
       if (point == std::string::npos) found.push_back(name);
@@ -69,7 +103,7 @@ std::vector<std::string> FindByExtension(const std::string& extension) {
 TDirIndex::TDirIndex() : TDirIndex(".") {}
 
 TDirIndex::TDirIndex(const std::string& dir) {
-  ListDir(dir.c_str(),
+  ListDir(AbsolutePath(dir).c_str(),
           [&](const std::string& name) { byLowerName_[ToLowerAscii(name)].push_back(name); });
 }
 

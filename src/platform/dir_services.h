@@ -14,12 +14,24 @@ class TTextFile;
 constexpr int16_t kDirOk = 0;
 constexpr int16_t kDirPathNotFound = 3;
 
+// The program's current directory is a value of its own: changing it never
+// moves the process, and every file service here and in text_file and
+// safe_file takes a relative path from it, as the process would from its
+// own. It starts as the process's directory (AdoptProcessDir), and is kept
+// on the user-interface thread only; the workers open absolute paths.
 std::string CurrentDir();
 // name within dir: name itself when dir is empty or name is absolute.
 std::string PathIn(const std::string& dir, const std::string& name);
-// Changes the process's current directory. An empty path changes nothing and
-// succeeds.
+// path as the program's current directory takes it (absolute paths as they are).
+std::string AbsolutePath(const std::string& path);
+// Changes the program's current directory to path (relative paths from the
+// current one), when it is a directory that may be entered; its name is
+// then the resolved one, as the process would report it. An empty path
+// changes nothing and succeeds.
 int16_t ChangeDir(const std::string& path);
+// Start-up only: the process's directory becomes the program's current one;
+// with a path, the process first moves there (false when it cannot).
+bool AdoptProcessDir(const std::string& path = std::string());
 
 // What this process may do with a file, by its permission bits as they
 // apply to the process.
@@ -35,7 +47,7 @@ bool FileExists(const std::string& path);
 
 // Every reader that changes directory does it through one of these, so that
 // no path out of its scope (an early return, an exception) can leave the
-// process in another directory. It remembers the current directory and makes
+// program in another directory. It remembers the current directory and makes
 // it current again when the scope ends, or at Restore(), whichever is first.
 class TCurrentDirGuard {
  public:

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/collection.h"
+#include "platform/dir_services.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -92,7 +93,7 @@ int16_t TOutStream::Create(const std::string& path) {
   if (file_) std::fclose(file_);
   inMemory_ = false;
   memory_.clear();
-  file_ = std::fopen(path.c_str(), "wb");
+  file_ = std::fopen(AbsolutePath(path).c_str(), "wb");
   status_ = file_ ? kStreamOk : kStreamInitError;
   return status_;
 }

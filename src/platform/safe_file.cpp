@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/dir_services.h"
+
 namespace {
 
 std::atomic<bool> gUnnamed{true};
@@ -28,7 +30,7 @@ std::string TempPathFor(const std::string& path) {
   return path + ".tmp";
 }
 
-TSafeFile::TSafeFile(std::string path) : path_(std::move(path)), tempPath_(TempPathFor(path_)) {
+TSafeFile::TSafeFile(std::string path) : path_(AbsolutePath(path)), tempPath_(TempPathFor(path_)) {
   // A target the user made read-only is left alone, as a plain rewrite would.
   // (Checked for the effective user, the one that would write.)
   if (::access(path_.c_str(), F_OK) == 0 &&

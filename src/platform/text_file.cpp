@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/dir_services.h"
 #include "platform/text_util.h"
 
 namespace {
@@ -34,7 +35,7 @@ int OpenRegularFile(const std::string& path) {
   // Non-blocking: a FIFO would otherwise wait in open() for a writer that
   // never comes. Whatever was opened is then looked at (one stat before the
   // open would cost every day file a system call more).
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd = ::open(AbsolutePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return -errno;
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {

@@ -1,5 +1,7 @@
 #include "store/dates.h"
 
+#include <algorithm>
+
 namespace {
 // The month table; the L columns say whether the leap value is added.
 struct TMonth {
@@ -68,6 +70,11 @@ bool IsWeekday(int32_t date) {
 }
 
 void NextWeekday(int32_t& date, int32_t bound) {
+  // From a negative number the steps below would be thousands of millions,
+  // none of which reaches a date: go straight to the last of them that the
+  // bound lets the walk take. (From 31 the next number rolls over to 101.)
+  constexpr int32_t kLastBeforeDates = 31;
+  if (date < kLastBeforeDates && bound >= date) date = std::min(bound, kLastBeforeDates);
   std::string month;
   std::string name;
   while (name.empty() || name == "Saturday" || name == "Sunday") {

@@ -20,6 +20,9 @@ void DateNames(int32_t date, std::string& monthName, std::string& weekdayName);
 // (19970228 gives 19970229); DateNames rejects them.
 int32_t NextDateNumber(int32_t date);
 
+// No number below this one is a date (101 is 1 January of year 0).
+constexpr int32_t kFirstDateNumber = 101;
+
 // A weekday: DateNames gives a weekday name other than "Saturday" and "Sunday".
 bool IsWeekday(int32_t date);
 
@@ -27,5 +30,6 @@ bool IsWeekday(int32_t date);
 // empty, "Saturday" or "Sunday"; before each step, a date beyond bound stops
 // the walk. So date ends on the first weekday after the start, or on the first
 // number after the start that lies beyond bound (of any kind); a start
-// already beyond bound is left unchanged.
+// already beyond bound is left unchanged. The numbers below kFirstDateNumber
+// are passed over at once, not one by one.
 void NextWeekday(int32_t& date, int32_t bound);

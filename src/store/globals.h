@@ -39,6 +39,14 @@ struct TGlobals {
   TCollection<TDayPoint> CompanySeries{200, 20};
   TCollection<TCodeItem> CodeList{2000, 100};
 
+  // The first day the walks over the period take: PeriodFrom, or the
+  // database's first date when the period starts before it. No day file
+  // lies before that date, and a period read from a file may start
+  // centuries earlier.
+  int32_t PeriodStart() const {
+    return OldestDate != kNoOldestDate && PeriodFrom < OldestDate ? OldestDate : PeriodFrom;
+  }
+
   // The start-up reset of the settings (the collections are left alone).
   void ResetSettings() {
     PeriodFrom = PeriodTo = NewestDate = 0;

@@ -18,6 +18,7 @@
 //   NewestDayInView=19970630
 //   Labels=true
 //   Crosshair=true
+//   SmoothLines=true
 //   [RecentCompanies]
 //   1=ABC                           most recent first, up to nine
 //   [RecentDataDirectories]
@@ -57,6 +58,7 @@ struct TSession {
   int32_t NewestDayInView = 0;  // 0: none kept
   bool Labels = true;
   bool Crosshair = true;
+  bool SmoothLines = true;
 
   std::vector<std::string> RecentCompanies;
   std::vector<std::string> RecentDataDirs;

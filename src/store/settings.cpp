@@ -8,7 +8,23 @@
 #include "platform/text_file.h"
 #include "platform/trace.h"
 #include "store/data_dir.h"
+#include "store/dates.h"
 #include "store/globals.h"
+
+namespace {
+
+// A period bound as the program stores one: 0 (none), the "no day file"
+// date, or a date number (the period dialog's weekend step may leave a day
+// past the month's end, up to 32). Anything else would be walked number by
+// number.
+bool IsPeriodBound(int32_t value) {
+  if (value == 0 || value == TGlobals::kNoOldestDate) return true;
+  const int32_t month = value % 10000 / 100;
+  const int32_t day = value % 100;
+  return value >= kFirstDateNumber && month >= 1 && month <= 12 && day >= 1 && day <= 32;
+}
+
+}  // namespace
 
 void ReadSettingsFrom(TTextFile& file, TGlobals& g) {
   // Line by line: a line that does not hold its value costs that value
@@ -29,9 +45,13 @@ void ReadSettingsFrom(TTextFile& file, TGlobals& g) {
                                     {"OldestDate", &g.OldestDate}};
   for (const TNumberSetting& number : numbers) {
     *number.Value = file.ReadNumber(&line);
+    const bool bound = number.Value == &g.PeriodFrom || number.Value == &g.PeriodTo;
     if (file.Result() != 0) {
       *number.Value = number.Value == &g.OldestDate ? TGlobals::kNoOldestDate : 0;
       badLine(number.Name, file.Result());
+    } else if (bound && !IsPeriodBound(*number.Value)) {
+      *number.Value = 0;
+      badLine(number.Name, TTextFile::kBadNumber);
     }
     file.SkipLine();
     ++line;

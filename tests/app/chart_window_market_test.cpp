@@ -65,6 +65,7 @@ TEST_F(MarketCommand, GraysItsMenuItemWhileItRunsAndWritesTheCache) {
     EXPECT_TRUE(window->MarketWin->Running());
     ASSERT_NE(window->MarketWin->Window(), nullptr);
     EXPECT_EQ(window->MarketWin->Window()->parentWidget(), window->Chart()->Area());
+    EXPECT_EQ(window->MarketWin->Window()->Caption().toStdString(), "Update Averages.QV");
   };
   window->Chart()->TrackMouse(1);  // the pointer over day 0
   window->CommandAction(TChartWindow::kCmMarket)->trigger();
@@ -82,6 +83,26 @@ TEST_F(MarketCommand, GraysItsMenuItemWhileItRunsAndWritesTheCache) {
   // The strip shows the new figures of the day under the pointer at once.
   ASSERT_NE(window->Chart()->Strip(), nullptr);
   EXPECT_EQ(window->Chart()->Strip()->MarketStatic->text().toStdString(), "+ 50.0 %");
+}
+
+TEST_F(MarketCommand, TheMarketAloneOpensFittedOnItsNewestDaysLikeNew) {
+  TChartPane& chart = *window->Chart();
+  chart.SetDayWidth(10);
+  window->CommandAction(TChartWindow::kCmMarket)->trigger();
+  ASSERT_TRUE(window->MarketShown);
+  ASSERT_EQ(window->MarketSeries.Count(), 2);
+  // Two days across the window, at most 200 pixels each, and the view at
+  // its end.
+  const int16_t width = std::min(200, chart.Area()->width() / 2);
+  EXPECT_EQ(chart.DayWidth(), width);
+  EXPECT_EQ(chart.Scroller().XUnit, width);
+  EXPECT_EQ(chart.Scroller().XPos, chart.Scroller().XRange);
+
+  // Beside a company the market keeps the view New gave it.
+  window->CompanyShown = true;
+  chart.SetDayWidth(7);
+  window->CommandAction(TChartWindow::kCmMarket)->trigger();
+  EXPECT_EQ(chart.DayWidth(), 7);
 }
 
 TEST_F(MarketCommand, StopPressedDuringADayEndsTheUpdateAndShowsTheDaysDone) {

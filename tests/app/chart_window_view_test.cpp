@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <poppler/qt6/poppler-qt6.h>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
@@ -17,6 +18,8 @@
 #include <QtTest/QTest>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <memory>
 
 #include "app/chart_window.h"
@@ -123,6 +126,36 @@ TEST_F(ChartViewTest, PaintShowsEachLineInItsBandWithTheGridAndTheStrip) {
   EXPECT_EQ(window->Chart()->ScrollBar()->pageStep(), across);
 }
 
+TEST_F(ChartViewTest, LinesAreSmoothUntilSmoothLinesIsSwitchedOff) {
+  LoadSeries();
+  window->show();
+  QApplication::processEvents();
+  // Inside the upper chart, away from the scales at its edges: the grid,
+  // the company's line and, with smoothing, the half tones along its edges.
+  auto halfTones = [&] {
+    const QImage image =
+        window->Chart()->Area()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int band = window->Chart()->WindowRect().height() / 5;
+    int count = 0;
+    for (int y = 20; y < 2 * band - 25; ++y)
+      for (int x = 100; x < image.width() - 100; ++x) {
+        const QRgb p = image.pixel(x, y) & 0xFFFFFF;
+        count += p != (qRgb(255, 255, 255) & 0xFFFFFF) && p != (qRgb(70, 70, 70) & 0xFFFFFF) &&
+                 p != (qRgb(128, 0, 0) & 0xFFFFFF);
+      }
+    return count;
+  };
+  EXPECT_TRUE(window->Chart()->SmoothLines());
+  EXPECT_GT(halfTones(), 100);
+  QAction* smooth = window->CommandAction(TChartWindow::kCmSmoothLines);
+  ASSERT_NE(smooth, nullptr);
+  EXPECT_TRUE(smooth->isChecked());
+  smooth->trigger();
+  EXPECT_FALSE(window->Chart()->SmoothLines());
+  QApplication::processEvents();
+  EXPECT_EQ(halfTones(), 0);
+}
+
 TEST_F(ChartViewTest, DrawChartsDrawsGridCompanyThenMarketFromTheOuterRectangle) {
   LoadSeries();
   window->show();
@@ -130,6 +163,8 @@ TEST_F(ChartViewTest, DrawChartsDrawsGridCompanyThenMarketFromTheOuterRectangle)
   SetOuterSize(*window, 648, 488);
   QApplication::processEvents();
   ASSERT_EQ(window->Chart()->WindowRect().size(), QSize(648, 488));
+  // The documented drawing: the scales add pens of their own.
+  window->Chart()->SetLabelsShown(false);
   TRecordingCanvas canvas;
   window->Chart()->DrawCharts(canvas);
   std::vector<std::size_t> pens;
@@ -744,11 +779,24 @@ TEST_F(LongChartTest, WholePeriodShowsEveryDayInColumnsThatKeepASpike) {
   // A saved picture is named for the newest day in view: the last.
   const int32_t last = RoundToInt32(globals.CompanySeries.At(1999).R4);
   EXPECT_EQ(window->PictureName(), "Market-" + QString::number(last) + ".png");
-  // Day 1000 is in column 250, drawn at x 251 up to the top of its two
-  // bands (band 97: baseline 189, 194 pixels above it).
+  // Day 1000 is in column 250, drawn at x 251: the company line's highest
+  // point, far above the columns beside it (whose days go up to 1549).
   TRecordingCanvas canvas;
   Chart().DrawCharts(canvas);
-  EXPECT_NE(std::find(canvas.Calls.begin(), canvas.Calls.end(), "line 251,-5"), canvas.Calls.end());
+  const auto company = std::find(canvas.Calls.begin(), canvas.Calls.end(), "pen 2 128,0,0");
+  ASSERT_NE(company, canvas.Calls.end());
+  std::map<int, int> highest;  // the least y of the line at each x
+  for (auto call = company + 1; call != canvas.Calls.end() && call->rfind("pen", 0) != 0; ++call) {
+    int x = 0, y = 0;
+    if (std::sscanf(call->c_str(), "%*s %d,%d", &x, &y) != 2) continue;
+    highest[x] = highest.count(x) ? std::min(highest[x], y) : y;
+  }
+  ASSERT_EQ(highest.size(), 500u);
+  const int top = std::min_element(highest.begin(), highest.end(), [](auto& a, auto& b) {
+                    return a.second < b.second;
+                  })->first;
+  EXPECT_EQ(top, 251);
+  EXPECT_GT(highest[250] - highest[251], 100);
   // The strip takes the newest day of the column under the pointer.
   QTest::mouseMove(Chart().Area(), QPoint(250, 100));
   EXPECT_EQ(Chart().MouseDay(), 1003);

@@ -36,62 +36,114 @@ TChartFrame Frame() {
   return MakeChartFrame({0, 0, 648, 488});
 }
 
+// The upper chart of that window as plotted: baseline 189, top row 0.
 TValueAxis PriceAxis(long double min, long double scale) {
   TValueAxis axis;
   axis.Baseline = 189;
+  axis.Top = 0;
   axis.Min = min;
   axis.Scale = scale;
   axis.Divisor = 1000;
-  axis.MaxDecimals = 3;
   return axis;
 }
 
-TEST(AxisLabels, PricesAtTheGridLinesOfTheUpperChart) {
+Calls Texts(const Calls& calls) {
+  Calls texts;
+  for (const std::string& call : calls)
+    if (call.rfind("text", 0) == 0) texts.push_back(call.substr(call.rfind(' ') + 1));
+  return texts;
+}
+
+TEST(AxisLabels, PricesAtRoundValuesWithTickMarksAtTheEdge) {
+  // 0.950 to 1.050 dollars over the chart's 189 rows: labels two lines
+  // (28 pixels, 0.0144 dollars) apart at least, so a step of 0.02. Each
+  // round value gets a mark from the left edge, where the line would plot
+  // its figure, and its label standing on the mark; the highest leaves a
+  // label's height above it.
+  TRecordingCanvas canvas;
+  DrawValueAxis(canvas, PriceAxis(950, 100.0L / 194), 648, {});
+  EXPECT_EQ(canvas.Calls,
+            (Calls{"pen 1 96,96,96", "move 0,170", "line 32,170", "move 0,131", "line 32,131",
+                   "move 0,92", "line 32,92", "move 0,53", "line 32,53", "move 0,14", "line 32,14",
+                   "color 96,96,96", "text 2,156 0.96", "text 2,117 0.98", "text 2,78 1.00",
+                   "text 2,39 1.02", "text 2,0 1.04"}));
+
   struct Case {
     const char* name;
     long double min, scale;
-    Calls calls;
+    Calls texts;
   };
-  // The upper chart spans y -5 to 189: grid lines at 0 (no room above it
-  // for a label), 38, 76, 114, 152.
   const Case cases[] = {
-      {"0.950 to 1.050 dollars: across a power of ten",
-       950,
-       100.0L / 194,
-       {"color 96,96,96", "text 3,24 1.028", "color 96,96,96", "text 3,62 1.008", "color 96,96,96",
-        "text 3,100 0.989", "color 96,96,96", "text 3,138 0.969"}},
-      {"8 to 120 dollars",
-       8000,
-       112000.0L / 194,
-       {"color 96,96,96", "text 3,24 95", "color 96,96,96", "text 3,62 73", "color 96,96,96",
-        "text 3,100 51", "color 96,96,96", "text 3,138 29"}},
-      {"a flat series: one label, on its line", 1500, 0, {"color 96,96,96", "text 3,175 1.500"}},
-      {"an empty series: none", 0, 0, {}},
+      {"8 to 120 dollars", 8000, 112000.0L / 189, {"20", "40", "60", "80", "100"}},
+      {"prices under a cent: never one label twice",
+       3,
+       2.0L / 189,
+       {"0.0030", "0.0035", "0.0040", "0.0045"}},
+      {"a flat line drawn one unit a pixel", 1400, 1, {"1.40", "1.45", "1.50", "1.55"}},
+      {"a zero scale: nothing to tell apart", 1500, 0, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TRecordingCanvas canvas;
-    DrawValueLabels(canvas, Frame(), PriceAxis(c.min, c.scale), {});
-    EXPECT_EQ(canvas.Calls, c.calls);
+    TRecordingCanvas texts;
+    DrawValueAxis(texts, PriceAxis(c.min, c.scale), 648, {});
+    EXPECT_EQ(Texts(texts.Calls), c.texts);
   }
 }
 
-TEST(AxisLabels, LabelsKeepClearOfTheStripAndThinOutOnASmallWindow) {
-  // A strip over y 100 to 132 hides the label of the line at 114 (100 to 114).
+TEST(AxisLabels, AScaleAtTheRightEdgeWithItsNameKeepsClearOfTheStrip) {
+  // The lower chart of the same window: y 228 to 422; the mean volume from
+  // 60000 to 120000 at its right edge, named in the top row.
+  TValueAxis axis;
+  axis.Baseline = 422;
+  axis.Top = 228;
+  axis.Min = 60000;
+  axis.Scale = 60000.0L / 194;
+  axis.Side = TAxisSide::Right;
+  axis.Color = {128, 0, 128};
+  axis.Name = "Mean volume (100s)";
   TRecordingCanvas canvas;
-  DrawValueLabels(canvas, Frame(), PriceAxis(950, 100.0L / 194), {0, 100, 635, 132});
-  EXPECT_EQ(canvas.Calls, (Calls{"color 96,96,96", "text 3,24 1.028", "color 96,96,96",
-                                 "text 3,62 1.008", "color 96,96,96", "text 3,138 0.969"}));
+  DrawValueAxis(canvas, axis, 648, {});
+  EXPECT_EQ(Texts(canvas.Calls),
+            (Calls{"60000", "70000", "80000", "90000", "100000", "110000", "(100s)"}));
+  // Marks under the labels to the edge, labels 2 pixels inside it, the
+  // name in the top row ("Mean volume (100s)": 18 characters, 126 pixels).
+  EXPECT_EQ(canvas.Calls[0], "pen 1 128,0,128");
+  EXPECT_EQ(canvas.Calls[1], "move 609,422");
+  EXPECT_EQ(canvas.Calls[2], "line 648,422");
+  EXPECT_EQ(canvas.Calls[14], "text 611,408 60000");
+  EXPECT_EQ(canvas.Calls.back(), "text 520,228 Mean volume (100s)");
+  // The highest label stays below the name's row.
+  EXPECT_EQ(canvas.Calls[19], "text 604,246 110000");
 
-  // Band 30: grid lines 12 apart, closer than a label is high (14), so only
-  // every other line is labelled (the one at 0 has no room).
-  const TChartFrame small = MakeChartFrame({0, 0, 400, 150});
-  TValueAxis axis = PriceAxis(1000, 1);
-  axis.Baseline = 55;
-  TRecordingCanvas thin;
-  DrawValueLabels(thin, small, axis, {});
-  EXPECT_EQ(thin.Calls,
-            (Calls{"color 96,96,96", "text 3,10 1.031", "color 96,96,96", "text 3,34 1.007"}));
+  // A strip over the chart hides the labels it would cover, marks and all.
+  TRecordingCanvas clear;
+  DrawValueAxis(clear, axis, 648, {0, 320, 648, 362});
+  EXPECT_EQ(Texts(clear.Calls), (Calls{"60000", "70000", "100000", "110000", "(100s)"}));
+  EXPECT_EQ(std::count_if(clear.Calls.begin(), clear.Calls.end(),
+                          [](const std::string& c) { return c.rfind("line", 0) == 0; }),
+            4);
+}
+
+TEST(AxisLabels, HeadroomKeepsTheExtremesOffTheEdges) {
+  // 1000 to 2940 over 194 pixels (scale 10); 180 pixels shown, 9 kept free
+  // at the bottom and 23 at the top.
+  Real48 min = 1000, scale = 10;
+  AddHeadroom(min, scale, 194, 180, {9, 23});
+  EXPECT_NEAR(static_cast<double>(scale), 1940.0 / 148, 1e-9);
+  EXPECT_EQ(RoundToInt32((1000 - min) / scale), 9);
+  EXPECT_EQ(RoundToInt32((2940 - min) / scale), 180 - 23);
+  // A flat line: in the middle of the free rows, one unit a pixel.
+  Real48 flatMin = 1500, flat = 0;
+  AddHeadroom(flatMin, flat, 194, 180, {9, 23});
+  EXPECT_EQ(static_cast<long double>(flat), 1);
+  EXPECT_EQ(RoundToInt32(1500 - flatMin), 9 + 74);
+  // No figure, or no room: unchanged.
+  Real48 none = 0, noneScale = 0, tight = 1000, tightScale = 10;
+  AddHeadroom(none, noneScale, 194, 180, {9, 23});
+  AddHeadroom(tight, tightScale, 10, 20, {9, 23});
+  EXPECT_TRUE(none.IsZero() && noneScale.IsZero());
+  EXPECT_EQ(static_cast<long double>(tight), 1000);
+  EXPECT_EQ(static_cast<long double>(tightScale), 10);
 }
 
 // A series of weekdays from `from`, every close 1000.
@@ -191,21 +243,31 @@ TEST(AxisLabels, DatesAcrossTheCenturyKeepTwoDigitYears) {
   EXPECT_EQ(DateLabel(19991231, TDateStep::Week), "31 Dec");
 }
 
-TEST(ChartScene, WithoutItsLabelsAPaintDrawsWhatItAlwaysDid) {
-  TSeries company{200, 20}, market{200, 20};
-  for (int i = 0; i < 80; ++i) {
-    company.Insert(std::make_shared<TDayPoint>(900 + i, 1000 + 7 * (i % 9), 50, 19970303 + i));
-    market.Insert(
-        std::make_shared<TDayPoint>(0.5L, 2000 + i, 90000 + 1000 * (i % 5), 19970303 + i));
+// Both charts over 80 days of a company and the market.
+struct TTwoCharts {
+  TTwoCharts() {
+    for (int i = 0; i < 80; ++i) {
+      company.Insert(std::make_shared<TDayPoint>(900 + i, 1000 + 7 * (i % 9), 50, 19970303 + i));
+      market.Insert(
+          std::make_shared<TDayPoint>(0.5L, 2000 + i, 90000 + 1000 * (i % 5), 19970303 + i));
+    }
+    scene.Company = &company;
+    scene.Market = &market;
+    scene.CompanyShown = scene.MarketShown = true;
+    scene.GridPen = {1, {70, 70, 70}};
+    scene.CompanyPricePen = {2, {128, 0, 0}};
+    scene.MarketPen = {2, {0, 0, 0}};
+    scene.MarketVolumePen = {1, {128, 0, 128}};
   }
+  TSeries company{200, 20}, market{200, 20};
   TChartScene scene;
-  scene.Company = &company;
-  scene.Market = &market;
-  scene.CompanyShown = scene.MarketShown = true;
-  scene.GridPen = {1, {70, 70, 70}};
-  scene.CompanyPricePen = {2, {128, 0, 0}};
-  scene.MarketPen = {2, {0, 0, 0}};
-  scene.MarketVolumePen = {1, {128, 0, 128}};
+};
+
+TEST(ChartScene, WithoutItsLabelsAPaintDrawsWhatItAlwaysDid) {
+  TTwoCharts charts;
+  TSeries& company = charts.company;
+  TSeries& market = charts.market;
+  TChartScene& scene = charts.scene;
   scene.Labels = false;
   const TChartView view{10, 5, 10};
 
@@ -223,26 +285,141 @@ TEST(ChartScene, WithoutItsLabelsAPaintDrawsWhatItAlwaysDid) {
   EXPECT_TRUE(price.Shown);
   EXPECT_EQ(price.Baseline, 189);
 
-  // With them, the same lines, each chart's labels before its lines and
-  // the dates after the market's.
+  // With them: the grid as before (a line every 50 pixels is no hatch),
+  // each chart's lines kept clear of its edges, then its scales over them.
   scene.Labels = true;
   TRecordingCanvas labelled;
   TChartFrame labelledFrame = Frame();
   DrawScene(labelled, labelledFrame, view, scene);
-  Calls lines;
-  for (const std::string& call : labelled.Calls)
-    if (call.rfind("text", 0) != 0 && call.rfind("color", 0) != 0) lines.push_back(call);
-  EXPECT_EQ(lines, documented.Calls);
+  const Calls& calls = labelled.Calls;
   auto index = [&](const std::string& call) {
-    return std::find(labelled.Calls.begin(), labelled.Calls.end(), call) - labelled.Calls.begin();
+    return std::find(calls.begin(), calls.end(), call) - calls.begin();
   };
-  const auto companyPen = index("pen 2 128,0,0"), volumePen = index("pen 1 128,0,128");
-  const auto firstPrice = index("color 96,96,96"), firstVolume = index("color 140,96,140");
-  EXPECT_LT(firstPrice, companyPen);
-  EXPECT_GT(firstVolume, companyPen);
-  EXPECT_LT(firstVolume, volumePen);
+  const auto companyPen = index("pen 2 128,0,0"), priceTicks = index("pen 1 96,96,96");
+  const auto volumePen = index("pen 1 128,0,128"), indexPen = index("pen 2 0,0,0");
+  const auto indexTicks = index("pen 1 0,0,0");
+  const auto volumeTicks =
+      std::find(calls.begin() + volumePen + 1, calls.end(), "pen 1 128,0,128") - calls.begin();
+  EXPECT_TRUE(std::equal(calls.begin(), calls.begin() + companyPen, documented.Calls.begin()));
+  EXPECT_LT(companyPen, priceTicks);
+  EXPECT_LT(priceTicks, volumePen);
+  EXPECT_LT(indexPen, indexTicks);
+  EXPECT_LT(indexTicks, volumeTicks);
+  ASSERT_LT(volumeTicks, static_cast<std::ptrdiff_t>(calls.size()));
+  // Every vertex of a line in the window inside its chart, a label and 2
+  // pixels below its top (a name's row more at the lower chart's top) and
+  // 3 above its baseline. The day past the right edge is not scanned and
+  // may reach further.
+  auto ys = [&](std::ptrdiff_t from, std::ptrdiff_t to) {
+    std::vector<int> result;
+    for (auto k = from; k < to; ++k)
+      if (calls[k].rfind("line ", 0) == 0 && std::stoi(calls[k].substr(5)) <= 648)
+        result.push_back(std::stoi(calls[k].substr(calls[k].find(',') + 1)));
+    return result;
+  };
+  for (int y : ys(companyPen, priceTicks)) {
+    EXPECT_GE(y, 16);
+    EXPECT_LE(y, 189 - 3);
+  }
+  for (int y : ys(volumePen, indexTicks)) {
+    EXPECT_GE(y, 228 + 30);
+    EXPECT_LE(y, 422 - 3);
+  }
+  // The scales: prices (no name); the index at the left edge, the mean
+  // volume beside it (past "Index", 35 pixels, and a gap), each named;
+  // nothing but text after the last tick marks.
+  EXPECT_NE(index("text 2,228 Index"), static_cast<std::ptrdiff_t>(calls.size()));
+  EXPECT_NE(index("text 47,228 Mean volume (100s)"), static_cast<std::ptrdiff_t>(calls.size()));
+  // The right edge, where the newest days are, stays clear in both charts.
+  for (const std::string& call : calls) {
+    int x = 0, y = 0;
+    if (std::sscanf(call.c_str(), "text %d,%d", &x, &y) != 2 || y >= 422) continue;
+    EXPECT_LT(x + 7 * static_cast<int>(call.size() - call.find(' ', 5) - 1), 200) << call;
+  }
+  const auto lastLine = std::find_if(calls.rbegin(), calls.rend(),
+                                     [](const std::string& c) {
+                                       return c.rfind("line", 0) == 0 || c.rfind("move", 0) == 0;
+                                     })
+                            .base() -
+                        calls.begin();
+  EXPECT_GT(lastLine, volumeTicks);
+  for (auto k = lastLine; k < static_cast<std::ptrdiff_t>(calls.size()); ++k)
+    EXPECT_TRUE(calls[k].rfind("text", 0) == 0 || calls[k].rfind("color", 0) == 0) << calls[k];
   // The last: a date, below the market's baseline (422).
-  EXPECT_NE(labelled.Calls.back().find(",425 "), std::string::npos) << labelled.Calls.back();
+  EXPECT_NE(calls.back().find(",425 "), std::string::npos) << calls.back();
+}
+
+TEST(ChartScene, InATallWindowTheLowerChartsScalesAndLinesStartBelowTheStrip) {
+  // Band 200: the lower chart's top is y 460, the strip ends at 483.
+  TTwoCharts charts;
+  charts.scene.Labels = true;
+  TRecordingCanvas canvas;
+  TChartFrame frame = MakeChartFrame({0, 0, 1280, 1000});
+  DrawScene(canvas, frame, {10, 0, 10}, charts.scene);
+  const Calls& calls = canvas.Calls;
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "text 2,483 Index"), calls.end());
+  const auto volume = std::find(calls.begin(), calls.end(), "pen 1 128,0,128");
+  const auto ticks = std::find(volume, calls.end(), "pen 1 0,0,0");
+  ASSERT_NE(ticks, calls.end());
+  for (auto call = volume; call != ticks; ++call) {
+    if (call->rfind("line ", 0) != 0) continue;
+    EXPECT_GE(std::stoi(call->substr(call->find(',') + 1)), 483 + 30) << *call;
+  }
+}
+
+TEST(ChartScene, WithLabelsTheVerticalGridThinsInsteadOfMakingAHatch) {
+  // At one pixel a day the documented grid has a line every 5 pixels; with
+  // the labels on every fourth of them stays, 20 pixels apart.
+  auto columns = [](const TRecordingCanvas& canvas) {
+    std::vector<int> xs;
+    for (const std::string& call : canvas.Calls)
+      if (call.rfind("line ", 0) == 0 && call.substr(call.find(',') + 1) == "488")
+        xs.push_back(std::stoi(call.substr(5)));  // a vertical line down to the bottom
+    return xs;
+  };
+  struct Case {
+    int16_t dayWidth;
+    int step;
+  };
+  for (const Case& c : {Case{1, 20}, Case{2, 20}, Case{3, 15}, Case{10, 50}, Case{20, 20}}) {
+    SCOPED_TRACE(c.dayWidth);
+    TChartScene scene;
+    scene.Labels = true;
+    TRecordingCanvas thinned;
+    TChartFrame frame = Frame();
+    DrawScene(thinned, frame, {c.dayWidth, 0, c.dayWidth}, scene);
+    const std::vector<int> xs = columns(thinned);
+    ASSERT_GE(xs.size(), 2u);
+    for (size_t k = 0; k < xs.size(); ++k) EXPECT_EQ(xs[k], static_cast<int>(k) * c.step);
+    EXPECT_GT(xs.back() + c.step, 648);
+  }
+  // Off: the documented grid, every 5 pixels.
+  TChartScene plain;
+  plain.Labels = false;
+  TRecordingCanvas documented;
+  TChartFrame frame = Frame();
+  DrawScene(documented, frame, {1, 0, 1}, plain);
+  EXPECT_EQ(columns(documented).size(), 648u / 5 + 1);
+}
+
+TEST(AxisLabels, WeekLabelsNameTheYearFirstAndWhereItChanges) {
+  // From Monday 17 November 1997 at 16 pixels a day: a Monday every 80
+  // pixels, labelled at its vertex. The first label has room for its year;
+  // 5 January is the first Monday of 1998; 12 January would run past the
+  // right edge.
+  const TSeries series = Weekdays(19971117, 40);
+  TRecordingCanvas canvas;
+  DrawDateLabels(canvas, Frame(), {16, 0, 16}, series, 430);
+  EXPECT_EQ(canvas.Calls, (Calls{"color 96,96,96", "text 98,430 24 Nov 97", "text 178,430 1 Dec",
+                                 "text 258,430 8 Dec", "text 338,430 15 Dec", "text 418,430 22 Dec",
+                                 "text 498,430 29 Dec", "text 578,430 1998"}));
+  // At 12 pixels a day the first year no longer fits before the second
+  // label ("24 Nov 97" and the gap need 75 of 60 pixels): weeks stay.
+  TRecordingCanvas tight;
+  DrawDateLabels(tight, Frame(), {12, 0, 12}, series, 430);
+  ASSERT_GE(tight.Calls.size(), 2u);
+  EXPECT_EQ(tight.Calls[1], "text 74,430 24 Nov");
+  EXPECT_EQ(DateLabel(19980105, TDateStep::Day, true), "5 Jan 98");
 }
 
 TEST(ChartScene, AnEmptyChartSaysWhatToDo) {

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <utility>
 
 namespace {
 
@@ -36,6 +37,71 @@ TEST(QtCanvas, LinesFollowTheirPenAndAMoveDrawsNothing) {
       blue = blue || (qBlue(p) > 200 && qRed(p) < 100 && qGreen(p) < 100);
     }
   EXPECT_TRUE(blue);
+}
+
+// A line drawn into a white image of this device pixel ratio; with
+// `slantedToo` in one batch with a slanted line far from it, as a chart
+// line's level runs are.
+QImage Drawn(qreal ratio, bool smooth, const TPen& pen, QPoint from, QPoint to,
+             bool slantedToo = false) {
+  QImage image(QSize(100, 40) * ratio, QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  TQtCanvas canvas(painter);
+  canvas.SetSmoothLines(smooth);
+  canvas.SelectPen(pen);
+  canvas.MoveTo(static_cast<int16_t>(from.x()), static_cast<int16_t>(from.y()));
+  canvas.LineTo(static_cast<int16_t>(to.x()), static_cast<int16_t>(to.y()));
+  if (slantedToo) {
+    canvas.MoveTo(80, 0);
+    canvas.LineTo(99, 8);
+  }
+  canvas.SelectPen(pen);  // draws what it gathered
+  return image;
+}
+
+TEST(QtCanvas, SmoothLinesAreCrispAlongThePixelsAtEveryRatio) {
+  struct Case {
+    qreal ratio;
+    int width;
+  };
+  const QRgb red = qRgb(128, 0, 0);
+  for (const Case c : {Case{1, 1}, Case{1, 2}, Case{2, 1}, Case{2, 2}, Case{3, 1}}) {
+    SCOPED_TRACE(testing::Message() << "ratio " << c.ratio << ", width " << c.width);
+    // A level line and an upright one fill whole device pixels: its width
+    // of them in the pen's colour, the rest white, nothing half-toned;
+    // alone (the grid) or beside a slanted line (a chart line's flat days).
+    for (const auto& [from, to] :
+         {std::pair{QPoint(10, 20), QPoint(75, 20)}, std::pair{QPoint(50, 5), QPoint(50, 35)}}) {
+      for (const bool slantedToo : {false, true}) {
+        SCOPED_TRACE(slantedToo ? "beside a slanted line" : "alone");
+        const QImage image = Drawn(c.ratio, true, {c.width, {128, 0, 0}}, from, to, slantedToo);
+        const bool level = from.y() == to.y();
+        int full = 0;
+        for (int k = 0; k < (level ? image.height() : image.width()) && k < 75 * c.ratio; ++k) {
+          const QRgb p = level ? image.pixel(static_cast<int>(40 * c.ratio), k)
+                               : image.pixel(k, static_cast<int>(20 * c.ratio));
+          EXPECT_TRUE(p == red || p == qRgb(255, 255, 255)) << k << ": " << std::hex << p;
+          full += p == red;
+        }
+        EXPECT_EQ(full, static_cast<int>(c.width * c.ratio));
+      }
+    }
+    // A slanted line is antialiased: half-toned pixels along its edges,
+    // none without smoothing.
+    auto halfToned = [](const QImage& image) {
+      int count = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+          const QRgb p = image.pixel(x, y);
+          count += p != qRgb(255, 255, 255) && p != qRgb(128, 0, 0);
+        }
+      return count;
+    };
+    EXPECT_GT(halfToned(Drawn(c.ratio, true, {c.width, {128, 0, 0}}, {10, 5}, {90, 30})), 0);
+    EXPECT_EQ(halfToned(Drawn(c.ratio, false, {c.width, {128, 0, 0}}, {10, 5}, {90, 30})), 0);
+  }
 }
 
 }  // namespace

@@ -64,7 +64,9 @@ TEST(CodeDialog, ListsTheCodesAndCopiesTheSelectedOneOnEveryNotification) {
   EXPECT_EQ(entries, (std::vector<std::string>{"AB C          ", "ABC          ABC MINING LIMITED",
                                                "DEF          "}));
   EXPECT_EQ(copied, (std::vector<std::string>{"ABC", "ABCXYZ", "ABC", "AB"}));
-  EXPECT_EQ(g.SelectedCode, "ABC");
+  EXPECT_EQ(dialog.Code(), "ABC");
+  // The chosen code is the caller's to take: no global is written.
+  EXPECT_EQ(g.SelectedCode, "");
   EXPECT_TRUE(g.LongNames);
   EXPECT_EQ(CurrentDir(), start.Path());
 }
@@ -96,12 +98,15 @@ class CodeDialogFinding : public testing::Test {
       if (dialog->isVisible()) Press(dialog, kIdCancel);
     }});
     TCodeDialog dialog(nullptr, g, lastCode);
-    return dialog.Execute();
+    const int result = dialog.Execute();
+    chosen = dialog.Code();
+    return result;
   }
 
   TTempDir start;
   TCurrentDirGuard inside{start.Path()};
   TGlobals g;
+  std::string chosen;  // the code the dialog gives
 };
 
 TEST_F(CodeDialogFinding, TypingSelectsTheFirstEntryThatStartsWithItAndScrollsToIt) {
@@ -145,7 +150,7 @@ TEST_F(CodeDialogFinding, TheLastCodeComesUpSelectedSoEnterChartsItAndTypingRepl
                   QTest::keyClick(edit, Qt::Key_Return);
                 }),
             kIdOk);
-  EXPECT_EQ(g.SelectedCode, "C123");
+  EXPECT_EQ(chosen, "C123");
   EXPECT_EQ(selected, "C123");
 
   EXPECT_EQ(Run("C123",
@@ -156,7 +161,7 @@ TEST_F(CodeDialogFinding, TheLastCodeComesUpSelectedSoEnterChartsItAndTypingRepl
                   QTest::keyClick(edit, Qt::Key_Return);
                 }),
             kIdOk);
-  EXPECT_EQ(g.SelectedCode, "C7");
+  EXPECT_EQ(chosen, "C7");
 }
 
 TEST_F(CodeDialogFinding, ADoubleClickChoosesTheEntryAsOkWould) {
@@ -170,7 +175,7 @@ TEST_F(CodeDialogFinding, ADoubleClickChoosesTheEntryAsOkWould) {
                   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
                 }),
             kIdOk);
-  EXPECT_EQ(g.SelectedCode, "C004");
+  EXPECT_EQ(chosen, "C004");
 }
 
 TEST_F(CodeDialogFinding, ResizingGrowsTheListAndKeepsTheButtonsAtTheRight) {

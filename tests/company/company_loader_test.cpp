@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <algorithm>
 #include <functional>
 
@@ -75,7 +77,7 @@ class LoaderTest : public testing::TestWithParam<int> {
   std::vector<TPointValues> Load(int32_t from, int32_t to) {
     g.PeriodFrom = from;
     g.PeriodTo = to;
-    LoadCompanySeries(g, progress);
+    g.CompanySeries = LoadCompanySeries(g, g.SelectedCode, progress).Series;
     std::vector<TPointValues> points;
     for (const auto& p : g.CompanySeries) points.push_back({p->R1, p->R2, p->R3, p->R4});
     return points;
@@ -159,6 +161,43 @@ TEST_P(LoaderTest, CountsTheDaysAndSetsTheDayWidthFromThem) {
     EXPECT_EQ(CountLoadDays(c.From, c.To), c.Counted) << c.From;
     EXPECT_EQ(DayWidthForDays(g.CompanySeries.Count(), 10, 800), c.Width) << c.From;
   }
+}
+
+// Below the first date no number is one: counting passes over them at once.
+TEST(CountLoadDays, PassesOverTheNumbersBeforeTheFirstDate) {
+  EXPECT_EQ(CountLoadDays(INT32_MIN, 103), 1);
+  EXPECT_EQ(CountLoadDays(INT32_MIN, 50), 1);
+  EXPECT_EQ(CountLoadDays(-5, 106), 4);
+}
+
+// No day file lies before the database's first date: a period that starts
+// centuries earlier is walked from that date, and both series start there.
+TEST_P(LoaderTest, APeriodFromBeforeTheOldestDayFileStartsThere) {
+  for (int32_t d = 19970303; d <= 19970305; ++d) WriteDay(d);
+  g.OldestDate = 19970303;
+  const std::vector<TPointValues> points = Load(101, 19970305);
+  ASSERT_EQ(points.size(), 3u);
+  EXPECT_EQ(points.front().Date, 19970303);
+  g.CompanySeries.RemoveAll();
+  EXPECT_EQ(Load(INT32_MIN, 19970305).size(), 3u);
+}
+
+// The load makes the data directory current while it runs: what runs at a
+// trace line (a command the events let through) takes relative paths from
+// there. The process itself never moves.
+TEST_P(LoaderTest, TheDataDirectoryIsCurrentWhileTheLoadRuns) {
+  WriteDay(19970303);
+  data.Write("inside.txt", "");
+  const std::filesystem::path process = std::filesystem::current_path();
+  const std::string before = CurrentDir();
+  std::vector<std::string> seen;
+  trace.OnLine = [&](const std::string&) {
+    seen.push_back(FileExists("inside.txt") ? CurrentDir() : std::string("elsewhere"));
+    EXPECT_EQ(std::filesystem::current_path(), process);
+  };
+  Load(19970303, 19970304);
+  EXPECT_EQ(seen, std::vector<std::string>(2, std::filesystem::canonical(data.Path()).string()));
+  EXPECT_EQ(CurrentDir(), before);
 }
 
 TEST_P(LoaderTest, StopsBeforeTheNextDayOnceTheDialogIsClosed) {

@@ -77,12 +77,9 @@ std::string SeriesText(const TCollection<TDayPoint>& series) {
 }
 
 std::string MarketOutcome(TTempDir& start, TGlobals& g) {
-  TCollection<TDayPoint> series{200, 20};
-  bool shown = false;
-  bool busy = false;
-  TFakeHost host;
+  TFakeProgress window;
   TRecordingTrace trace;
-  TMarketUpdate(g, {series, shown, busy}, host).Run();
+  const TCollection<TDayPoint> series = UpdateMarket(g, window).Series;
   const std::string cache = std::filesystem::is_regular_file(start.File("Averages.QV"))
                                 ? start.Read("Averages.QV")
                                 : std::string();
@@ -110,8 +107,8 @@ const TPlace kPlaces[] = {
      [](TTempDir&, TGlobals& g) {
        TRecordingTrace trace;
        TQuietLoad progress;
-       LoadCompanySeries(g, progress);
-       return Joined(trace.Lines) + SeriesText(g.CompanySeries);
+       const TCompanyLoad load = LoadCompanySeries(g, g.SelectedCode, progress);
+       return Joined(trace.Lines) + SeriesText(load.Series);
      }},
     {"MarketDayFile", "data/19970103.TXT", MarketOutcome},
     {"Cache", "Averages.QV", MarketOutcome},
@@ -221,18 +218,13 @@ TEST_P(HugeDayFile, TheMarketScanEndsAfterTheLinesAndStopEndsTheUpdate) {
   for (bool stop : {false, true}) {
     SCOPED_TRACE(stop);
     TCollection<TDayPoint> series{200, 20};
-    bool shown = false;
-    bool busy = false;
-    TFakeHost host;
+    TFakeProgress window;
     int codeLines = 0;
     TRecordingTrace trace([&](const std::string& line) {
-      if (stop && line.rfind("19970103  ", 0) == 0 && ++codeLines == 302)
-        host.Window.IsRunning = false;
+      if (stop && line.rfind("19970103  ", 0) == 0 && ++codeLines == 302) window.IsRunning = false;
     });
     std::filesystem::remove(start.File("Averages.QV"));
-    WithinSeconds(kBound, "the market update", [&] {
-      TMarketUpdate(g, {series, shown, busy}, host).Run();
-    });
+    WithinSeconds(kBound, "the market update", [&] { series = UpdateMarket(g, window).Series; });
     EXPECT_EQ(std::count(trace.Lines.begin(), trace.Lines.end(), " 3.02000000000000E+0002"), 1);
     // Stopped in the middle, the day is left out.
     ASSERT_EQ(series.Count(), stop ? 0 : 2);
@@ -245,8 +237,10 @@ TEST_P(HugeDayFile, TheMarketScanEndsAfterTheLinesAndStopEndsTheUpdate) {
 TEST_P(HugeDayFile, TheCompanyLoadPassesOverIt) {
   TRecordingTrace trace;
   TQuietLoad progress;
-  WithinSeconds(kBound, "the company load", [&] { LoadCompanySeries(g, progress); });
-  ASSERT_EQ(g.CompanySeries.Count(), 2);
+  TCompanyLoad load;
+  WithinSeconds(kBound, "the company load",
+                [&] { load = LoadCompanySeries(g, g.SelectedCode, progress); });
+  ASSERT_EQ(load.Series.Count(), 2);
   EXPECT_EQ(std::count(trace.Lines.begin(), trace.Lines.end(), "Not Found !!"), 1);
 }
 

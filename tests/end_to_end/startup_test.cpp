@@ -6,6 +6,7 @@
 #include <csignal>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <cstdio>
@@ -16,6 +17,7 @@
 
 #include "app/chart_app.h"
 #include "app/chart_window.h"
+#include "market/market_window.h"
 #include "platform/dialog.h"
 #include "store/dates.h"
 #include "support/program_child.h"
@@ -178,8 +180,11 @@ TEST(Signals, EndAMarketUpdateWithTheCacheWhole) {
     TChartWindow* window = MainWindow();
     auto* poll = new QTimer(window);
     QObject::connect(poll, &QTimer::timeout, [window, poll] {
-      // Some days done, so that the cache has points to keep.
-      if (!window->MarketBusy || window->MarketSeries.Count() < 3) return;
+      // Some days done, so that the cache has points to keep: the market
+      // window names the day file being read.
+      QLabel* status = window->MarketWin ? window->MarketWin->StatusText() : nullptr;
+      const QString day = status ? status->text().left(8) : QString();
+      if (!day.startsWith("1997") || day < QString("19970305")) return;
       poll->stop();
       ::raise(SIGTERM);
     });

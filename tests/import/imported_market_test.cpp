@@ -75,13 +75,12 @@ TEST(ImportedMarket, TheProgramsReadersGiveTheFiguresOfTheSourceRows) {
   TCurrentDirGuard inStart(fixture.dir.Path());
 
   for (int company : {0, 123, kCompanies - 1}) {
-    globals.SelectedCode = Code(company);
-    globals.CompanySeries.RemoveAll();
     TSilentLoad progress;
-    EXPECT_EQ(LoadCompanySeries(globals, progress), 3);
-    ASSERT_EQ(globals.CompanySeries.Count(), 3);
+    const TCompanyLoad load = LoadCompanySeries(globals, Code(company), progress);
+    EXPECT_EQ(load.DaysFound, 3);
+    ASSERT_EQ(load.Series.Count(), 3);
     for (int d = 0; d < 3; ++d) {
-      const TDayPoint& point = globals.CompanySeries.At(d);
+      const TDayPoint& point = load.Series.At(d);
       const TSourceRow row = Row(company, d);
       EXPECT_EQ(point.R1.Value(), row.Open) << company << " day " << d;
       EXPECT_EQ(point.R2.Value(), row.Close);
@@ -90,10 +89,8 @@ TEST(ImportedMarket, TheProgramsReadersGiveTheFiguresOfTheSourceRows) {
     }
   }
 
-  TCollection<TDayPoint> series{200, 20};
-  bool shown = false, busy = false;
-  TFakeHost host;
-  TMarketUpdate(globals, {series, shown, busy}, host).Run();
+  TFakeProgress window;
+  const TCollection<TDayPoint> series = UpdateMarket(globals, window).Series;
   ASSERT_EQ(series.Count(), 3);
   for (int d = 0; d < 3; ++d) {
     long double changes = 0, volumes = 0;

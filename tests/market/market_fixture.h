@@ -114,23 +114,3 @@ class TCountingProgress : public IMarketProgress {
  private:
   int runningTests_;
 };
-
-// The main window as the market update sees it: records what it is asked.
-class TFakeHost : public IMarketHost {
- public:
-  void EnableMarketCommand(bool enabled) override { Events.push_back(enabled ? "enable" : "gray"); }
-  void InvalidateCharts() override { Events.push_back("invalidate"); }
-  IMarketProgress* CreateMarketWindow(const std::string& caption) override {
-    Events.push_back("create " + caption);
-    return CanCreate ? &Window : nullptr;
-  }
-  void DestroyMarketWindow() override {
-    Events.push_back("destroy");
-    Window.IsRunning = false;
-  }
-  void ReleaseMarketWindow() override { Events.push_back("release"); }
-
-  std::vector<std::string> Events;
-  TFakeProgress Window;
-  bool CanCreate = true;
-};

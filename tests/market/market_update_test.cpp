@@ -73,14 +73,14 @@ class MarketUpdate : public testing::TestWithParam<int> {
                                std::function<void(const std::string&)> onLine = {}) {
     globals.PeriodFrom = from;
     globals.PeriodTo = to;
-    host.Events.clear();
-    host.Window = TFakeProgress();
+    window = TFakeProgress();
     TRecordingTrace trace(std::move(onLine));
     TCurrentDirGuard elsewhere(start.File("data"));
-    TMarketUpdate update(globals, {series, shown, busy}, host);
-    update.Run();
-    cacheUnreadable = update.CacheUnreadable();
-    unreadDays = update.UnreadDays();
+    TMarketResult result = UpdateMarket(globals, window);
+    series = std::move(result.Series);
+    cacheResult = result.CacheResult;
+    cacheUnreadable = result.CacheUnreadable;
+    unreadDays = result.UnreadDays;
     EXPECT_EQ(CurrentDir(), start.Path());
     return trace.Lines;
   }
@@ -92,9 +92,8 @@ class MarketUpdate : public testing::TestWithParam<int> {
   TTempDir start;
   TGlobals globals;
   TCollection<TDayPoint> series{200, 20};
-  bool shown = false;
-  bool busy = false;
-  TFakeHost host;
+  TFakeProgress window;
+  int16_t cacheResult = 0;
   bool cacheUnreadable = false;
   std::vector<std::string> unreadDays;
 };
@@ -125,12 +124,9 @@ TEST_P(MarketUpdate, WritesANewCacheAndReadsEveryDayFromItNextTime) {
                                      {0, 1500, 0, 19970108}}));
   EXPECT_EQ(Count(trace, "g"), 4);
   EXPECT_EQ(trace.back(), "Creating Averages.QV, Result=0");
-  EXPECT_EQ(host.Events, (std::vector<std::string>{"gray", "create Update Averages.QV", "destroy",
-                                                   "invalidate", "enable", "release"}));
-  EXPECT_EQ(host.Window.Statuses, (std::vector<std::string>{"Updateing averages", "19970103.TXT",
-                                                            "19970107.TXT", "19970108.TXT"}));
-  EXPECT_TRUE(shown);
-  EXPECT_FALSE(busy);
+  EXPECT_EQ(cacheResult, 0);
+  EXPECT_EQ(window.Statuses, (std::vector<std::string>{"Updateing averages", "19970103.TXT",
+                                                       "19970107.TXT", "19970108.TXT"}));
 
   // Without the day files the second run can only take the cache.
   std::filesystem::remove_all(start.File("data"));
@@ -141,8 +137,7 @@ TEST_P(MarketUpdate, WritesANewCacheAndReadsEveryDayFromItNextTime) {
                                      {0, 3000, 0, 19970106},
                                      {-50, 1500, 2000, 19970107},
                                      {0, 1500, 0, 19970108}}));
-  EXPECT_EQ(host.Window.Statuses, std::vector<std::string>{"Updateing averages"});
-  EXPECT_EQ(host.Events.at(1), "invalidate");  // the cache file was read
+  EXPECT_EQ(window.Statuses, std::vector<std::string>{"Updateing averages"});
 }
 
 TEST_P(MarketUpdate, RecomputesACachedDayWithoutVolumeInItsPlace) {
@@ -189,7 +184,6 @@ TEST_P(MarketUpdate, WalksTheFirstDateAndEveryLaterWeekdayOfThePeriod) {
     EXPECT_EQ(Count(trace, "g"), static_cast<int>(c.dates.size()));
     EXPECT_EQ(Cache(), CacheBytes({}));
     EXPECT_EQ(Cache().size(), 8u);
-    EXPECT_TRUE(shown);
   }
 }
 
@@ -199,7 +193,7 @@ TEST_P(MarketUpdate, AnEmptyPeriodRewritesTheCacheUnchanged) {
   start.Write("Averages.QV", cache);
   std::vector<std::string> trace = Run(19970110, 19970101);
   EXPECT_EQ(Cache(), cache);
-  EXPECT_TRUE(series.Count() == 0 && shown && !busy);
+  EXPECT_EQ(series.Count(), 0);
   EXPECT_EQ(trace, std::vector<std::string>{"Creating Averages.QV, Result=0"});
 }
 
@@ -263,9 +257,9 @@ TEST_P(MarketUpdate, AnUnwritableStartDirectoryKeepsTheOldCacheAndStillShowsTheS
     trace = Run(19970103, 19970106);
   }
   EXPECT_EQ(trace.back(), "Creating Averages.QV, Result=-2");
+  EXPECT_EQ(cacheResult, -2);
   EXPECT_EQ(Cache(), old);
   EXPECT_EQ(Points(series), (TPoints{{50, 3000, 1000, 19970103}, {-50, 1500, 1000, 19970106}}));
-  EXPECT_TRUE(shown && !busy);
   int entries = 0;
   for (const auto& entry : std::filesystem::directory_iterator(start.Path())) {
     (void)entry;
@@ -289,6 +283,7 @@ TEST_P(MarketUpdate, AFullFileSystemKeepsTheOldCacheAndSaysSo) {
   }
   const std::vector<std::string> trace = Run(19970103, 19970106);
   EXPECT_EQ(trace.back(), "Creating Averages.QV, Result=-4");
+  EXPECT_EQ(cacheResult, -4);
   EXPECT_EQ(Cache(), old);
   EXPECT_FALSE(start.Exists("Averages.QV.tmp"));
   EXPECT_EQ(Points(series), (TPoints{{50, 3000, 1000, 19970103}, {-50, 1500, 1000, 19970106}}));
@@ -314,8 +309,7 @@ TEST_P(MarketUpdate, StopInTheMiddleOfADayEndsTheUpdateWithTheDaysDone) {
     WriteDay(date, DayFile(date, 400, "2", "3", 1000, 1));
   int linesOfSecondDay = 0;
   std::vector<std::string> trace = Run(19970103, 19970107, [&](const std::string& line) {
-    if (line.rfind("19970106  ", 0) == 0 && ++linesOfSecondDay == 350)
-      host.Window.IsRunning = false;
+    if (line.rfind("19970106  ", 0) == 0 && ++linesOfSecondDay == 350) window.IsRunning = false;
   });
   // The interrupted day is neither charted nor cached: its first 350 lines
   // are not the day.
@@ -323,9 +317,6 @@ TEST_P(MarketUpdate, StopInTheMiddleOfADayEndsTheUpdateWithTheDaysDone) {
   EXPECT_EQ(Cache(), CacheBytes({{50, 50, 1199.5L, 19970103}}));
   EXPECT_EQ(Count(trace, "g"), 2);
   EXPECT_EQ(Count(trace, "Done!"), 2);
-  EXPECT_EQ(host.Events, (std::vector<std::string>{"gray", "create Update Averages.QV",
-                                                   "invalidate", "enable", "release"}));
-  EXPECT_TRUE(shown && !busy);
 }
 
 // The lines before a failed read are not the day: the day gets no figures,
@@ -374,7 +365,6 @@ TEST_P(MarketUpdate, ACacheThatFailsToReadIsKeptAndTheUpdateRunsWithoutIt) {
   EXPECT_EQ(Points(series), (TPoints{{-50, 1000, 2000, 19970103}}));
   EXPECT_EQ(Count(trace, "Averages.QV Could Not Be Read"), 1);
   EXPECT_EQ(trace.back(), "Averages.QV Not Replaced");
-  EXPECT_TRUE(shown && !busy);
 
   // Once it reads again, its days are taken from it.
   trace = Run(19970103, 19970103);
@@ -383,20 +373,46 @@ TEST_P(MarketUpdate, ACacheThatFailsToReadIsKeptAndTheUpdateRunsWithoutIt) {
   EXPECT_EQ(Cache(), cached);
 }
 
+// No day file lies before the database's first date: the walk starts there,
+// however far back the period starts, as the company load's does.
+TEST_P(MarketUpdate, APeriodFromBeforeTheOldestDayFileStartsThere) {
+  WriteDay(19970103, DayFile(19970103, 301, "2", "3", 1000));
+  globals.OldestDate = 19970103;
+  for (int32_t from : {101, 19961231}) {
+    SCOPED_TRACE(from);
+    const std::vector<std::string> trace = Run(from, 19970106);
+    EXPECT_EQ(Points(series), (TPoints{{50, 3000, 1000, 19970103}, {0, 3000, 0, 19970106}}));
+    EXPECT_EQ(Count(trace, "g"), 2);
+  }
+}
+
+// The update makes the data directory current while it reads a day, and
+// the start-up directory again for the cache: what runs at a trace line
+// takes relative paths from there. The process itself never moves.
+TEST_P(MarketUpdate, TheDataDirectoryIsCurrentWhileADayIsRead) {
+  WriteDay(19970103, DayFile(19970103, 301, "2", "3", 1000));
+  start.Write("data/inside.txt", "");
+  globals.PeriodFrom = 19970103;
+  globals.PeriodTo = 19970106;
+  const std::filesystem::path process = std::filesystem::current_path();
+  TCurrentDirGuard inStart(start.Path());
+  std::vector<std::string> seen;
+  TRecordingTrace trace([&](const std::string& line) {
+    EXPECT_EQ(std::filesystem::current_path(), process);
+    if (line == "g" || line == "19970103  C0000" || line.rfind("Creating", 0) == 0)
+      seen.push_back(line + (FileExists("inside.txt") ? " in data" : " elsewhere"));
+  });
+  UpdateMarket(globals, window);
+  EXPECT_EQ(seen, (std::vector<std::string>{"g elsewhere", "19970103  C0000 in data", "g in data",
+                                            "Creating Averages.QV, Result=0 elsewhere"}));
+  EXPECT_EQ(CurrentDir(), std::filesystem::canonical(start.Path()).string());
+}
+
 TEST_P(MarketUpdate, ReadsPeriodToAfreshAtEveryDay) {
   Run(19970103, 19970110, [&](const std::string& line) {
     if (line == "g") globals.PeriodTo = 19970106;
   });
   EXPECT_EQ(Points(series), (TPoints{{0, 2000, 0, 19970103}, {0, 2000, 0, 19970106}}));
-}
-
-TEST_P(MarketUpdate, RunsWithoutAMarketWindowWhenNoneCanBeCreated) {
-  host.CanCreate = false;
-  WriteDay(19970103, DayFile(19970103, 301, "2", "3", 1000));
-  Run(19970103, 19970106);
-  EXPECT_EQ(Points(series), (TPoints{{50, 3000, 1000, 19970103}, {0, 3000, 0, 19970106}}));
-  EXPECT_EQ(host.Events, (std::vector<std::string>{"gray", "create Update Averages.QV",
-                                                   "invalidate", "enable", "release"}));
 }
 
 TEST_P(MarketUpdate, AFullCacheTakesNoMorePointsAndStaysValid) {

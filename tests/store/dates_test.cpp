@@ -107,7 +107,15 @@ TEST(NextWeekdayTest, StepsAndStopsBeyondTheBound) {
       {19970131, 19970228, 19970203},  // past the weekend of 1 and 2 February
       {19970228, 19970303, 19970303},  // past 29..31 February and a weekend
       {19970228, 19970228, 19970229},  // an invalid number beyond the bound
-      {19971231, 19980102, 19980101}, {19970401, 19970331, 19970401},  // already beyond: unchanged
+      {19971231, 19980102, 19980101},
+      {19970401, 19970331, 19970401},  // already beyond: unchanged
+      // Below the first date no number is one; they are passed over at once.
+      {INT32_MIN, 19970103, 103},  // 1 January of year 0 is a Saturday
+      {INT32_MIN, 50, 101},  // 31 is followed by 101
+      {INT32_MIN, 99, 101},
+      {INT32_MIN, 20, 21},
+      {-5, -10, -5},
+      {INT32_MIN, INT32_MIN, INT32_MIN + 1},
   };
   for (const auto& c : cases) {
     int32_t date = c.start;

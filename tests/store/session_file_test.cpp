@@ -25,6 +25,7 @@ TSession FullSession() {
   s.NewestDayInView = 19970630;
   s.Labels = false;
   s.Crosshair = true;
+  s.SmoothLines = false;
   s.RecentCompanies = {"BHP", "ABC", "A.B-C"};
   // Bytes a path may hold that the file's own syntax uses.
   s.RecentDataDirs = {" /data/ with=equals;and\\back ", "/\xe9t\xe9\n\t/x"};

@@ -61,13 +61,15 @@ INSTANTIATE_TEST_SUITE_P(
             19960105, "TXT", "data", "NAMES.TXT"},
         TReadCase{"ZeroFromTakesOldest", "0\r\n0\r\n0\r\n0\r\nTXT\r\ndata\r\n\r\nEnd\r\n", 19960102,
                   "TXT", "data", ""},
-        TReadCase{"LongPathsKeptWhole",
-                  "5\r\n0\r\n0\r\n0\r\nASXX\r\n" + kLongDir + "\r\nABCDEFGHIJKLMNOP\r\nEnd\r\n", 5,
-                  "ASX", kLongDir, "ABCDEFGHIJKLMNOP"},
-        TReadCase{"PathsCutToThePathLimit",
-                  "5\r\n0\r\n0\r\n0\r\nTXT\r\n" + kTooLongDir + "\r\n" + kTooLongDir + "\r\n", 5,
-                  "TXT", kTooLongDir.substr(0, TGlobals::kPathMax),
-                  kTooLongDir.substr(0, TGlobals::kPathMax)},
+        TReadCase{
+            "LongPathsKeptWhole",
+            "19960105\r\n0\r\n0\r\n0\r\nASXX\r\n" + kLongDir + "\r\nABCDEFGHIJKLMNOP\r\nEnd\r\n",
+            19960105, "ASX", kLongDir, "ABCDEFGHIJKLMNOP"},
+        TReadCase{
+            "PathsCutToThePathLimit",
+            "19960105\r\n0\r\n0\r\n0\r\nTXT\r\n" + kTooLongDir + "\r\n" + kTooLongDir + "\r\n",
+            19960105, "TXT", kTooLongDir.substr(0, TGlobals::kPathMax),
+            kTooLongDir.substr(0, TGlobals::kPathMax)},
         // One bad line costs its own value only: the rest read as written.
         TReadCase{"LettersInTheFirstLineCostPeriodFromOnly",
                   "abc\r\n19970101\r\n0\r\n0\r\nTXT\r\ndata\r\nN\r\nEnd\r\n", 19960102, "TXT",
@@ -89,7 +91,22 @@ INSTANTIATE_TEST_SUITE_P(
         TReadCase{"CtrlZEndsTheFile", "19960105\r\n0\r\n0\r\n0\r\nTXT\r\nda\x1Ata\r\nN\r\n",
                   19960105, "TXT", "da", ""},
         TReadCase{"NoLineEndsAtAll", "19960105", 19960105, "", "", ""},
-        TReadCase{"NegativeAndOverflow", "-5\r\n99999999999\r\n", -5, "", "", ""},
+        // A bound that is no date is a bad line: 0, which takes the oldest.
+        TReadCase{"NegativeAndOverflow", "-5\r\n99999999999\r\n", TGlobals::kNoOldestDate, "", "",
+                  ""},
+        TReadCase{"TheSmallestNumberIsNoDate",
+                  "-2147483648\r\n0\r\n0\r\n0\r\nTXT\r\ndata\r\n\r\nEnd\r\n", 19960102, "TXT",
+                  "data", ""},
+        TReadCase{"OneIsNoDate", "1\r\n0\r\n0\r\n0\r\nTXT\r\ndata\r\n\r\nEnd\r\n", 19960102, "TXT",
+                  "data", ""},
+        TReadCase{"AMonthOfNoneIsNoDate", "19961305\r\n0\r\n0\r\n0\r\nTXT\r\ndata\r\n\r\nEnd\r\n",
+                  19960102, "TXT", "data", ""},
+        // What the period dialog and a start without day files store.
+        TReadCase{"ADayPastTheMonthsEndIsKept",
+                  "19970532\r\n0\r\n0\r\n0\r\nTXT\r\ndata\r\n\r\nEnd\r\n", 19970532, "TXT", "data",
+                  ""},
+        TReadCase{"TheNoDayFileDateIsKept", "99999999\r\n0\r\n0\r\n0\r\nTXT\r\ndata\r\n\r\nEnd\r\n",
+                  99999999, "TXT", "data", ""},
         TReadCase{"Binary", std::string("\x01\x02\xff\xfe\x00\x80", 6), TGlobals::kNoOldestDate, "",
                   "", ""}),
     [](const testing::TestParamInfo<TReadCase>& info) { return info.param.label; });
@@ -104,6 +121,8 @@ TEST(ReadSettings, TheTraceSaysWhichLinesWereBad) {
       {"\r\n19960105\r\nx\r\n0\r\n1e5\r\nTXT\r\ndata\r\nN\r\nEnd\r\n",
        {"qv.dat: line 3 unreadable, PeriodTo reset",
         "qv.dat: line 5 unreadable, OldestDate reset"}},
+      {"19960105\r\n-2147483648\r\n0\r\n0\r\nTXT\r\ndata\r\nN\r\nEnd\r\n",
+       {"qv.dat: line 2 unreadable, PeriodTo reset"}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.file);
@@ -121,11 +140,12 @@ TEST(ReadSettings, TheTraceSaysWhichLinesWereBad) {
 
 TEST(ReadSettings, HugeFileWithoutLineEndsIsReadQuickly) {
   TTempDir start;
-  start.Write("qv.dat", "1\r\n2\r\n3\r\n4\r\nTXT\r\n" + std::string(20 * 1024 * 1024, 'x'));
+  start.Write("qv.dat",
+              "19960105\r\n2\r\n3\r\n4\r\nTXT\r\n" + std::string(20 * 1024 * 1024, 'x'));
   TCurrentDirGuard inside(start.Path());
   TGlobals g;
   ReadSettings(g);
-  EXPECT_EQ(g.PeriodFrom, 1);
+  EXPECT_EQ(g.PeriodFrom, 19960105);
   EXPECT_EQ(g.DataDir, std::string(TGlobals::kPathMax, 'x'));
   EXPECT_EQ(g.NamesFile, "");
 }
