@@ -100,7 +100,7 @@ void BM_ReadFloor(benchmark::State& state) {
     TDirIndex index;
     for (int32_t date = g.PeriodFrom; date <= g.PeriodTo; NextWeekday(date, g.PeriodTo)) {
       for (const std::string& name : DayFileNames(date, g.DataExt)) {
-        int fd = ::open(index.Resolve(name).c_str(), O_RDONLY | O_CLOEXEC);
+        int fd = ::open(AbsolutePath(index.Resolve(name)).c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) continue;
         for (ssize_t got; (got = ::read(fd, buffer.data(), buffer.size())) > 0;) bytes += got;
         ::close(fd);
@@ -163,7 +163,7 @@ void BM_AverageDayInMemory(benchmark::State& state) {
   for (int32_t date = g.PeriodFrom; date <= g.PeriodTo && days.size() < 250;
        NextWeekday(date, g.PeriodTo)) {
     for (const std::string& name : DayFileNames(date, g.DataExt)) {
-      std::ifstream in(index.Resolve(name), std::ios::binary);
+      std::ifstream in(AbsolutePath(index.Resolve(name)), std::ios::binary);
       if (!in) continue;
       days.emplace_back(date, std::string(std::istreambuf_iterator<char>(in), {}));
       break;

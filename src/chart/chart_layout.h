@@ -31,6 +31,7 @@ struct TChartView {
 
   int32_t OriginX() const { return Position * Unit; }
   int32_t FirstDay() const { return Position * Days; }
+  bool operator==(const TChartView&) const = default;
 };
 
 // Columns of a view of `days` days a column over dayCount days.

@@ -153,18 +153,6 @@ class TChartPane::TArea : public QWidget {
   TChartPane* pane_;
 };
 
-bool TChartPane::TDrawingKey::operator==(const TDrawingKey& o) const {
-  return View.DayWidth == o.View.DayWidth && View.Position == o.View.Position &&
-         View.Unit == o.View.Unit && View.Days == o.View.Days && Width == o.Width &&
-         WindowHeight == o.WindowHeight && Height == o.Height && Pixels == o.Pixels &&
-         Ratio == o.Ratio && CompanyShown == o.CompanyShown && MarketShown == o.MarketShown &&
-         Labels == o.Labels && Smooth == o.Smooth && Company == o.Company && Market == o.Market &&
-         CompanyCount == o.CompanyCount && MarketCount == o.MarketCount &&
-         NoDayFiles == o.NoDayFiles && PeriodChanged == o.PeriodChanged &&
-         PeriodFrom == o.PeriodFrom && PeriodTo == o.PeriodTo && DataDir == o.DataDir &&
-         LastCode == o.LastCode && Generation == o.Generation;
-}
-
 TChartPane::TChartPane(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -311,7 +299,7 @@ void TChartPane::Paint(QPainter& painter) {
   // The kept drawing is the one thing a paint may renew: drawing the charts
   // again only when what they depend on has changed.
   const TDrawingKey key = DrawingKey();
-  if (!drawn_ || !(key == drawnKey_)) {
+  if (!drawn_ || key != drawnKey_) {
     // The buffer is kept from paint to paint: a new one of some megabytes
     // each time costs more than drawing the grid.
     if (drawing_.size() != key.Pixels || drawing_.devicePixelRatio() != key.Ratio) {

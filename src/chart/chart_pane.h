@@ -149,7 +149,7 @@ class TChartPane : public QWidget {
     int32_t PeriodFrom = 0, PeriodTo = 0;
     std::string DataDir, LastCode, HintNote;
     uint64_t Generation = 0;
-    bool operator==(const TDrawingKey& other) const;
+    bool operator==(const TDrawingKey&) const = default;
   };
 
   void Relayout();
