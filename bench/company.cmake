@@ -4,3 +4,6 @@ quorvel_add_bench(company_bench ${CMAKE_CURRENT_LIST_DIR}/company_bench.cpp UI)
 add_dependencies(company_bench quorvel_genmarket)
 target_compile_definitions(company_bench PRIVATE
   QUORVEL_GENMARKET="$<TARGET_FILE:quorvel_genmarket>")
+
+# Finding a company's line in a day file, per byte.
+quorvel_add_bench(record_reader_bench ${CMAKE_CURRENT_LIST_DIR}/record_reader_bench.cpp)

@@ -250,7 +250,7 @@ void BM_UpdateColdConsole(benchmark::State& state) {
   TTraceConsole console;
   // What `quorvel --trace -` does; into a terminal that would measure the terminal.
   if (::isatty(STDOUT_FILENO)) state.SkipWithError("standard output is a terminal");
-  console.CopyTo(stdout);
+  console.CopyTo(STDOUT_FILENO, "standard output");
   for (auto _ : state) {
     state.PauseTiming();
     RemoveCache();
@@ -263,7 +263,7 @@ void BM_UpdateColdConsole(benchmark::State& state) {
 void BM_UpdateWarmConsole(benchmark::State& state) {
   Application();
   TTraceConsole console;
-  if (!::isatty(STDOUT_FILENO)) console.CopyTo(stdout);
+  if (!::isatty(STDOUT_FILENO)) console.CopyTo(STDOUT_FILENO, "standard output");
   RemoveCache();
   RunUpdate();
   for (auto _ : state) {

@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
   TTraceConsole console;
   gConsole = &console;
   // What `quorvel --trace -` does, when standard output is redirected.
-  if (!::isatty(STDOUT_FILENO)) console.CopyTo(stdout);
+  if (!::isatty(STDOUT_FILENO)) console.CopyTo(STDOUT_FILENO, "standard output");
   // Standard output is the console's: the results go to standard error.
   benchmark::ConsoleReporter reporter(::isatty(STDERR_FILENO)
                                           ? benchmark::ConsoleReporter::OO_ColorTabular

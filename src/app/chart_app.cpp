@@ -1,6 +1,7 @@
 #include "app/chart_app.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDialog>
@@ -21,6 +22,7 @@
 #include "app/shutdown_request.h"
 #include "platform/dir_services.h"
 #include "platform/trace_console.h"
+#include "platform/trace_copy.h"
 #include "store/globals.h"
 #include "store/session_file.h"
 #include "store/settings.h"
@@ -140,19 +142,21 @@ int RunQuorvel(int argc, char** argv, const std::function<void()>& onStart) {
   }
   // Paths on the command line are the shell's: relative ones are taken
   // from the directory the program was started in, before --workdir.
-  std::FILE* traceFile = nullptr;
+  int traceFd = -1;
+  std::string traceName = line.TraceFile;
   if (line.TraceFile == "-") {
-    traceFile = stdout;
+    traceFd = STDOUT_FILENO;
+    traceName = "standard output";
   } else if (!line.TraceFile.empty()) {
-    traceFile = std::fopen(line.TraceFile.c_str(), "w");
-    if (!traceFile)
-      return BadCommandLine("cannot write the trace file " + line.TraceFile + ": " +
-                            std::strerror(errno));
+    std::string error;
+    traceFd = OpenTraceFile(line.TraceFile, error);
+    if (traceFd < 0)
+      return BadCommandLine("cannot write the trace file " + line.TraceFile + ": " + error);
   }
   std::optional<std::string> dataDir = line.DataDir;
   if (dataDir) *dataDir = PathIn(CurrentDir(), *dataDir);
   if (const std::string error = EnterWorkDir(line.WorkDir); !error.empty()) {
-    if (traceFile && traceFile != stdout) std::fclose(traceFile);
+    if (traceFd > STDERR_FILENO) ::close(traceFd);
     return BadCommandLine(error);
   }
 
@@ -169,7 +173,7 @@ int RunQuorvel(int argc, char** argv, const std::function<void()>& onStart) {
   if (onStart) onStart();
   // The console starts hidden: the Chart menu's Trace Console shows it.
   TTraceConsole console;
-  console.CopyTo(traceFile);
+  console.CopyTo(traceFd, traceName);
   Trace("QV 1.0");
 
   // Every copy of the program reads the settings file, then the session.
@@ -198,8 +202,8 @@ int RunQuorvel(int argc, char** argv, const std::function<void()>& onStart) {
     }
   }
   console.Flush();
-  console.CopyTo(nullptr);
-  if (traceFile && traceFile != stdout) std::fclose(traceFile);
+  console.CopyTo(-1, {});
+  if (traceFd > STDERR_FILENO) ::close(traceFd);
   console.close();
   // Shutdown always ends with exit code 0.
   return 0;

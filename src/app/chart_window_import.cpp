@@ -79,7 +79,10 @@ void TChartWindow::CmImportCsv() {
   if (const std::string cache = CacheText(pruned, summary.ChangedDates.size()); !cache.empty())
     text += "\n\n" + cache;
   ShowMessage(this, text, kImportCaption);
-  // The new days are part of the database: scanned, and the period spans them.
-  if (summary.NewDays + summary.ChangedDays > 0)
-    SetDataDir(globals_.DataDir.empty() ? dataDir : globals_.DataDir);
+  if (summary.NewDays + summary.ChangedDays == 0) return;
+  // The market on screen was built from the data as it was: the next New
+  // builds it again. The new days are part of the database: scanned, and the
+  // period spans them.
+  marketStale_ = true;
+  SetDataDir(globals_.DataDir.empty() ? dataDir : globals_.DataDir);
 }

@@ -10,7 +10,6 @@
 #include "app/chart_window.h"
 #include "chart/chart_pane.h"
 #include "chart/kept_view.h"
-#include "chart/zoom.h"
 #include "company/code_list.h"
 #include "company/names_list.h"
 #include "platform/dir_services.h"
@@ -77,6 +76,10 @@ TSessionKeeper::TSessionKeeper(TChartWindow& window, const TSessionRead& read, b
     : QObject(&window), window_(window), session_(read.Session), restoreNow_(restore) {
   if (!read.Problem.empty()) Trace(read.Problem);
   window_.Session = this;
+  // The window is made to start maximised; a kept normal window is not, and
+  // is told so at once, before the window system answers the first request.
+  if (session_.HasGeometry && !session_.Maximized)
+    window_.setWindowState(window_.windowState() & ~Qt::WindowMaximized);
   window_.CmLabels(session_.Labels);
   window_.CmCrosshair(session_.Crosshair);
   window_.CmSmoothLines(session_.SmoothLines);
@@ -153,19 +156,18 @@ void TSessionKeeper::ShowWindow() {
   if (!screen) screen = window_.screen();
   if (!screen) screen = QGuiApplication::primaryScreen();
   const QRect available = screen ? screen->availableGeometry() : QRect();
-  if (session_.HasGeometry && !available.isEmpty())
-    window_.setGeometry(
-        OnScreen({session_.X, session_.Y, session_.Width, session_.Height}, available));
   if (!session_.HasGeometry || session_.Maximized) {
     // Without a window manager nobody maximises the window: give it the
     // screen's available area first.
     if (!available.isEmpty()) window_.setGeometry(available);
     window_.showMaximized();
-  } else {
-    // The window is made to start maximised; a kept normal window is not.
-    window_.setWindowState(window_.windowState() & ~Qt::WindowMaximized);
-    window_.show();
+    return;
   }
+  window_.setGeometry(OnScreen({session_.X, session_.Y, session_.Width, session_.Height},
+                               available.isEmpty()
+                                   ? QRect(session_.X, session_.Y, session_.Width, session_.Height)
+                                   : available));
+  window_.showNormal();
 }
 
 void TSessionKeeper::RestoreLastChart() {
@@ -189,14 +191,19 @@ void TSessionKeeper::Reopen() {
   }
   window_.ChartCompany(code);
   if (!window_.CompanyShown || session_.DayWidth <= 0) return;
-  // The view as it was: the day width, and the newest day at the right edge.
+  // The view as it was: the day width, and the newest day at the right edge
+  // (without one kept, the newest days, as a new chart opens).
   TChartPane& chart = *window_.Chart();
-  const auto width = static_cast<int16_t>(chart.WindowRect().width());
-  const TSeries& series = globals.CompanySeries;
-  chart.ShowNewChart(session_.DayWidth);
-  if (session_.NewestDayInView > 0)
-    chart.ScrollTo(PositionForNewestDay(series, session_.NewestDayInView, width, chart.DayWidth()));
-  window_.InvalidateCharts();
+  if (session_.NewestDayInView == 0) {
+    chart.ShowNewChart(session_.DayWidth);
+    return;
+  }
+  TChartViewState view = chart.ViewState();
+  view.DayWidth = session_.DayWidth;
+  view.Position =
+      PositionForNewestDay(globals.CompanySeries, session_.NewestDayInView,
+                           static_cast<int16_t>(chart.WindowRect().width()), view.DayWidth);
+  chart.SetViewState(view);
 }
 
 void TSessionKeeper::CompanyCharted(const std::string& code) {
@@ -238,11 +245,12 @@ TSession TSessionKeeper::Current() const {
   s.Maximized = window_.isMaximized();
   if (const QScreen* screen = window_.screen()) s.Screen = screen->name().toStdString();
   const TChartPane& chart = *window_.Chart();
-  s.Labels = chart.LabelsShown();
-  s.Crosshair = chart.CrosshairShown();
+  const TChartViewState view = chart.ViewState();
+  s.Labels = view.Labels;
+  s.Crosshair = view.Crosshair;
   s.SmoothLines = chart.SmoothLines();
   if (window_.CompanyShown) {
-    s.DayWidth = chart.DayWidth();
+    s.DayWidth = view.DayWidth;
     s.NewestDayInView = chart.NewestDateInView(window_.Globals().CompanySeries);
   }
   return s;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "company/company_prefetch.h"
+#include "company/record_reader.h"
 #include "platform/dir_services.h"
 #include "platform/read_ahead.h"
 #include "platform/text_file.h"
@@ -13,7 +14,6 @@
 #include "store/dates.h"
 #include "store/day_point.h"
 #include "store/globals.h"
-#include "store/record_reader.h"
 
 namespace {
 
@@ -73,10 +73,7 @@ std::unique_ptr<TCompanyPrefetch> StartPrefetch(const TGlobals& globals, const s
   const unsigned workers = ReadAheadWorkers();
   if (workers == 0) return nullptr;
   constexpr std::size_t kMaxPlanned = 100000;
-  std::vector<int32_t> dates;
-  for (int32_t date = globals.PeriodStart(); date <= globals.PeriodTo && dates.size() < kMaxPlanned;
-       NextWeekday(date, globals.PeriodTo))
-    dates.push_back(date);
+  std::vector<int32_t> dates = WeekdayPlan(globals.PeriodStart(), globals.PeriodTo, kMaxPlanned);
   if (dates.size() < 2) return nullptr;
   // The directory we are in now is DataDir: the workers read it by its path.
   return std::make_unique<TCompanyPrefetch>(CurrentDir(), std::move(index), globals.DataExt, code,

@@ -7,19 +7,16 @@
 // current directory.
 #pragma once
 
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "store/record_reader.h"
+#include "company/record_reader.h"
+#include "platform/read_ahead.h"
+#include "platform/text_file.h"
 
 class TDirIndex;
-class TTextFile;
 
 // What one day's file gives the loader.
 struct TCompanyDay {
@@ -39,9 +36,7 @@ class TCompanyPrefetch {
   // Reads the day files of dates (increasing) from dir, whose listing index
   // is, with the given number of worker threads.
   TCompanyPrefetch(std::string dir, std::shared_ptr<const TDirIndex> index, std::string extension,
-                   std::string code, std::vector<int32_t> dates, unsigned workers);
-  // Calls off the days not yet read and waits for the workers.
-  ~TCompanyPrefetch();
+                   std::string code, const std::vector<int32_t>& dates, unsigned workers);
   TCompanyPrefetch(const TCompanyPrefetch&) = delete;
   TCompanyPrefetch& operator=(const TCompanyPrefetch&) = delete;
 
@@ -49,27 +44,15 @@ class TCompanyPrefetch {
   // not the next of the dates still ahead or it was not read in time
   // (ReadAheadWait).
   // Dates before it that were not taken are passed over.
-  bool Take(int32_t date, TCompanyDay& day);
+  bool Take(int32_t date, TCompanyDay& day) { return ahead_.Take(date, day); }
 
  private:
-  struct TSlot {
-    int32_t Date = 0;
-    bool Done = false;
-    TCompanyDay Day;
-  };
-
-  void Work();
+  void Read(int32_t date, TTextFile& file, TCompanyDay& day) const;
 
   const std::string dir_;
   const std::shared_ptr<const TDirIndex> index_;
   const std::string extension_;
   const std::string code_;
-  std::vector<TSlot> slots_;
-  std::size_t nextToTake_ = 0;  // of the loader's thread only
-  std::atomic<std::size_t> nextToClaim_{0};
-  std::atomic<bool> cancelled_{false};
-  std::mutex mutex_;
-  std::condition_variable done_;
-  bool waiting_ = false;  // the loader waits; under the mutex
-  std::vector<std::thread> workers_;
+  // Last: its workers read with the members above, and end before they go.
+  TReadAhead<TCompanyDay, TTextFile> ahead_;
 };

@@ -50,11 +50,8 @@ bool PeriodHasDayFile(const TGlobals& g) {
   const std::string cameFrom = CurrentDir();
   if (ChangeDir(g.DataDir) != kDirOk) return false;
   bool found = false;
-  for (const std::string& name : FindByExtension(g.DataExt)) {
-    const std::size_t point = name.rfind('.');
-    const int32_t date = DayFileDate(point == std::string::npos ? name : name.substr(0, point));
-    if (date != 0 && date >= g.PeriodFrom && date <= g.PeriodTo) found = true;
-  }
+  for (const int32_t date : DayFileDates(FindByExtension(g.DataExt)))
+    if (date >= g.PeriodFrom && date <= g.PeriodTo) found = true;
   ChangeDir(cameFrom);
   return found;
 }

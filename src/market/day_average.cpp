@@ -146,8 +146,8 @@ class TLiveTurns {
 };
 
 // The turns of a scan ahead: every line that would write a trace line is
-// kept with its figures and the number of Running tests up to it, so that
-// the turns can be taken later exactly as in place; the sums are taken here.
+// kept with its figures, so that the turns can be taken later as in place;
+// the sums are taken here.
 class TRecordedTurns {
  public:
   TRecordedTurns(TDayRecording& recording, int32_t date, const std::atomic<bool>& cancelled,
@@ -162,14 +162,14 @@ class TRecordedTurns {
   }
 
   bool Running() {
-    ++tests_;
+    begun_ = true;
     return Going();
   }
   std::size_t TakeAhead(const TAheadLine* lines, std::size_t count) {
     if (!Going()) return 0;
     for (std::size_t i = 0; i < count; ++i) {
       const TAheadLine& line = lines[i];
-      ++tests_;
+      begun_ = true;
       if (line.Traced)
         Keep(line.Values.Code, line.Values.CodeLength,
              {line.Change, line.Counts ? static_cast<double>(line.Values.Volume) : 0});
@@ -192,7 +192,7 @@ class TRecordedTurns {
   }
   // True when the whole text was scanned.
   bool Finish() {
-    recording_.TrailingTests = tests_;
+    recording_.LinesAfterLastTurn = begun_;
     // Formatting a real costs the thread that takes the turns a
     // microsecond a day: the count line of the whole day is made here.
     recording_.CountLine = CountText(recording_.Sums.Counted);
@@ -204,17 +204,17 @@ class TRecordedTurns {
     return !cancelled_.load(std::memory_order_relaxed) && recording_.Turns.size() <= maxTurns_;
   }
   void Keep(const char* code, std::size_t length, const TTurnFigures& figures) {
-    recording_.Turns.push_back({tests_, static_cast<uint8_t>(length)});
+    recording_.Turns.push_back({static_cast<uint8_t>(length)});
     recording_.Figures.push_back(figures);
     trace_.Append(recording_.Text, recording_.TextLength, code, length);
-    tests_ = 0;
+    begun_ = false;
   }
 
   TDayRecording& recording_;
   const TCodeTrace trace_;
   const std::atomic<bool>& cancelled_;
   const std::size_t maxTurns_;
-  uint32_t tests_ = 0;
+  bool begun_ = false;  // a line was begun since the last turn
 };
 
 // One day's scan. Ordinary lines are read ahead in batches and their
@@ -344,17 +344,10 @@ bool RecordDay(TTextFile& file, int32_t date, TDayRecording& recording,
 TDayEnd AverageRecordedDay(const TDayRecording& recording, int32_t date, TDayPoint& point,
                            int16_t& result, const IMarketProgress& progress) {
   result = 0;
-  // Each test is one line's; the first that fails ends the lines there.
-  // Where Running only reads a flag, the tests read it: nothing between
-  // two of them can change it, short of a trace line.
+  // One test before each turn; the first that fails ends the lines there.
+  // Where Running only reads a flag, the tests read it without a call.
   const bool* const flag = progress.RunningFlag();
-  auto tests = [&progress, flag](uint32_t count) {
-    if (flag) return count == 0 || *flag;
-    for (; count > 0; --count) {
-      if (!progress.Running()) return false;
-    }
-    return true;
-  };
+  auto running = [&progress, flag] { return flag ? *flag : progress.Running(); };
   const std::size_t prefix = TCodeTrace(date).PrefixLength();
   const std::vector<TDayTurn>& turns = recording.Turns;
   const char* const text = recording.Text.data();
@@ -363,20 +356,20 @@ TDayEnd AverageRecordedDay(const TDayRecording& recording, int32_t date, TDayPoi
   if (TraceTakesLinesTogether() && !recording.CodeWithLineFeed) {
     // Nothing can happen between two lines then, so the tests before the
     // lines are made first and the lines that pass go out together.
-    while (taken < turns.size() && tests(turns[taken].Tests)) {
+    while (taken < turns.size() && running()) {
       bytes += prefix + turns[taken].CodeLength + 1;
       ++taken;
     }
     TraceLines(std::string_view(text, bytes), taken);
   } else {
-    while (taken < turns.size() && tests(turns[taken].Tests)) {
+    while (taken < turns.size() && running()) {
       const std::size_t length = prefix + turns[taken].CodeLength;
       Trace(std::string_view(text + bytes, length));
       bytes += length + 1;
       ++taken;
     }
   }
-  if (taken == turns.size() && tests(recording.TrailingTests)) {
+  if (taken == turns.size() && (!recording.LinesAfterLastTurn || running())) {
     const TDayEnd end = recording.ReadFailed ? TDayEnd::kReadFailed : TDayEnd::kWhole;
     return FinishDay(end, recording.Sums, point, result, &recording.CountLine);
   }

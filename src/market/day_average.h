@@ -30,25 +30,11 @@
 #include <string_view>
 #include <vector>
 
+#include "market/day_text.h"
 #include "market/market_progress.h"
 
 class TDayPoint;
 class TTextFile;
-
-// A day file's bytes handed out in blocks, for a scan in one pass. A Ctrl-Z
-// among them ends the text (the scan looks for it).
-class IDayText {
- public:
-  virtual ~IDayText() = default;
-  // The next bytes; empty at the end of the file or after a failed read, and
-  // from then on. Handing out a block counts the previous one as read.
-  virtual std::string_view NextBlock() = 0;
-  // The scan has stopped with the last `unread` bytes of the latest block
-  // not read.
-  virtual void Finish(std::size_t /*unread*/) {}
-  // The result code of the latest read: 0, or the failure code.
-  virtual int16_t Result() const = 0;
-};
 
 // How a day's scan ended.
 enum class TDayEnd {
@@ -72,13 +58,15 @@ TDayEnd AverageDayByRules(IDayText& text, int32_t date, TDayPoint& point, int16_
                           const IMarketProgress& progress);
 
 // A day's scan done ahead of its turn, possibly on another thread: the lines
-// that write a trace line, each with the number of lines begun since the
-// turn before it (each line is begun with a Running test), the text of
-// their trace lines, and the day's sums over all of them. Their figures are
-// kept apart: only a day stopped in the middle needs them, and the thread
-// that takes the turns reads 8 bytes a line besides the text.
+// that write a trace line, the text of their trace lines, and the day's sums
+// over all of them. Their figures are kept apart: only a day stopped in the
+// middle needs them, and the thread that takes the turns reads a byte a
+// line besides the text. A Stop reaches a scan only through a trace line's
+// dispatch, so taking the turns tests Running once before each of them (and
+// once after the last, when lines follow it): where a stop comes between
+// two traced lines, untraced lines between them change neither the trace
+// nor the sums.
 struct TDayTurn {
-  uint32_t Tests;
   uint8_t CodeLength;  // its trace line is the date, two blanks and the code
 };
 struct TTurnFigures {
@@ -107,10 +95,10 @@ struct TDayRecording {
   // A code may hold a line feed (only a comma ends it); the lines cannot
   // then be told apart by their ends.
   bool CodeWithLineFeed = false;
-  bool ReadFailed = false;     // the text ended at a failed read
-  uint32_t TrailingTests = 0;  // lines begun after the last turn
-  TDaySums Sums;               // over every turn
-  std::string CountLine;       // the count trace line of Sums
+  bool ReadFailed = false;          // the text ended at a failed read
+  bool LinesAfterLastTurn = false;  // lines begun after the last turn
+  TDaySums Sums;                    // over every turn
+  std::string CountLine;            // the count trace line of Sums
 
   void Reserve(std::size_t turns);
 };

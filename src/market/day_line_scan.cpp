@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "market/stored_real.h"
+#include "platform/byte_mask.h"
 #include "platform/cpu_features.h"
 
 // Ordinary lines are read ahead with 16-byte SSE2 vectors, or with 32-byte
@@ -245,14 +246,13 @@ struct TSse2Steps {
     return masks;
   }
   static void AddChunk(TMasks& masks, const char* text, int chunk) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16 * chunk));
-    auto bits = [chunk](__m128i match) {
-      return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(match))) << (16 * chunk);
-    };
-    masks.Commas |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')));
-    masks.Ends |= bits(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')),
-                                    _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
-    masks.Points |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.')));
+    using TBytes = TNarrowBytes;
+    const TBytes::TVector bytes = TBytes::Load(text + TBytes::kWidth * chunk);
+    const int shift = TBytes::kWidth * chunk;
+    masks.Commas |= TBytes::Bits(TBytes::Equal(bytes, ',')) << shift;
+    masks.Ends |= TBytes::Bits(TBytes::Or(TBytes::Equal(bytes, '\r'), TBytes::Equal(bytes, '\n')))
+                  << shift;
+    masks.Points |= TBytes::Bits(TBytes::Equal(bytes, '.')) << shift;
   }
   // The values of three fields; odd is set when one is not all digits.
   static TValues Convert(TDigitField open, TDigitField close, TDigitField volume, uint64_t& odd) {
@@ -266,22 +266,9 @@ struct TSse2Steps {
 // With 32-byte vectors: the whole window in two steps.
 struct TWideSteps {
   [[gnu::target(QUORVEL_WIDE_TARGET)]] static TMasks Masks(const char* text) {
-    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text));
-    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + 32));
-    const __m256i comma = _mm256_set1_epi8(',');
-    const __m256i cr = _mm256_set1_epi8('\r');
-    const __m256i lf = _mm256_set1_epi8('\n');
-    const __m256i point = _mm256_set1_epi8('.');
-    TMasks masks;
-    masks.Commas = Bits(_mm256_cmpeq_epi8(low, comma), _mm256_cmpeq_epi8(high, comma));
-    masks.Ends = Bits(_mm256_or_si256(_mm256_cmpeq_epi8(low, cr), _mm256_cmpeq_epi8(low, lf)),
-                      _mm256_or_si256(_mm256_cmpeq_epi8(high, cr), _mm256_cmpeq_epi8(high, lf)));
-    masks.Points = Bits(_mm256_cmpeq_epi8(low, point), _mm256_cmpeq_epi8(high, point));
-    return masks;
-  }
-  [[gnu::target(QUORVEL_WIDE_TARGET)]] static uint64_t Bits(__m256i low, __m256i high) {
-    return uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(low))} |
-           uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(high))} << 32;
+    // The three share their loads once inlined.
+    return {TWideBytes::Equal64(text, ','), TWideBytes::Equal64(text, '\r', '\n'),
+            TWideBytes::Equal64(text, '.')};
   }
   // As DigitsValue, the three fields at once, one in each 64-bit lane.
   [[gnu::target(QUORVEL_WIDE_TARGET)]] static TValues Convert(TDigitField open, TDigitField close,

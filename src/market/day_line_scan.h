@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "market/day_average.h"
+#include "market/day_text.h"
 #include "platform/text_file.h"
 
 namespace day_scan {

@@ -13,17 +13,16 @@
 #pragma once
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "market/day_average.h"
+#include "platform/read_ahead.h"
+#include "platform/text_file.h"
 
 class TDirIndex;
 
@@ -45,9 +44,7 @@ class TDayPrefetch {
   // Reads the day files of dates (increasing) from dir, whose listing
   // index is, with the given number of worker threads.
   TDayPrefetch(std::string dir, std::string extension, std::shared_ptr<const TDirIndex> index,
-               std::vector<int32_t> dates, unsigned workers);
-  // Calls off the days not yet read and waits for the workers.
-  ~TDayPrefetch();
+               const std::vector<int32_t>& dates, unsigned workers);
   TDayPrefetch(const TDayPrefetch&) = delete;
   TDayPrefetch& operator=(const TDayPrefetch&) = delete;
 
@@ -63,35 +60,15 @@ class TDayPrefetch {
   void Recycle(std::unique_ptr<TDayRecord> record);
 
  private:
-  struct TSlot {
-    int32_t Date = 0;
-    bool Done = false;
-    bool Dropped = false;
-    // Set when the update stops waiting for the day, or the days are
-    // called off: the worker then ends its scan.
-    std::unique_ptr<std::atomic<bool>> GiveUp;
-    std::unique_ptr<TDayRecord> Record;
-  };
-
-  void Work();
   void Read(int32_t date, const std::atomic<bool>& giveUp, TTextFile& file,
             TDayRecord& record) const;
-  // Under the lock.
   std::unique_ptr<TDayRecord> SpareRecord();
-  void KeepSpare(std::unique_ptr<TDayRecord> record);
 
   const std::string dir_;
   const std::string extension_;
   const std::shared_ptr<const TDirIndex> index_;
-  std::size_t window_ = 0;  // days read at most ahead of the next one taken
-
-  std::mutex mutex_;
-  std::condition_variable claimable_;
-  std::condition_variable done_;
-  std::vector<TSlot> slots_;
+  std::mutex spareMutex_;
   std::deque<std::unique_ptr<TDayRecord>> spare_;  // oldest first
-  std::size_t nextToClaim_ = 0;
-  std::size_t nextToTake_ = 0;
-  std::atomic<bool> cancelled_{false};
-  std::vector<std::thread> workers_;
+  // Last: its workers read with the members above, and end before they go.
+  TReadAhead<std::unique_ptr<TDayRecord>, TTextFile> ahead_;
 };

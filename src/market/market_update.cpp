@@ -146,11 +146,8 @@ void TMarketUpdate::StartPrefetch() {
   // place. A period of centuries is read ahead for its first ones only.
   constexpr std::size_t kMaxPlanned = 100000;
   std::vector<int32_t> dates;
-  for (int32_t date = globals_.PeriodStart();
-       date <= globals_.PeriodTo && dates.size() < kMaxPlanned;
-       NextWeekday(date, globals_.PeriodTo)) {
+  for (const int32_t date : WeekdayPlan(globals_.PeriodStart(), globals_.PeriodTo, kMaxPlanned))
     if (!CachedPoint(date)) dates.push_back(date);
-  }
   if (dates.empty()) return;
   const std::string path = DataPath();
   dataIndex_ = std::make_shared<const TDirIndex>(path);

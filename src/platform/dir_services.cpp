@@ -64,14 +64,22 @@ std::string PathIn(const std::string& dir, const std::string& name) {
 
 int16_t ChangeDir(const std::string& path) {
   if (path.empty()) return kDirOk;
+  const std::string target = AbsolutePath(path);
+  // The market update enters the data directory once a day: the same
+  // directory again, when it is current, is taken as entered without the
+  // realpath's look at every component of the path.
+  static std::string lastTarget;
+  static std::string lastResolved;
+  if (target == lastTarget && Current() == lastResolved) return kDirOk;
   // As chdir would judge it: a directory, which this process may search.
-  std::unique_ptr<char, void (*)(void*)> resolved(::realpath(AbsolutePath(path).c_str(), nullptr),
-                                                  std::free);
+  std::unique_ptr<char, void (*)(void*)> resolved(::realpath(target.c_str(), nullptr), std::free);
   struct stat info {};
   if (!resolved || ::stat(resolved.get(), &info) != 0 || !S_ISDIR(info.st_mode) ||
       ::faccessat(AT_FDCWD, resolved.get(), X_OK, AT_EACCESS) != 0)
     return kDirPathNotFound;
   Current() = resolved.get();
+  lastTarget = target;
+  lastResolved = Current();
   return kDirOk;
 }
 

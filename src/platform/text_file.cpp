@@ -5,10 +5,8 @@
 #include <unistd.h>
 #include <bit>
 #include <cerrno>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
+#include "platform/byte_mask.h"
 #include "platform/dir_services.h"
 #include "platform/text_util.h"
 
@@ -148,17 +146,13 @@ void TTextFile::SkipLine() {
 const char* TTextFile::FindLineEnd(const char* begin, const char* end) {
   const char* p = begin;
 #if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i eot = _mm_set1_epi8(kEndOfText);
-  for (; end - p >= 16; p += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i hits =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
-                     _mm_cmpeq_epi8(bytes, eot));
-    if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits))) {
-      return p + std::countr_zero(mask);
-    }
+  using TBytes = TNarrowBytes;
+  for (; end - p >= TBytes::kWidth; p += TBytes::kWidth) {
+    const TBytes::TVector bytes = TBytes::Load(p);
+    const TBytes::TVector hits =
+        TBytes::Or(TBytes::Or(TBytes::Equal(bytes, '\r'), TBytes::Equal(bytes, '\n')),
+                   TBytes::Equal(bytes, kEndOfText));
+    if (const uint64_t mask = TBytes::Bits(hits)) return p + std::countr_zero(mask);
   }
 #endif
   while (p < end && *p != '\r' && *p != '\n' && *p != kEndOfText) ++p;

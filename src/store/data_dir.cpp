@@ -43,17 +43,24 @@ int32_t DayFileDate(const std::string& stem) {
   return stem.size() > 6 ? value : 19000000 + value;
 }
 
+std::vector<int32_t> DayFileDates(const std::vector<std::string>& names) {
+  std::vector<int32_t> dates;
+  dates.reserve(names.size());
+  for (const std::string& name : names) {
+    const std::size_t point = name.rfind('.');
+    const int32_t date = DayFileDate(point == std::string::npos ? name : name.substr(0, point));
+    if (date != 0) dates.push_back(date);
+  }
+  return dates;
+}
+
 void ScanDataDir(TGlobals& globals) {
   globals.OldestDate = TGlobals::kNoOldestDate;
   globals.NewestDate = 0;
   const TCurrentDirGuard dataDir(globals.DataDir);
   globals.LastIOResult = dataDir.Result();
   if (globals.LastIOResult == kDirOk) {
-    std::vector<std::string> entries = FindByExtension(globals.DataExt);
-    for (const std::string& name : entries) {
-      std::size_t point = name.rfind('.');
-      int32_t date = DayFileDate(point == std::string::npos ? name : name.substr(0, point));
-      if (date == 0) continue;
+    for (const int32_t date : DayFileDates(FindByExtension(globals.DataExt))) {
       if (date > globals.NewestDate) globals.NewestDate = date;
       if (date < globals.OldestDate) globals.OldestDate = date;
     }

@@ -22,6 +22,11 @@ std::vector<std::string> DayFileNames(int32_t date, const std::string& extension
 // as the years 2000-2029. Only 300100 < value < 20300100 is accepted.
 int32_t DayFileDate(const std::string& stem);
 
+// The dates of the day files among names (file names with their
+// extension, as FindByExtension gives them), in their order; names that are
+// no day file are passed over.
+std::vector<int32_t> DayFileDates(const std::vector<std::string>& names);
+
 // Recomputes OldestDate and NewestDate from the day files in DataDir and
 // sets LastIOResult; leaves the current directory as it found it.
 void ScanDataDir(TGlobals& globals);

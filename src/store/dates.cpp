@@ -83,3 +83,10 @@ void NextWeekday(int32_t& date, int32_t bound) {
     DateNames(date, month, name);
   }
 }
+
+std::vector<int32_t> WeekdayPlan(int32_t from, int32_t to, std::size_t maxDays) {
+  std::vector<int32_t> dates;
+  for (int32_t date = from; date <= to && dates.size() < maxDays; NextWeekday(date, to))
+    dates.push_back(date);
+  return dates;
+}

@@ -5,8 +5,10 @@
 // extended back to year 0.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // For a valid date, its month name ("JANUARY" .. "DECEMBER", February being
 // "FEBUARY") and its weekday name ("Saturday", "Sunday", "Monday", "Tuesday",
@@ -33,3 +35,8 @@ bool IsWeekday(int32_t date);
 // already beyond bound is left unchanged. The numbers below kFirstDateNumber
 // are passed over at once, not one by one.
 void NextWeekday(int32_t& date, int32_t bound);
+
+// The dates a walk from `from` by NextWeekday takes while it stays within
+// `to` (from itself first, whatever its kind), at most maxDays of them: the
+// plan a read-ahead follows ahead of the walk.
+std::vector<int32_t> WeekdayPlan(int32_t from, int32_t to, std::size_t maxDays);

@@ -6,12 +6,37 @@
 #include <QTest>
 
 #include "app/chart_window.h"
+#include "company/code_dialog.h"
 #include "market/market_fixture.h"
+#include "resources/code_dialog_template.h"
 #include "store/settings.h"
 #include "support/modal_driver.h"
+#include "support/recording_trace.h"
 #include "support/temp_dir.h"
 
 namespace {
+
+// The real file dialog, as a user fills it: the path typed, then Return.
+void ChooseFile(QWidget* modal, const std::string& path) {
+  auto* dialog = qobject_cast<QFileDialog*>(modal);
+  ASSERT_NE(dialog, nullptr);
+  auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+  ASSERT_NE(name, nullptr);
+  name->setText(QString::fromStdString(path));
+  QTest::keyClick(name, Qt::Key_Return);
+}
+
+void ChartCompany(TChartWindow& window, const std::string& code) {
+  TModalDriver driver({[code](QWidget* modal) {
+    auto* dialog = qobject_cast<TCodeDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    auto* edit = qobject_cast<QLineEdit*>(dialog->Control(kCodeDialogCodeEdit));
+    ASSERT_NE(edit, nullptr);
+    edit->setText(QString::fromStdString(code));
+    QTest::keyClick(edit, Qt::Key_Return);
+  }});
+  window.CommandAction(TChartWindow::kCmNew)->trigger();
+}
 
 TEST(ChartWindowImport, ImportsTheChosenFileTakesTheChangedDaysOutOfTheCacheAndRescans) {
   TTempDir start;
@@ -29,15 +54,7 @@ TEST(ChartWindowImport, ImportsTheChosenFileTakesTheChangedDaysOutOfTheCacheAndR
   TChartWindow window(globals);
   window.show();
 
-  TModalDriver driver({[&](QWidget* modal) {
-    auto* dialog = qobject_cast<QFileDialog*>(modal);
-    ASSERT_NE(dialog, nullptr);
-    // As a user does: the file's path typed into the name box, then Return.
-    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-    ASSERT_NE(name, nullptr);
-    name->setText(QString::fromStdString(start.File("in/AAA.csv")));
-    QTest::keyClick(name, Qt::Key_Return);
-  }});
+  TModalDriver driver({[&](QWidget* modal) { ChooseFile(modal, start.File("in/AAA.csv")); }});
   window.CommandAction(TChartWindow::kCmImportCsv)->trigger();
 
   EXPECT_EQ(driver.StepsRun(), 1u);
@@ -52,6 +69,31 @@ TEST(ChartWindowImport, ImportsTheChosenFileTakesTheChangedDaysOutOfTheCacheAndR
   EXPECT_EQ(globals.NewestDate, 20200106);
   EXPECT_EQ(globals.PeriodTo, 20200106);
   EXPECT_FALSE(window.ImportBusy);
+}
+
+TEST(ChartWindowImport, AMarketOnScreenFromBeforeTheImportIsBuiltAgainByTheNextNew) {
+  TTempDir start;
+  start.Write("data/20200102.TXT", "AAA,20200102,1,1,1,1,1\r\n");
+  start.Write("data/20200103.TXT", "AAA,20200103,1,1,1,1,1\r\n");
+  start.Write("qv.dat",
+              "20200102\r\n20200103\r\n20200103\r\n20200102\r\nTXT\r\ndata\r\n\r\nEnd\r\n");
+  // Only an existing day changes: the period and the directory stay as they were.
+  start.Write("in/AAA.csv", "Date,Close\n2020-01-03,2\n");
+  TCurrentDirGuard inside(start.Path());
+  TGlobals globals;
+  ReadSettings(globals);
+  TChartWindow window(globals);
+  window.show();
+  ChartCompany(window, "AAA");
+  ASSERT_TRUE(window.MarketShown);
+  {
+    TModalDriver driver({[&](QWidget* modal) { ChooseFile(modal, start.File("in/AAA.csv")); }});
+    window.CommandAction(TChartWindow::kCmImportCsv)->trigger();
+    ASSERT_EQ(driver.Messages.size(), 2u);
+  }
+  TRecordingTrace trace;
+  ChartCompany(window, "AAA");
+  EXPECT_EQ(trace.Count("Creating Averages.QV"), 1);
 }
 
 }  // namespace

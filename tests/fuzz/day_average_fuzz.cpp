@@ -22,19 +22,17 @@ struct TRun {
   std::vector<std::string> Trace;
   std::vector<uint8_t> Point;
   int16_t Result = -9;
-  int Tests = 0;
 };
 
 template <class TAverage>
-TRun Run(int runningTests, TAverage average, bool together = false) {
+TRun Run(std::size_t stopLine, TAverage average, bool together = false) {
   TRecordingTrace trace;
   trace.LinesTogether = together;
-  TCountingProgress progress(runningTests);
+  TStopAtLine progress(trace, stopLine);
   TDayPoint point(7, 7, 7, 7);
   TRun run;
   average(point, run.Result, progress);
   run.Trace = trace.Lines;
-  run.Tests = progress.Tests;
   for (const Real48* r : {&point.R1, &point.R2, &point.R3, &point.R4}) {
     const std::array<uint8_t, 6> bytes = r->Bytes();
     run.Point.insert(run.Point.end(), bytes.begin(), bytes.end());
@@ -46,7 +44,6 @@ void Same(const TRun& a, const TRun& b) {
   FUZZ_CHECK(a.Trace == b.Trace);
   FUZZ_CHECK(a.Point == b.Point);
   FUZZ_CHECK(a.Result == b.Result);
-  FUZZ_CHECK(a.Tests == b.Tests);
 }
 
 // Lines that make the day count when the fuzzer asks for them, so that the
@@ -61,19 +58,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   TFuzzInput input(data, size);
   const uint8_t flags = input.Byte();
   const int32_t date = (flags & 1) ? 970102 : 19970102;
-  // Stop after so many tests, or never.
+  // Stop at so many traced lines, or never.
   const uint16_t stop = input.Word();
-  const int runningTests = (flags & 2) ? stop : 1 << 30;
+  const std::size_t stopLine = (flags & 2) ? stop : TStopAtLine::kNever;
   const std::size_t chunk = 1 + input.Byte() % 97;
   std::string text = input.Rest();
   if (flags & 4) text = Counted(date) + text;
 
-  const TRun rules = Run(runningTests, [&](TDayPoint& point, int16_t& result, auto& progress) {
+  const TRun rules = Run(stopLine, [&](TDayPoint& point, int16_t& result, auto& progress) {
     TChunkedText whole(text, text.size() + 1);
     AverageDayByRules(whole, date, point, result, progress);
   });
   // A byte a block, no line is read the fast way either.
-  Same(Run(runningTests,
+  Same(Run(stopLine,
            [&](TDayPoint& point, int16_t& result, auto& progress) {
              TChunkedText bytes(text, 1);
              AverageDay(bytes, date, point, result, progress);
@@ -82,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   for (TVectorPath path : {TVectorPath::kWidest, TVectorPath::kSse2}) {
     SetVectorPath(path);
     for (std::size_t blocks : {text.size() + 1, chunk}) {
-      Same(Run(runningTests,
+      Same(Run(stopLine,
                [&](TDayPoint& point, int16_t& result, auto& progress) {
                  TChunkedText text_(text, blocks);
                  AverageDay(text_, date, point, result, progress);
@@ -93,9 +90,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::atomic<bool> cancelled{false};
     TChunkedText whole(text, text.size() + 1);
     FUZZ_CHECK(RecordDay(whole, date, recording, cancelled, 1 << 20));
+    // Lines taken together let a Stop through only after all of them.
     for (bool together : {false, true}) {
+      if (together && stopLine != 0 && stopLine != TStopAtLine::kNever) continue;
       Same(Run(
-               runningTests,
+               stopLine,
                [&](TDayPoint& point, int16_t& result, auto& progress) {
                  AverageRecordedDay(recording, date, point, result, progress);
                },

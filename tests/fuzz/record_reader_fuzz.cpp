@@ -3,10 +3,10 @@
 // result) with both line scans, and the parse of a match must end.
 #include <string>
 
+#include "company/record_reader.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/cpu_features.h"
 #include "platform/text_file.h"
-#include "store/record_reader.h"
 
 namespace {
 

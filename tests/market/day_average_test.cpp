@@ -286,32 +286,33 @@ TEST_P(AverageDayScan, ReadsLinesOfEveryShapeAsTheCharacterRulesDo) {
   }
 }
 
-struct TTurnRun : TDayRun {
-  int Tests = 0;
-};
-
 // A day scanned ahead and its turns taken afterwards must be the day
-// scanned in place: the same trace lines, figures, result and Running
-// tests, wherever Stop comes, whether the sink takes lines one by one or
-// together.
+// scanned in place: the same trace lines, figures, result and end, wherever
+// Stop comes, whether the sink takes lines one by one or together (lines
+// taken together let a Stop through only after all of them, so there the
+// stops that come mid-day are not compared).
 TEST(AverageDay, ADayScannedAheadTakesItsTurnsAsInPlace) {
   std::vector<std::string> texts = {LengthSweepDay(), DayFile(kDate, 302, "2", "3", 1000, 1) +
                                                           "X,19970102,2,2,2,3,9\r\nY,199701"};
   for (uint32_t seed = 1; seed <= 8; ++seed) texts.push_back(RandomDay(seed));
   for (std::size_t t = 0; t < texts.size(); ++t) {
-    for (int runningTests : {1 << 30, 0, 1, 2, 150, 301, 420, 650, 999}) {
-      SCOPED_TRACE(testing::Message() << "text " << t << ", running tests " << runningTests);
+    // Stops at the last traced lines too: the lines after them decide
+    // whether the day ended whole.
+    const std::size_t traced = Average(texts[t]).Trace.size() - 2;
+    for (std::size_t stopLine :
+         {TStopAtLine::kNever, std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{150},
+          std::size_t{301}, std::size_t{650}, traced - 1, traced}) {
+      SCOPED_TRACE(testing::Message() << "text " << t << ", stop at line " << stopLine);
       auto run = [&](auto average, bool together = false) {
         TRecordingTrace trace;
         trace.LinesTogether = together;
-        TCountingProgress progress(runningTests);
-        TTurnRun result;
+        TStopAtLine progress(trace, stopLine);
+        TDayRun result;
         result.End = average(result.Point, result.Result, progress);
         result.Trace = trace.Lines;
-        result.Tests = progress.Tests;
         return result;
       };
-      const TTurnRun inPlace = run([&](TDayPoint& point, int16_t& result, auto& progress) {
+      const TDayRun inPlace = run([&](TDayPoint& point, int16_t& result, auto& progress) {
         TChunkedText text(texts[t], 4096);
         return AverageDay(text, kDate, point, result, progress);
       });
@@ -321,7 +322,8 @@ TEST(AverageDay, ADayScannedAheadTakesItsTurnsAsInPlace) {
         std::atomic<bool> cancelled{false};
         ASSERT_TRUE(RecordDay(text, kDate, recording, cancelled, 100000));
         for (bool together : {false, true}) {
-          const TTurnRun ahead = run(
+          if (together && stopLine != 0 && stopLine != TStopAtLine::kNever) continue;
+          const TDayRun ahead = run(
               [&](TDayPoint& point, int16_t& result, auto& progress) {
                 return AverageRecordedDay(recording, kDate, point, result, progress);
               },
@@ -329,7 +331,6 @@ TEST(AverageDay, ADayScannedAheadTakesItsTurnsAsInPlace) {
           EXPECT_EQ(ahead.Trace, inPlace.Trace) << together;
           EXPECT_EQ(PointBytes(ahead.Point), PointBytes(inPlace.Point));
           EXPECT_EQ(ahead.Result, inPlace.Result);
-          EXPECT_EQ(ahead.Tests, inPlace.Tests);
           EXPECT_EQ(ahead.End, inPlace.End);
         }
       }

@@ -111,13 +111,12 @@ TEST_F(DayPrefetch, RecordsHandedBackServeLaterDaysAfresh) {
     ASSERT_EQ(record->OpenResult, opened);
     if (opened == 0) {
       TRecordingTrace trace;
-      // Every other long day is stopped after 310 lines.
-      const int runningTests = i % 4 == 0 ? 310 : 1 << 30;
-      TCountingProgress inPlaceProgress(runningTests), aheadProgress(runningTests);
+      // Every other long day is stopped at its 310th traced line.
+      const std::size_t stopLine = i % 4 == 0 ? 310 : TStopAtLine::kNever;
       TDayPoint inPlace(0, 0, 0, 0), ahead(0, 0, 0, 0);
       int16_t inPlaceResult = -1, aheadResult = -1;
-      AverageDay(file, date, inPlace, inPlaceResult, inPlaceProgress);
-      AverageRecordedDay(record->Recording, date, ahead, aheadResult, aheadProgress);
+      AverageDay(file, date, inPlace, inPlaceResult, TStopAtLine(trace, stopLine));
+      AverageRecordedDay(record->Recording, date, ahead, aheadResult, TStopAtLine(trace, stopLine));
       const std::size_t half = trace.Lines.size() / 2;
       EXPECT_EQ(std::vector<std::string>(trace.Lines.begin(), trace.Lines.begin() + half),
                 std::vector<std::string>(trace.Lines.begin() + half, trace.Lines.end()));

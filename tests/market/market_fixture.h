@@ -103,14 +103,20 @@ class TFakeProgress : public IMarketProgress {
   std::vector<std::string> Statuses;
 };
 
-// Running until its count of tests is used up; counts every test.
-class TCountingProgress : public IMarketProgress {
+// Stop pressed while the line-th trace line from now on is written, as a
+// click that this line's dispatch lets through would be: Running from then
+// on is false. Line 0 is a stop before any line; kNever never comes.
+class TStopAtLine : public IMarketProgress {
  public:
-  explicit TCountingProgress(int runningTests) : runningTests_(runningTests) {}
-  bool Running() const override { return ++Tests <= runningTests_; }
+  static constexpr std::size_t kNever = std::size_t{1} << 40;
+
+  TStopAtLine(const TRecordingTrace& trace, std::size_t line)
+      : trace_(trace), start_(trace.Lines.size()), line_(line) {}
+  bool Running() const override { return trace_.Lines.size() - start_ < line_; }
   void SetStatus(const std::string&) override {}
-  mutable int Tests = 0;
 
  private:
-  int runningTests_;
+  const TRecordingTrace& trace_;
+  const std::size_t start_;
+  const std::size_t line_;
 };

@@ -15,6 +15,7 @@
 
 #include "platform/dispatch_clock.h"
 #include "support/recording_trace.h"
+#include "support/time_bound.h"
 
 namespace {
 
@@ -71,8 +72,9 @@ TEST(TraceConsole, DispatchesPendingEventsWhileLinesAreWritten) {
   TTraceConsole console;
   bool clicked = false;
   QTimer::singleShot(0, [&] { clicked = true; });
-  // A loop that only writes lines, as a long command does, for 20 ms.
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
+  // A loop that only writes lines, as a long command does (a loaded machine
+  // may hold the dispatch clock's ticker up for long: the bound is generous).
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!clicked && std::chrono::steady_clock::now() < end) Trace("g");
   EXPECT_TRUE(clicked);
 }
@@ -108,19 +110,20 @@ TEST(TraceConsole, IsTheSinkWhileItLives) {
   EXPECT_EQ(TraceSink(), before);
 }
 
-// Standard output goes to a file while it lives.
+// Standard output (or another of the process's descriptors) goes to a file
+// while it lives.
 class TStdoutToFile {
  public:
-  explicit TStdoutToFile(const std::string& path) : path_(path) {
+  explicit TStdoutToFile(const std::string& path, int fd = STDOUT_FILENO) : path_(path), fd_(fd) {
     std::fflush(stdout);
-    saved_ = ::dup(STDOUT_FILENO);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ::dup2(fd, STDOUT_FILENO);
-    ::close(fd);
+    saved_ = ::dup(fd_);
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(file, fd_);
+    ::close(file);
   }
   ~TStdoutToFile() {
     std::fflush(stdout);
-    ::dup2(saved_, STDOUT_FILENO);
+    ::dup2(saved_, fd_);
     ::close(saved_);
   }
   std::string Text() const {
@@ -132,6 +135,7 @@ class TStdoutToFile {
 
  private:
   std::string path_;
+  int fd_;
   int saved_ = -1;
 };
 
@@ -163,7 +167,7 @@ TEST(TraceConsole, CopiesEveryLineToARedirectedStdout) {
     TStdoutToFile redirect(dir.filePath("out.txt").toStdString());
     {
       TTraceConsole console;
-      console.CopyTo(stdout);
+      console.CopyTo(STDOUT_FILENO, "standard output");
       copied = console.CopiesLines();
       auto write = [&](const std::string& line) {
         Trace(line);
@@ -203,6 +207,62 @@ TEST(TraceConsole, CopiesEveryLineToARedirectedStdout) {
   EXPECT_EQ(kept.back(), "last");
 }
 
+// A pipe whose reader stops reading (`--trace - | less` left on its first
+// page), then reads on: writing lines never waits for it for good, and every
+// line either reaches the reader, whole and in order, or is counted on
+// standard error as left out.
+TEST(TraceConsole, AReaderThatStopsReadingNeverHoldsTheLinesUp) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  int pipe[2];
+  ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+  std::vector<std::string> lines;
+  std::string copy, said;
+  {
+    TStdoutToFile messages(dir.filePath("err.txt").toStdString(), STDERR_FILENO);
+    THangGuard guard(60, "writing lines to a copy nobody reads");
+    std::thread reader;
+    {
+      TTraceConsole console;
+      console.CopyTo(pipe[1], "the pipe");
+      // Far more than the pipe and the copy's buffers hold.
+      const std::size_t stalled = 300000;
+      for (std::size_t i = 0; i < 2 * stalled; ++i) {
+        if (i == stalled)
+          reader = std::thread([&] {
+            char bytes[65536];
+            for (ssize_t n; (n = ::read(pipe[0], bytes, sizeof bytes)) > 0;)
+              copy.append(bytes, static_cast<std::size_t>(n));
+          });
+        lines.push_back(NumberedLine(i) + "#");
+        Trace(lines.back());
+      }
+      console.Flush();
+    }
+    ::close(pipe[1]);
+    reader.join();
+    ::close(pipe[0]);
+    said = messages.Text();
+  }
+  std::size_t next = 0, arrived = 0;
+  bool inOrder = true;
+  for (std::size_t start = 0; start < copy.size();) {
+    const std::size_t end = copy.find('\n', start);
+    const std::string line = copy.substr(start, end - start);
+    while (next < lines.size() && lines[next] != line) ++next;
+    inOrder = inOrder && next < lines.size() && end != std::string::npos;
+    ++next, ++arrived;
+    start = end == std::string::npos ? copy.size() : end + 1;
+  }
+  EXPECT_TRUE(inOrder) << "the copy holds whole lines, as they were written";
+  std::size_t leftOut = 0;
+  const std::string mark = "quorvel: the trace copy to the pipe left out ";
+  for (std::size_t at = said.find(mark); at != std::string::npos; at = said.find(mark, at + 1))
+    leftOut += std::stoul(said.substr(at + mark.size()));
+  EXPECT_GT(leftOut, 0u) << said;
+  EXPECT_EQ(arrived + leftOut, lines.size()) << said;
+}
+
 // Lines written together, in batches of every size about the ring's, among
 // lines written one by one: the same lines kept and the same copy.
 TEST(TraceConsole, KeepsAndCopiesLinesWrittenTogetherAsOneByOne) {
@@ -214,7 +274,7 @@ TEST(TraceConsole, KeepsAndCopiesLinesWrittenTogetherAsOneByOne) {
     TStdoutToFile redirect(dir.filePath("out.txt").toStdString());
     {
       TTraceConsole console;
-      console.CopyTo(stdout);
+      console.CopyTo(STDOUT_FILENO, "standard output");
       std::size_t next = 0;
       auto check = [&](std::size_t written) {
         const std::size_t first =

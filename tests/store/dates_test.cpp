@@ -125,12 +125,15 @@ TEST(NextWeekdayTest, StepsAndStopsBeyondTheBound) {
 }
 
 TEST(NextWeekdayTest, PeriodWalkVisitsTheStartAndThenEveryWeekday) {
-  // The callers' loop: the first date whatever its weekday, then each
-  // weekday up to the bound.
+  // The callers' walk (and the read-ahead's plan of it): the first date
+  // whatever its weekday, then each weekday up to the bound.
   const int32_t from = 19951230;  // a Saturday
   const int32_t to = 20010105;
   std::vector<int32_t> visited;
   for (int32_t d = from; d <= to; NextWeekday(d, to)) visited.push_back(d);
+  EXPECT_EQ(WeekdayPlan(from, to, visited.size() + 1), visited);
+  EXPECT_EQ(WeekdayPlan(from, to, 3), std::vector<int32_t>(visited.begin(), visited.begin() + 3));
+  EXPECT_EQ(WeekdayPlan(to + 1, to, 3), std::vector<int32_t>{});
 
   std::vector<int32_t> expected{from};
   const chr::sys_days first = chr::year{1995} / chr::December / 31;

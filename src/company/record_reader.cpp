@@ -1,12 +1,10 @@
-#include "store/record_reader.h"
+#include "company/record_reader.h"
 
 #include <array>
 #include <bit>
 #include <cstring>
-#if defined(__SSE2__)
-#include <immintrin.h>
-#endif
 
+#include "platform/byte_mask.h"
 #include "platform/cpu_features.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
@@ -153,16 +151,7 @@ uint64_t ControlMarksPlain(const char* p, std::size_t count) {
 
 #if defined(__SSE2__)
 struct TSse2Marks {
-  static uint64_t Of(const char* p) {
-    const __m128i top = _mm_set1_epi8(TTextFile::kEndOfText);
-    uint64_t marks = 0;
-    for (int i = 0; i < 64; i += 16) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-      const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(bytes, top), bytes);
-      marks |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(low))} << i;
-    }
-    return marks;
-  }
+  static uint64_t Of(const char* p) { return TNarrowBytes::AtMost64(p, TTextFile::kEndOfText); }
 };
 #else
 struct TPlainMarks {
@@ -173,14 +162,7 @@ struct TPlainMarks {
 #if QUORVEL_WIDE_VECTORS
 struct TAvx2Marks {
   [[gnu::target(QUORVEL_WIDE_TARGET)]] static uint64_t Of(const char* p) {
-    const __m256i top = _mm256_set1_epi8(TTextFile::kEndOfText);
-    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
-    const auto low = static_cast<uint32_t>(
-        _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(first, top), first)));
-    const auto high = static_cast<uint32_t>(
-        _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(second, top), second)));
-    return uint64_t{low} | uint64_t{high} << 32;
+    return TWideBytes::AtMost64(p, TTextFile::kEndOfText);
   }
 };
 #endif

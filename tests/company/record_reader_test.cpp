@@ -1,4 +1,4 @@
-#include "store/record_reader.h"
+#include "company/record_reader.h"
 
 #include <gtest/gtest.h>
 

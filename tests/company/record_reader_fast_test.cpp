@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "company/record_reader.h"
 #include "platform/cpu_features.h"
 #include "platform/text_file.h"
-#include "store/record_reader.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -1,1 +1,0 @@
-quorvel_add_bench(record_reader_bench ${CMAKE_CURRENT_LIST_DIR}/record_reader_bench.cpp)
