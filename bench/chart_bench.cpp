@@ -1,6 +1,7 @@
 // The chart display's cost at 1280 x 1024: one full paint of the client area
 // (background, grid, labels, both charts, crosshair, readout strip) into an
-// image for a 10-year series, a pointer move with its readout and crosshair
+// image for a 10-year series (and the whole of a 50-year one), a pointer
+// move with its readout and crosshair
 // repaint, and a saved picture.
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 
 #include "app/chart_window.h"
 #include "chart/chart_pane.h"
+#include "chart/qt_canvas.h"
 #include "store/dates.h"
 #include "store/globals.h"
 
@@ -25,9 +27,9 @@ namespace {
 constexpr int kDays = 2610;  // ten years of weekdays
 
 struct TBenchWindow {
-  TBenchWindow() : window(globals) {
+  explicit TBenchWindow(int days = kDays) : window(globals) {
     int32_t date = 19950101;
-    for (int i = 0; i < kDays; ++i) {
+    for (int i = 0; i < days; ++i) {
       NextWeekday(date, 99999999);
       const long double close = 3000 + 1000 * std::sin(i / 40.0) + 97 * std::sin(i * 1.3);
       globals.CompanySeries.Insert(std::make_shared<TDayPoint>(close - 5, close, 1000, date));
@@ -46,6 +48,13 @@ struct TBenchWindow {
 
 TBenchWindow& Bench() {
   static auto* bench = new TBenchWindow;  // lives until the process ends
+  return *bench;
+}
+
+// Fifty years of weekdays, the longest period the column views are made for.
+constexpr int kFiftyYears = 13050;
+TBenchWindow& FiftyYears() {
+  static auto* bench = new TBenchWindow(kFiftyYears);
   return *bench;
 }
 
@@ -117,6 +126,51 @@ void BM_PaintTwentyPixelsADayAtTheEnd(benchmark::State& state) {
   PaintAt(state, 20, kDays - 64);
 }
 
+// Fifty years in the window at once (16 days a column, 816 columns), labels
+// and crosshair on. Each paint follows a Refresh, so it also builds the
+// series' column summaries again: an upper bound of a paint.
+void BM_PaintWholePeriodOfFiftyYears(benchmark::State& state) {
+  TChartWindow& w = FiftyYears().window;
+  w.CompanyShown = w.MarketShown = true;
+  w.InvalidateCharts();
+  TChartPane& chart = *w.Chart();
+  chart.ShowWholePeriod();
+  chart.TrackMouse(600);
+  chart.MoveCrosshair(600, 150);
+  QWidget* area = chart.Area();
+  QImage image(area->size(), QImage::Format_RGB32);
+  for (auto _ : state) {
+    chart.Refresh();
+    area->render(&image);
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  state.counters["days_a_column"] = chart.DaysPerColumn();
+}
+
+// The charts alone drawn again, as a change of view draws them into the kept
+// drawing: the same fifty years (summaries kept), or ten years at one pixel a
+// day (range 0 = whole period, 1 = ten years at DayWidth 1).
+void BM_DrawChartsOnly(benchmark::State& state) {
+  const bool whole = state.range(0) == 0;
+  TChartWindow& w = whole ? FiftyYears().window : Bench().window;
+  w.CompanyShown = w.MarketShown = true;
+  w.InvalidateCharts();
+  TChartPane& chart = *w.Chart();
+  if (whole) {
+    chart.ShowWholePeriod();
+  } else {
+    chart.SetViewState({1, 0, true, true});
+  }
+  QImage image(chart.Area()->size(), QImage::Format_RGB32);
+  for (auto _ : state) {
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(chart.Area()->font());
+    TQtCanvas canvas(painter);
+    chart.DrawCharts(canvas);
+  }
+}
+
 // A pointer move as the window gets it: into another day's cell (the
 // readout changes) and to another height (the price changes), the crosshair
 // moved, and the repaint that follows (the strip's texts, the crosshair's
@@ -159,6 +213,8 @@ BENCHMARK(BM_PaintTwoPixelsADaySharp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintAllDaysGridOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintDeepestZoomAtTheEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintTwentyPixelsADayAtTheEnd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintWholePeriodOfFiftyYears)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawChartsOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MouseMoveWithCrosshair)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SavePicture)->Unit(benchmark::kMillisecond);
 

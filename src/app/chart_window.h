@@ -66,6 +66,7 @@ class TChartWindow : public QMainWindow {
   static constexpr int kCmPrint = 205;
   static constexpr int kCmPrintPdf = 206;
   static constexpr int kCmSmoothLines = 207;
+  static constexpr int kCmWholePeriod = 208;
   // Our own commands, below a separator at the end of the Chart menu.
   static constexpr int kCmTraceConsole = 301;
   static constexpr int kCmQuit = 303;
@@ -118,6 +119,7 @@ class TChartWindow : public QMainWindow {
   void CmLabels(bool shown);
   void CmCrosshair(bool shown);
   void CmSmoothLines(bool smooth);
+  void CmWholePeriod();
   void CmSavePicture();
   void CmCopyPicture();
   void CmPrint();

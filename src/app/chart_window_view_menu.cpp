@@ -1,6 +1,7 @@
 // The View menu: our additions after the documented menus. Labels, the
-// crosshair and smooth lines switch on and off; the picture of the charts is
-// saved, copied or printed through the same drawing the window shows.
+// crosshair and smooth lines switch on and off; Whole Period fits every day
+// in the window; the picture of the charts is saved, copied or printed
+// through the same drawing the window shows.
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -45,6 +46,12 @@ void TChartWindow::CreateViewMenu() {
   smooth->setCheckable(true);
   smooth->setChecked(true);
   view->addSeparator();
+  QAction* whole =
+      add("&Whole Period", kCmWholePeriod, {}, [](TChartWindow* w, bool) { w->CmWholePeriod(); });
+  // 0 as the chart's own key beside the zoom keys, Ctrl+0 as zoom views
+  // elsewhere reset theirs.
+  whole->setShortcuts({QKeySequence(Qt::Key_0), QKeySequence(Qt::CTRL | Qt::Key_0)});
+  view->addSeparator();
   add("&Save Picture...", kCmSavePicture, QKeySequence::Save,
       [](TChartWindow* w, bool) { w->CmSavePicture(); });
   add("&Copy Picture", kCmCopyPicture, QKeySequence::Copy,
@@ -66,6 +73,10 @@ void TChartWindow::CmSmoothLines(bool smooth) {
   chart_->SetSmoothLines(smooth);
 }
 
+void TChartWindow::CmWholePeriod() {
+  chart_->ShowWholePeriod();
+}
+
 QPixmap TChartWindow::ChartPicture() {
   return chart_->Picture();
 }
@@ -77,9 +88,7 @@ bool TChartWindow::SavePictureTo(const QString& path) {
 QString TChartWindow::PictureName() const {
   const bool company = CompanyShown && !Globals().SelectedCode.empty();
   const TSeries& series = CompanyShown ? Globals().CompanySeries : MarketSeries;
-  const int32_t date =
-      NewestDayInView(series, chart_->Scroller().XPos,
-                      static_cast<int16_t>(chart_->WindowRect().width()), chart_->DayWidth());
+  const int32_t date = chart_->NewestDateInView(series);
   QString name = company ? Latin1(Globals().SelectedCode) : QString("Market");
   if (date != 0) name += "-" + QString::number(date);
   return name + ".png";

@@ -253,9 +253,7 @@ TSession TSessionKeeper::Current() const {
   s.SmoothLines = chart.SmoothLines();
   if (window_.CompanyShown) {
     s.DayWidth = view.DayWidth;
-    s.NewestDayInView =
-        NewestDayInView(window_.Globals().CompanySeries, view.Position,
-                        static_cast<int16_t>(chart.WindowRect().width()), view.DayWidth);
+    s.NewestDayInView = chart.NewestDateInView(window_.Globals().CompanySeries);
   }
   return s;
 }

@@ -146,9 +146,10 @@ struct TDateMark {
 std::vector<TDateMark> Marks(const TChartFrame& frame, const TChartView& view,
                              const TSeries& series, TDateStep step) {
   std::vector<TDateMark> marks;
-  const int32_t first = std::max<int32_t>(view.Position, 0);
+  const int32_t first = std::max<int32_t>(view.FirstDay(), 0);
+  const int64_t lastColumn = static_cast<int64_t>(view.Position) + frame.Width() / view.DayWidth;
   const int32_t last =
-      std::min<int32_t>(view.Position + frame.Width() / view.DayWidth, series.Count() - 1);
+      static_cast<int32_t>(std::min<int64_t>((lastColumn + 1) * view.Days - 1, series.Count() - 1));
   int64_t previous = -1;
   if (first > 0 && first - 1 < series.Count()) {
     const int32_t date = RoundToInt32(series.At(first - 1).R4);

@@ -24,10 +24,20 @@ struct TChartView {
   int16_t DayWidth = 10;  // pixels per day cell, at least 1
   int32_t Position = 0;   // scroll position: the first visible day
   int16_t Unit = 10;      // scroller pixels per position step
+  // Days a column: 1 in the views of one day a cell. Zoomed out past one
+  // day a pixel it is 2, 4, 8 ...; then DayWidth and Unit are 1 and
+  // Position counts columns, column c holding days c * Days onwards.
+  int32_t Days = 1;
 
   int32_t OriginX() const { return Position * Unit; }
+  int32_t FirstDay() const { return Position * Days; }
   bool operator==(const TChartView&) const = default;
 };
+
+// Columns of a view of `days` days a column over dayCount days.
+inline int32_t ColumnCount(int32_t dayCount, int32_t days) {
+  return days > 1 ? (dayCount + days - 1) / days : dayCount;
+}
 
 inline int16_t Low16(int64_t value) {
   return static_cast<int16_t>(value);
@@ -41,7 +51,18 @@ inline int32_t DayUnderPointer(int16_t x, int16_t dayWidth, int32_t position) {
   return static_cast<int16_t>(static_cast<int16_t>(x / dayWidth) + position);
 }
 inline int64_t DayVertexX(int32_t day, const TChartView& view) {
-  return (static_cast<int64_t>(day) + 1) * view.DayWidth - view.OriginX();
+  const int32_t column = view.Days > 1 ? day / view.Days : day;
+  return (static_cast<int64_t>(column) + 1) * view.DayWidth - view.OriginX();
+}
+// The day the pointer at client x stands for in any view. In a column view
+// it is the newest day of the column under the pointer (the column's vertex
+// is drawn at its right end, as a day's is), or the series' last day when
+// the column holds it.
+inline int32_t ViewDayUnderPointer(int16_t x, const TChartView& view, int32_t dayCount) {
+  if (view.Days <= 1) return DayUnderPointer(x, view.DayWidth, view.Position);
+  const int32_t first = (view.Position + x / view.DayWidth) * view.Days;
+  const int32_t newest = first + view.Days - 1;
+  return first < dayCount && newest >= dayCount ? dayCount - 1 : newest;
 }
 
 // Baselines (client y of a line's zero height) and the readout strip's place.

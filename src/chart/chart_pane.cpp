@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "chart/chart_layout.h"
+#include "chart/kept_view.h"
 #include "chart/mouse_window.h"
 #include "chart/qt_canvas.h"
 #include "chart/readout_text.h"
@@ -199,7 +200,7 @@ int32_t TChartPane::DayCount() const {
 
 void TChartPane::Relayout() {
   const TWindowRect rect = ToWindowRect(WindowRect());
-  scroller_.XRange = ScrollRange(DayCount(), rect.Width(), dayWidth_);
+  scroller_.XRange = ScrollRange(ColumnCount(DayCount(), days_), rect.Width(), dayWidth_);
   if (scroller_.XPos > scroller_.XRange) scroller_.ScrollTo(scroller_.XRange);
   const TChartFrame frame = MakeChartFrame(rect);
   priceScale_ = CompanyPriceScale(frame, View(), FullScene(), area_->fontMetrics().height());
@@ -236,7 +237,23 @@ TChartScene TChartPane::FullScene() const {
   scene.MarketVolumePen = {1, {128, 0, 128}};
   scene.Labels = labels_;
   scene.ClientHeight = area_->height();
+  if (days_ > 1) {
+    scene.CompanyColumns = ColumnsOf(companyColumns_, scene_.Company);
+    scene.MarketColumns = ColumnsOf(marketColumns_, scene_.Market);
+  }
   return scene;
+}
+
+const TColumnSummary* TChartPane::ColumnsOf(TKeptSummary& kept, const TSeries* series) const {
+  if (!series) return nullptr;
+  if (!kept.Built || kept.Series != series || kept.Generation != generation_ ||
+      kept.Summary.DayCount() != series->Count()) {
+    kept.Summary.Build(*series);
+    kept.Series = series;
+    kept.Generation = generation_;
+    kept.Built = true;
+  }
+  return &kept.Summary;
 }
 
 TChartPane::TDrawingKey TChartPane::DrawingKey() const {
@@ -379,7 +396,11 @@ void TChartPane::Wheel(QPoint angle, QPoint pixels, bool ctrl, int16_t x) {
 void TChartPane::ZoomIn(int16_t x) {
   if (zoomBusy_) return;
   zoomBusy_ = true;
-  ZoomInAt(dayWidth_, scroller_, ToWindowRect(WindowRect()).Width(), x, DayCount());
+  if (days_ > 1) {
+    ZoomInColumns(days_, scroller_, ToWindowRect(WindowRect()).Width(), x, DayCount());
+  } else {
+    ZoomInAt(dayWidth_, scroller_, ToWindowRect(WindowRect()).Width(), x, DayCount());
+  }
   Relayout();
   area_->update();
   zoomBusy_ = false;
@@ -391,7 +412,14 @@ void TChartPane::ZoomOut() {
   const int32_t dayCount = DayCount();
   if (zoomBusy_ || dayCount == 0) return;
   zoomBusy_ = true;
-  ZoomOutOf(dayWidth_, scroller_, ToWindowRect(WindowRect()).Width(), dayCount);
+  const int16_t width = ToWindowRect(WindowRect()).Width();
+  // At one day a pixel with more days than pixels the documented zoom has
+  // no narrower cell to give: the columns of several days take over.
+  if (days_ > 1 || (dayWidth_ == 1 && dayCount > width)) {
+    ZoomOutColumns(days_, scroller_, width, dayCount);
+  } else {
+    ZoomOutOf(dayWidth_, scroller_, width, dayCount);
+  }
   Relayout();
   area_->update();
   zoomBusy_ = false;
@@ -401,7 +429,7 @@ void TChartPane::ZoomOut() {
 void TChartPane::TrackMouse(int16_t x) {
   pointerIn_ = true;
   pointerX_ = x;
-  const int32_t day = DayUnderPointer(x, dayWidth_, scroller_.XPos);
+  const int32_t day = ViewDayUnderPointer(x, View(), DayCount());
   if (day == mouseDay_) return;
   mouseDay_ = day;
   UpdateReadout();
@@ -415,8 +443,24 @@ void TChartPane::HorzScroll(int action) {
   area_->update();
 }
 
+void TChartPane::ShowWholePeriod() {
+  const int32_t dayCount = DayCount();
+  if (zoomBusy_ || dayCount == 0) return;
+  const TWholePeriod whole = WholePeriodView(dayCount, ToWindowRect(WindowRect()).Width());
+  dayWidth_ = whole.DayWidth;
+  days_ = whole.Days;
+  scroller_.XUnit = dayWidth_;
+  scroller_.XPage = 5;
+  Relayout();
+  scroller_.ScrollTo(0);
+  Relayout();
+  area_->update();
+  FollowPointer();
+}
+
 void TChartPane::ShowNewChart(int16_t dayWidth) {
   dayWidth_ = dayWidth;
+  days_ = 1;
   FitNewChart(dayWidth_, scroller_, ToWindowRect(WindowRect()).Width(), DayCount());
   Relayout();
   area_->update();
@@ -424,6 +468,7 @@ void TChartPane::ShowNewChart(int16_t dayWidth) {
 
 void TChartPane::SetDayWidth(int16_t dayWidth) {
   dayWidth_ = std::max<int16_t>(dayWidth, 1);
+  days_ = 1;
   Relayout();
   area_->update();
 }
@@ -437,11 +482,24 @@ void TChartPane::ScrollTo(int32_t position) {
 }
 
 TChartViewState TChartPane::ViewState() const {
+  // A column view is kept as one day a pixel from its first day: the
+  // documented views are what a session restores.
+  if (days_ > 1) return {1, scroller_.XPos * days_, labels_, crosshairShown_};
   return {dayWidth_, scroller_.XPos, labels_, crosshairShown_};
+}
+
+int32_t TChartPane::NewestDateInView(const TSeries& series) const {
+  const int16_t width = ToWindowRect(WindowRect()).Width();
+  if (days_ <= 1) return NewestDayInView(series, scroller_.XPos, width, dayWidth_);
+  // The newest day of the last column in view.
+  const int32_t newest = static_cast<int32_t>(
+      std::min<int64_t>((static_cast<int64_t>(scroller_.XPos) + width) * days_, series.Count()));
+  return NewestDayInView(series, newest - 1, 1, 1);
 }
 
 void TChartPane::SetViewState(const TChartViewState& state) {
   dayWidth_ = std::max<int16_t>(state.DayWidth, 1);
+  days_ = 1;
   scroller_.XUnit = dayWidth_;
   labels_ = state.Labels;
   crosshairShown_ = state.Crosshair;
@@ -484,7 +542,7 @@ void TChartPane::UpdateReadout() {
 
 void TChartPane::RefillReadout() {
   if (!pointerIn_) return ClearReadout();
-  mouseDay_ = DayUnderPointer(pointerX_, dayWidth_, scroller_.XPos);
+  mouseDay_ = ViewDayUnderPointer(pointerX_, View(), DayCount());
   UpdateReadout();
   MoveCrosshair(pointerX_, pointerY_);
 }

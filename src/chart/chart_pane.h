@@ -19,6 +19,7 @@
 #include <string>
 
 #include "chart/chart_scene.h"
+#include "chart/column_summary.h"
 #include "chart/crosshair.h"
 #include "chart/navigation.h"
 #include "chart/scroller.h"
@@ -60,6 +61,9 @@ class TChartPane : public QWidget {
   void ZoomOut();
   void TrackMouse(int16_t x);
   void HorzScroll(int action);
+  // The whole period in the window at once, at as many days a column as
+  // that takes; from its first day.
+  void ShowWholePeriod();
   // The crosshair for the pointer at client (x, y); hidden when it leaves.
   void MoveCrosshair(int16_t x, int16_t y);
   void HideCrosshair();
@@ -82,8 +86,13 @@ class TChartPane : public QWidget {
   const TScroller& Scroller() const { return scroller_; }
   // Scrolls to this first visible day (limited to the range).
   void ScrollTo(int32_t position);
-  TChartView View() const { return {dayWidth_, scroller_.XPos, scroller_.XUnit}; }
+  TChartView View() const { return {dayWidth_, scroller_.XPos, scroller_.XUnit, days_}; }
+  // Days a column: 1 unless zoomed out past one day a pixel.
+  int32_t DaysPerColumn() const { return days_; }
   TChartViewState ViewState() const;
+  // The date of the newest day of `series` in view (0 when it has none), in
+  // either kind of view.
+  int32_t NewestDateInView(const TSeries& series) const;
   void SetViewState(const TChartViewState& state);
   int32_t MouseDay() const { return mouseDay_; }
   bool ZoomBusy() const { return zoomBusy_; }
@@ -157,6 +166,7 @@ class TChartPane : public QWidget {
   TChartScene scene_;
   TScroller scroller_;
   int16_t dayWidth_ = 10;
+  int32_t days_ = 1;
   bool zoomBusy_ = false;
   int32_t mouseDay_ = 0;
   int32_t readoutDate_ = 0;
@@ -179,6 +189,16 @@ class TChartPane : public QWidget {
   TDrawingKey drawnKey_;
   bool drawn_ = false;
   uint64_t generation_ = 0;
+  // The series' summaries for the column views, built when such a view is
+  // first drawn after the series changed (at a generation and count).
+  struct TKeptSummary {
+    TColumnSummary Summary;
+    const TSeries* Series = nullptr;
+    uint64_t Generation = 0;
+    bool Built = false;
+  };
+  mutable TKeptSummary companyColumns_, marketColumns_;
+  const TColumnSummary* ColumnsOf(TKeptSummary& kept, const TSeries* series) const;
 
   QWidget* area_ = nullptr;  // a TArea
   QScrollBar* scrollBar_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "chart/column_chart.h"
+
 namespace {
 
 TLabelArea ReadoutArea(const TChartFrame& frame) {
@@ -52,11 +54,12 @@ void DrawHint(ICanvas& canvas, const TChartFrame& frame, const TChartScene& scen
   }
 }
 
-// The company line's minimum and scale as it is plotted: ScaleChart's, with
+// The company line's minimum and scale as it is plotted: ScaleChart's (or
+// the columns'), with
 // the headroom while the labels are on. False when the line has no figure.
 bool ScaleCompany(TChartFrame& frame, const TChartView& view, const TChartScene& scene,
                   int32_t textHeight) {
-  ScaleChart(frame, view, *scene.Company);
+  ScaleSeries(frame, view, *scene.Company, scene.CompanyColumns);
   const bool figures = !frame.ValueMin.IsZero();
   if (scene.Labels) {
     const int16_t baseline = CompanyBaseline(frame);
@@ -123,7 +126,8 @@ TPriceScale DrawScene(ICanvas& canvas, TChartFrame& frame, const TChartView& vie
     const int16_t baseline = CompanyBaseline(frame);
     const int16_t top = VisibleTop(frame, baseline);
     const bool figures = ScaleCompany(frame, view, scene, canvas.TextHeight());
-    DrawValueLine(canvas, frame, view, *scene.Company, scene.CompanyPricePen, baseline);
+    DrawSeriesLine(canvas, frame, view, *scene.Company, scene.CompanyColumns, scene.CompanyPricePen,
+                   baseline, TChartFigure::Value);
     // Thousandths of a dollar, shown as dollars.
     if (scene.Labels && figures)
       DrawValueAxis(canvas, Axis(baseline, top, frame.ValueMin, frame.ValueScale, 1000), width,
@@ -133,15 +137,17 @@ TPriceScale DrawScene(ICanvas& canvas, TChartFrame& frame, const TChartView& vie
   if (scene.MarketShown && scene.Market) {
     const int16_t baseline = MarketBaseline(frame);
     const int16_t top = VisibleTop(frame, baseline, scene.Labels ? readout.Bottom : 0);
-    ScaleChart(frame, view, *scene.Market);
+    ScaleSeries(frame, view, *scene.Market, scene.MarketColumns);
     const bool index = !frame.ValueMin.IsZero(), volume = !frame.VolumeMin.IsZero();
     if (scene.Labels) {
       const THeadroom room = Headroom(canvas.TextHeight(), true);
       AddHeadroom(frame.ValueMin, frame.ValueScale, pixels, baseline - top, room);
       AddHeadroom(frame.VolumeMin, frame.VolumeScale, pixels, baseline - top, room);
     }
-    DrawVolumeLine(canvas, frame, view, *scene.Market, scene.MarketVolumePen, baseline);
-    DrawValueLine(canvas, frame, view, *scene.Market, scene.MarketPen, baseline);
+    DrawSeriesLine(canvas, frame, view, *scene.Market, scene.MarketColumns, scene.MarketVolumePen,
+                   baseline, TChartFigure::Volume);
+    DrawSeriesLine(canvas, frame, view, *scene.Market, scene.MarketColumns, scene.MarketPen,
+                   baseline, TChartFigure::Value);
     // Two scales on one chart, side by side at the left edge, each named
     // and in its line's colour: the right edge is where New and Market
     // open, on the newest days, which no scale should cover.

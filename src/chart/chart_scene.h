@@ -13,6 +13,7 @@
 
 #include "chart/axis_labels.h"
 #include "chart/chart_layout.h"
+#include "chart/column_summary.h"
 
 // The readout strip's size; labels keep clear of it.
 inline constexpr int32_t kReadoutWidth = 635;
@@ -27,6 +28,11 @@ struct TChartScene {
   bool CompanyShown = false;
   const TSeries* Market = nullptr;
   bool MarketShown = false;
+  // The series' summaries for the views of several days a column (kept by
+  // the caller so that they are built once per series; none: built for the
+  // paint).
+  const TColumnSummary* CompanyColumns = nullptr;
+  const TColumnSummary* MarketColumns = nullptr;
   TPen GridPen, CompanyPricePen, MarketPen, MarketVolumePen;
   // The scale and date labels and the empty chart's hint.
   bool Labels = true;

@@ -1,5 +1,6 @@
 #include "chart/zoom.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/trace.h"
@@ -54,4 +55,47 @@ void FitNewChart(int16_t dayWidth, TScroller& scroller, int16_t width, int32_t d
   scroller.XUnit = dayWidth;
   scroller.XRange = ScrollRange(dayCount, width, dayWidth);
   scroller.ScrollTo(scroller.XRange);
+}
+
+namespace {
+
+void SetColumnScroller(TScroller& scroller, int32_t days, int32_t dayCount, int16_t width) {
+  scroller.XRange = ScrollRange(ColumnCount(dayCount, days), width, 1);
+  scroller.XUnit = 1;
+  scroller.XPage = 5;
+}
+
+}  // namespace
+
+bool ZoomOutColumns(int32_t& days, TScroller& scroller, int16_t width, int32_t dayCount) {
+  if (width < 1 || ColumnCount(dayCount, days) <= width) return false;
+  days *= 2;
+  SetColumnScroller(scroller, days, dayCount, width);
+  // A window of the old columns is half a window of the new ones.
+  const int64_t left = static_cast<int64_t>(scroller.XPos) - width;
+  scroller.XPos = 0;
+  scroller.ScrollTo(left > 0 ? left / 2 : 0);
+  return true;
+}
+
+void ZoomInColumns(int32_t& days, TScroller& scroller, int16_t width, int16_t x, int32_t dayCount) {
+  if (days <= 1) return;
+  days /= 2;
+  SetColumnScroller(scroller, days, dayCount, width);
+  // The column under x becomes two, the first of them under x.
+  const int64_t at = std::clamp<int64_t>(x, 0, width);
+  const int64_t position = 2 * static_cast<int64_t>(scroller.XPos) + at;
+  scroller.XPos = 0;
+  scroller.ScrollTo(position);
+}
+
+TWholePeriod WholePeriodView(int32_t dayCount, int16_t width) {
+  TWholePeriod view;
+  if (dayCount <= 0 || width < 1) return view;
+  if (dayCount <= width) {
+    view.DayWidth = static_cast<int16_t>(std::clamp(width / dayCount, 1, std::max(width / 4, 1)));
+    return view;
+  }
+  while (ColumnCount(dayCount, view.Days) > width) view.Days *= 2;
+  return view;
 }

@@ -16,7 +16,10 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <memory>
 
 #include "app/chart_window.h"
@@ -740,6 +743,93 @@ TEST_F(ChartViewTest, TheChartsStayOnWhiteUnderADarkPaletteAndAStyleSheet) {
   QApplication::setPalette(saved);
   EXPECT_GT(white, 100);
   EXPECT_EQ(dark_, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// 2000 days on a 648-pixel window: more than one day a pixel can show.
+class LongChartTest : public ChartReadingTest {
+ protected:
+  void SetUp() override {
+    ChartReadingTest::SetUp();
+    Fill(
+        globals.CompanySeries, 1800, [](int) -> long double { return 1500; },
+        [](int i) -> long double { return 1500 + i % 50; },
+        [](int) -> long double { return 1000; });
+    Fill(
+        window->MarketSeries, 1800, [](int) -> long double { return 0; },
+        [](int) -> long double { return 2000; }, [](int) -> long double { return 100000; });
+    // One day's spike, which thinning must not lose.
+    globals.CompanySeries.At(1000).R2 = 9000;
+    window->InvalidateCharts();
+  }
+  TChartPane& Chart() { return *window->Chart(); }
+};
+
+TEST_F(LongChartTest, WholePeriodShowsEveryDayInColumnsThatKeepASpike) {
+  TRecordingTrace trace;
+  window->CommandAction(TChartWindow::kCmWholePeriod)->trigger();
+  // 1000 columns of 2 days would not fit; 500 of 4 do.
+  EXPECT_EQ(Chart().DaysPerColumn(), 4);
+  EXPECT_EQ(Chart().DayWidth(), 1);
+  EXPECT_EQ(Chart().Scroller().XPos, 0);
+  EXPECT_EQ(Chart().Scroller().XRange, 0);
+  // A saved picture is named for the newest day in view: the last.
+  const int32_t last = RoundToInt32(globals.CompanySeries.At(1999).R4);
+  EXPECT_EQ(window->PictureName(), "Market-" + QString::number(last) + ".png");
+  // Day 1000 is in column 250, drawn at x 251: the company line's highest
+  // point, far above the columns beside it (whose days go up to 1549).
+  TRecordingCanvas canvas;
+  Chart().DrawCharts(canvas);
+  const auto company = std::find(canvas.Calls.begin(), canvas.Calls.end(), "pen 2 128,0,0");
+  ASSERT_NE(company, canvas.Calls.end());
+  std::map<int, int> highest;  // the least y of the line at each x
+  for (auto call = company + 1; call != canvas.Calls.end() && call->rfind("pen", 0) != 0; ++call) {
+    int x = 0, y = 0;
+    if (std::sscanf(call->c_str(), "%*s %d,%d", &x, &y) != 2) continue;
+    highest[x] = highest.count(x) ? std::min(highest[x], y) : y;
+  }
+  ASSERT_EQ(highest.size(), 500u);
+  const int top = std::min_element(highest.begin(), highest.end(), [](auto& a, auto& b) {
+                    return a.second < b.second;
+                  })->first;
+  EXPECT_EQ(top, 251);
+  EXPECT_GT(highest[250] - highest[251], 100);
+  // The strip takes the newest day of the column under the pointer.
+  QTest::mouseMove(Chart().Area(), QPoint(250, 100));
+  EXPECT_EQ(Chart().MouseDay(), 1003);
+  EXPECT_EQ(Chart().ReadoutDate(), RoundToInt32(globals.CompanySeries.At(1003).R4));
+  // + comes back about the pointer's column, 0 goes out again; Ctrl+0 too.
+  Key(Qt::Key_Plus);
+  EXPECT_EQ(Chart().DaysPerColumn(), 2);
+  EXPECT_EQ(Chart().Scroller().XPos, 2 * 0 + 324);  // the middle column stays there
+  Key(Qt::Key_0);
+  EXPECT_EQ(Chart().DaysPerColumn(), 4);
+  Chart().SetDayWidth(10);
+  Key(Qt::Key_0, Qt::ControlModifier);
+  EXPECT_EQ(Chart().DaysPerColumn(), 4);
+  // These views trace nothing.
+  EXPECT_TRUE(trace.Lines.empty());
+}
+
+TEST_F(LongChartTest, TheRightButtonGoesOnPastOneDayAPixelUntilEveryDayFits) {
+  Chart().SetDayWidth(1);
+  Chart().ScrollTo(1352);
+  QTest::mouseClick(Chart().Area(), Qt::RightButton, {}, QPoint(300, 100));
+  EXPECT_EQ(Chart().DaysPerColumn(), 2);
+  EXPECT_EQ(Chart().Scroller().XPos, (1352 - 648) / 2);
+  QTest::mouseClick(Chart().Area(), Qt::RightButton, {}, QPoint(300, 100));
+  EXPECT_EQ(Chart().DaysPerColumn(), 4);
+  QTest::mouseClick(Chart().Area(), Qt::RightButton, {}, QPoint(300, 100));
+  EXPECT_EQ(Chart().DaysPerColumn(), 4);
+  // The left button comes back to the documented views, about the pointer.
+  QTest::mouseClick(Chart().Area(), Qt::LeftButton, {}, QPoint(100, 100));
+  QTest::mouseClick(Chart().Area(), Qt::LeftButton, {}, QPoint(100, 100));
+  EXPECT_EQ(Chart().DaysPerColumn(), 1);
+  EXPECT_EQ(Chart().DayWidth(), 1);
+  EXPECT_EQ(Chart().Scroller().XPos, 2 * (2 * 0 + 100) + 100);
 }
 
 }  // namespace

@@ -179,3 +179,74 @@ TEST(Scroller, ScrollBarRequestsMoveByStepsWithinTheRange) {
 }
 
 }  // namespace
+
+namespace {
+
+// Past one day a pixel and back, on a 648-pixel window over 3000 days: each
+// step's days a column, scroll position (in columns past DayWidth 1) and
+// range; zoom-ins about x 100. Nothing is traced.
+TEST(Zoom, ColumnsOfSeveralDaysBeyondOneDayAPixelAndBack) {
+  struct Step {
+    bool in;
+    int32_t days, position, range;
+  };
+  const Step steps[] = {
+      {false, 2, 676, 852},  // from day 2000: the old view in the right half
+      {false, 4, 14, 102},   // (676 - 648) / 2
+      {false, 8, 0, 0},      // 375 columns: the whole period fits
+      {true, 4, 100, 102},   // 2 * 0 + 100: the column under x 100 stays there
+      {true, 2, 300, 852},   // 2 * 100 + 100
+      {true, 1, 700, 2352},  // days again, at DayWidth 1
+  };
+  TRecordingTrace trace;
+  TScroller scroller;
+  scroller.XUnit = 1;
+  scroller.XRange = 2352;
+  scroller.XPos = 2000;
+  int32_t days = 1;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(std::string(s.in ? "in to " : "out to ") + std::to_string(s.days));
+    if (s.in) {
+      ZoomInColumns(days, scroller, 648, 100, 3000);
+    } else {
+      EXPECT_TRUE(ZoomOutColumns(days, scroller, 648, 3000));
+    }
+    EXPECT_EQ(days, s.days);
+    EXPECT_EQ(scroller.XPos, s.position);
+    EXPECT_EQ(scroller.XRange, s.range);
+    EXPECT_EQ(scroller.XUnit, 1);
+    EXPECT_EQ(scroller.XPage, 5);
+  }
+  EXPECT_TRUE(trace.Lines.empty());
+  // Once everything fits there is no further step out; none in below 1.
+  days = 8;
+  EXPECT_FALSE(ZoomOutColumns(days, scroller, 648, 3000));
+  EXPECT_EQ(days, 8);
+  days = 1;
+  ZoomInColumns(days, scroller, 648, 100, 3000);
+  EXPECT_EQ(days, 1);
+}
+
+TEST(Zoom, TheWholePeriodTakesTheWidestCellOrTheFewestDaysAColumnThatFit) {
+  struct Case {
+    int32_t dayCount;
+    int16_t width;
+    int16_t dayWidth;
+    int32_t days;
+  };
+  const Case cases[] = {
+      {50, 648, 12, 1},                         // 648 div 50
+      {3, 648, 162, 1},                         // no wider than the deepest zoom
+      {648, 648, 1, 1},                         // one day a pixel exactly
+      {649, 648, 1, 2},  {13050, 1280, 1, 16},  // fifty years of weekdays: 816 columns
+      {2600, 648, 1, 8},                        // 325 columns; 4 days a column would give 650
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.dayCount) + " days in " + std::to_string(c.width));
+    const TWholePeriod whole = WholePeriodView(c.dayCount, c.width);
+    EXPECT_EQ(whole.DayWidth, c.dayWidth);
+    EXPECT_EQ(whole.Days, c.days);
+  }
+}
+
+}  // namespace

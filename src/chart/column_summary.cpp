@@ -1,0 +1,73 @@
+#include "chart/column_summary.h"
+
+namespace {
+
+double Lower(double a, double b) {
+  if (a == 0) return b;
+  if (b == 0) return a;
+  return b < a ? b : a;
+}
+
+double Higher(double a, double b) {
+  return a == 0 || b > a ? b : a;
+}
+
+TColumnRange DayRange(const TDayPoint& point) {
+  const auto value = static_cast<double>(point.R2);
+  const auto volume = static_cast<double>(point.R3);
+  return {value, value, volume, volume};
+}
+
+int32_t LevelOf(int32_t days) {
+  int32_t level = -1;
+  for (int32_t size = days; size > 1; size /= 2) ++level;
+  return level;
+}
+
+}  // namespace
+
+TColumnRange MergeRanges(const TColumnRange& a, const TColumnRange& b) {
+  return {Lower(a.ValueMin, b.ValueMin), Higher(a.ValueMax, b.ValueMax),
+          Lower(a.VolumeMin, b.VolumeMin), Higher(a.VolumeMax, b.VolumeMax)};
+}
+
+void TColumnSummary::Build(const TSeries& series) {
+  dayCount_ = series.Count();
+  levels_.clear();
+  // The first level from the days, each next one from pairs of the last,
+  // until one block holds every day.
+  std::vector<TColumnRange> level;
+  level.reserve(static_cast<size_t>(dayCount_ / 2 + 1));
+  for (int32_t d = 0; d < dayCount_; d += 2) {
+    TColumnRange r = DayRange(series.At(d));
+    if (d + 1 < dayCount_) r = MergeRanges(r, DayRange(series.At(d + 1)));
+    level.push_back(r);
+  }
+  levels_.push_back(std::move(level));
+  while (levels_.back().size() > 1) {
+    const std::vector<TColumnRange>& below = levels_.back();
+    std::vector<TColumnRange> next;
+    next.reserve(below.size() / 2 + 1);
+    for (size_t i = 0; i < below.size(); i += 2)
+      next.push_back(i + 1 < below.size() ? MergeRanges(below[i], below[i + 1]) : below[i]);
+    levels_.push_back(std::move(next));
+  }
+}
+
+TColumnRange TColumnSummary::Range(int32_t days, int32_t column) const {
+  if (column < 0 || levels_.empty()) return {};
+  const int32_t level = LevelOf(days);
+  if (level < 0) return {};
+  if (level >= static_cast<int32_t>(levels_.size()))
+    return column == 0 && !levels_.back().empty() ? levels_.back().front() : TColumnRange{};
+  const std::vector<TColumnRange>& blocks = levels_[static_cast<size_t>(level)];
+  return static_cast<size_t>(column) < blocks.size() ? blocks[static_cast<size_t>(column)]
+                                                     : TColumnRange{};
+}
+
+size_t TColumnSummary::Bytes() const {
+  size_t bytes = 0;
+  for (const std::vector<TColumnRange>& level : levels_)
+    bytes += level.capacity() * sizeof(TColumnRange);
+  return bytes;
+}

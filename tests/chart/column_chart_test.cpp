@@ -1,0 +1,152 @@
+#include "chart/column_chart.h"
+
+#include "support/recording_canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+const TPen kValuePen{2, {128, 0, 0}};
+
+TSeries Series(const std::vector<long double>& values,
+               const std::vector<long double>& volumes = {}) {
+  TSeries series(200, 20);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const long double volume = i < volumes.size() ? volumes[i] : 0;
+    series.Insert(std::make_shared<TDayPoint>(0, values[i], volume, 19970101 + i));
+  }
+  return series;
+}
+
+std::vector<long double> Days(std::size_t count, long double value) {
+  return std::vector<long double>(count, value);
+}
+
+// A column view at one pixel a column from column `position`.
+TChartView Columns(int32_t days, int32_t position = 0) {
+  return {1, position, 1, days};
+}
+
+// Band 5: the span of the figures maps onto 10 pixels above baseline 20.
+Calls DrawValues(const std::vector<long double>& values, const TChartView& view,
+                 int16_t width = 100) {
+  const TSeries series = Series(values);
+  TColumnSummary summary;
+  summary.Build(series);
+  TChartFrame frame = MakeChartFrame({0, 0, width, 25});
+  ScaleColumns(frame, view, summary);
+  TRecordingCanvas canvas;
+  DrawColumnLine(canvas, frame, view, summary, kValuePen, 20, TChartFigure::Value);
+  return canvas.Calls;
+}
+
+TEST(ColumnChart, EachColumnIsTheRangeOfItsDaysJoinedToItsNeighbours) {
+  std::vector<long double> spike = Days(24, 100);
+  spike[5] = 500;  // one day in the first column of eight
+  std::vector<long double> crash = Days(24, 100);
+  crash[13] = 20;  // one day in the second
+  std::vector<long double> gap = {100, 200, 300, 400, 0, 0, 0, 0, 500, 100, 100, 100};
+  struct Case {
+    const char* name;
+    std::vector<long double> values;
+    int32_t days;
+    Calls calls;
+  };
+  const Case cases[] = {
+      // 100 .. 500 spans the 10 pixels: the spike's column reaches the top.
+      {"spike", spike, 8, {"pen 2 128,0,0", "move 1,20", "line 1,10", "line 2,20", "line 3,20"}},
+      // From the first column's height the line goes down into the crash
+      // and comes back up to 100 within the second column.
+      {"crash",
+       crash,
+       8,
+       {"pen 2 128,0,0", "move 1,10", "line 1,10", "line 2,10", "line 2,20", "line 3,10"}},
+      // A flat series: scale 1, every column on the baseline, one segment each.
+      {"flat",
+       Days(16, 70),
+       4,
+       {"pen 2 128,0,0", "move 1,20", "line 1,20", "line 2,20", "line 3,20", "line 4,20"}},
+      // A column without a figure moves on at the height before it; the
+      // stroke starts at the extreme nearer to where the line stands.
+      {"gap",
+       gap,
+       4,
+       {"pen 2 128,0,0", "move 1,20", "line 1,12", "move 2,12", "line 3,10", "line 3,20"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DrawValues(c.values, Columns(c.days)), c.calls);
+  }
+}
+
+TEST(ColumnChart, TheScanAndTheLineStartAtTheColumnBeforeTheView) {
+  // 8 columns of 2 days; the view from column 3 of a 4-pixel-wide window
+  // scans columns 2 .. 6 and draws on to column 7, whose start is the edge.
+  std::vector<long double> values;
+  for (int i = 0; i < 16; ++i) values.push_back(10 + i);
+  values[1] = 1000;  // in column 0: outside the scan, so no part of the scale
+  // Columns 2 .. 6 hold 14 .. 23: 0.9 a pixel; column 7 (24, 25) is drawn
+  // with the same scale, above the band.
+  EXPECT_EQ(DrawValues(values, Columns(2, 3), 4),
+            (Calls{"pen 2 128,0,0", "move 0,20", "line 0,19", "line 1,18", "line 1,17", "line 2,16",
+                   "line 2,14", "line 3,13", "line 3,12", "line 4,11", "line 4,10", "line 5,9",
+                   "line 5,8"}));
+}
+
+// Every column of every power of two agrees with a scan of its days.
+TEST(ColumnSummary, RangesMatchAScanOfTheDaysAtEveryLevel) {
+  std::mt19937 random(7);
+  std::vector<long double> values, volumes;
+  for (int i = 0; i < 1001; ++i) {
+    values.push_back(random() % 5 == 0 ? 0 : 1 + random() % 1000);
+    volumes.push_back(random() % 7 == 0 ? 0 : random() % 50000);
+  }
+  const TSeries series = Series(values, volumes);
+  TColumnSummary summary;
+  summary.Build(series);
+  EXPECT_EQ(summary.DayCount(), 1001);
+  for (int32_t days = 2; days <= 2048; days *= 2) {
+    for (int32_t c = 0; c <= ColumnCount(1001, days); ++c) {
+      TExtremes e;
+      for (int32_t d = c * days; d < std::min(1001, (c + 1) * days); ++d)
+        TakeExtremes(e, series.At(d));
+      const TColumnRange r = summary.Range(days, c);
+      SCOPED_TRACE(std::to_string(days) + " days, column " + std::to_string(c));
+      EXPECT_EQ(r.ValueMin, static_cast<double>(e.ValueMin));
+      EXPECT_EQ(r.ValueMax, static_cast<double>(e.ValueMax));
+      EXPECT_EQ(r.VolumeMin, static_cast<double>(e.VolumeMin));
+      EXPECT_EQ(r.VolumeMax, static_cast<double>(e.VolumeMax));
+    }
+  }
+}
+
+TEST(ColumnSummary, FiftyYearsOfDaysTakeWellUnderTwoMegabytes) {
+  const TSeries series = Series(Days(13050, 1234));
+  TColumnSummary summary;
+  summary.Build(series);
+  EXPECT_LT(summary.Bytes(), 2u << 20);
+  EXPECT_EQ(summary.Range(16384, 0).ValueMax, 1234);
+  EXPECT_EQ(summary.Range(16384, 1).ValueMax, 0);
+}
+
+TEST(ColumnView, ThePointerTakesTheNewestDayOfItsColumnAndTheDayItsVertex) {
+  const TChartView view = Columns(4, 10);  // column 10 at x 0
+  EXPECT_EQ(ViewDayUnderPointer(0, view, 1000), 43);
+  EXPECT_EQ(ViewDayUnderPointer(5, view, 1000), 63);
+  EXPECT_EQ(ViewDayUnderPointer(5, view, 62), 61);  // the column holds the last day
+  EXPECT_EQ(DayVertexX(40, view), 1);
+  EXPECT_EQ(DayVertexX(63, view), 6);
+  // One day a cell: the documented rule.
+  EXPECT_EQ(ViewDayUnderPointer(25, {10, 3, 10}, 1000), 5);
+  EXPECT_EQ(DayVertexX(5, {10, 3, 10}), 30);
+}
+
+}  // namespace
