@@ -82,13 +82,14 @@ constexpr std::array<std::string_view, kDocumentedHelpLineCount> kDocumentedLine
     "         ------------------------------------------",                     // 72
 };
 
-constexpr std::array<THelpShortcut, 11> kChartShortcuts = {{
+constexpr std::array<THelpShortcut, 12> kChartShortcuts = {{
     {"Left / Right", "one day earlier / later"},
     {"Page Up / Page Down", "one window of days earlier / later"},
     {"Home / End", "the first / the last day"},
     {"+ (or =) / -", "zoom in about the middle / zoom out"},
+    {"0 (or Ctrl+0)", "the whole period in the window at once"},
     {"left mouse button", "zoom in about the pointer"},
-    {"right mouse button", "zoom out"},
+    {"right mouse button", "zoom out, past a day a pixel to 2, 4, 8 days"},
     {"wheel, touchpad", "scroll, three days a notch"},
     {"Ctrl + wheel", "zoom in about the pointer / zoom out"},
     {"scroll bar", "scroll by days"},
@@ -96,7 +97,7 @@ constexpr std::array<THelpShortcut, 11> kChartShortcuts = {{
     {"a dropped folder", "becomes the data directory"},
 }};
 
-constexpr std::array<THelpShortcut, 18> kMenuCommands = {{
+constexpr std::array<THelpShortcut, 19> kMenuCommands = {{
     {"Chart > New (Ctrl+N)", "pick a company and chart it"},
     {"Chart > Market", "compute the market chart again"},
     {"Chart > Recent Companies", "chart one again (Ctrl+1 .. Ctrl+9)"},
@@ -108,6 +109,7 @@ constexpr std::array<THelpShortcut, 18> kMenuCommands = {{
     {"Setup > Recent Data Directories", "go back to one used before"},
     {"View > Axis Labels", "the price and date labels off and on"},
     {"View > Crosshair", "the crosshair off and on"},
+    {"View > Whole Period (0)", "every day of the period at once"},
     {"View > Save Picture (Ctrl+S)", "the charts as a PNG picture"},
     {"View > Copy Picture (Ctrl+C)", "the charts to the clipboard"},
     {"View > Print (Ctrl+P)", "the charts on paper"},
