@@ -285,7 +285,9 @@ TEST_P(MarketUpdate, AFullFileSystemKeepsTheOldCacheAndSaysSo) {
   EXPECT_EQ(trace.back(), "Creating Averages.QV, Result=-4");
   EXPECT_EQ(cacheResult, -4);
   EXPECT_EQ(Cache(), old);
-  EXPECT_FALSE(start.Exists("Averages.QV.tmp"));
+  // The temporary name carries a random suffix: look for any of ours.
+  for (const auto& entry : std::filesystem::directory_iterator(start.Path()))
+    EXPECT_NE(entry.path().filename().string().rfind("Averages.QV.tmp", 0), 0u) << entry.path();
   EXPECT_EQ(Points(series), (TPoints{{50, 3000, 1000, 19970103}, {-50, 1500, 1000, 19970106}}));
 }
 
