@@ -97,7 +97,7 @@ constexpr std::array<THelpShortcut, 12> kChartShortcuts = {{
     {"a dropped folder", "becomes the data directory"},
 }};
 
-constexpr std::array<THelpShortcut, 19> kMenuCommands = {{
+constexpr std::array<THelpShortcut, 21> kMenuCommands = {{
     {"Chart > New (Ctrl+N)", "pick a company and chart it"},
     {"Chart > Market", "compute the market chart again"},
     {"Chart > Recent Companies", "chart one again (Ctrl+1 .. Ctrl+9)"},
@@ -107,8 +107,10 @@ constexpr std::array<THelpShortcut, 19> kMenuCommands = {{
     {"Setup > Period", "the first and the last day charted"},
     {"Setup > Data Files", "the data directory, extension, names list"},
     {"Setup > Recent Data Directories", "go back to one used before"},
+    {"Setup > Import CSV...", "day files made from CSV price files"},
     {"View > Axis Labels", "the price and date labels off and on"},
     {"View > Crosshair", "the crosshair off and on"},
+    {"View > Smooth Lines", "antialiased lines off and on"},
     {"View > Whole Period (0)", "every day of the period at once"},
     {"View > Save Picture (Ctrl+S)", "the charts as a PNG picture"},
     {"View > Copy Picture (Ctrl+C)", "the charts to the clipboard"},
@@ -163,6 +165,13 @@ std::vector<std::string> BuildHelpLines() {
        "   code, date, open, high, low, close, volume in hundreds of shares.",
        "   A names list (NAMES.TXT) holds lines such as",
        "      \"ABC\",\"\",\"ABC MINING LIMITED\",\"Materials\"",
+       "",
+       ">> Your own CSV data",
+       "   Setup > Import CSV... (or  quorvel-import --out DATA_DIR FILE... )",
+       "   turns CSV price files into day files: one file a ticker",
+       "   (Date,Open,High,Low,Close,Volume, named AAPL.csv or aapl.us.txt) or",
+       "   one file with a Symbol or Name column. Days already in the data",
+       "   directory are merged, and their market figures are computed afresh.",
        "",
        ">> Command line",
        "   quorvel [--workdir DIR] [--no-restore] [--trace FILE|-] [DATA_DIR]",
