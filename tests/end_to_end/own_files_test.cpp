@@ -26,29 +26,27 @@
 #include "app/chart_app.h"
 #include "app/chart_window.h"
 #include "store/dates.h"
+#include "support/built_program.h"
+#include "support/program_child.h"
 #include "support/temp_dir.h"
 
 extern char** environ;
 
 namespace {
 
-TChartWindow* MainWindow() {
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (auto* window = qobject_cast<TChartWindow*>(widget)) return window;
-  return nullptr;
-}
-
 // Runs RunQuorvel in a child process started in dir with the given
 // arguments (bytes, as a shell passes them). Every message box is noted in
 // dir/boxes.txt ("caption|text" lines) and closed; user() runs once the main
-// window is shown (none: the window is closed at once). Returns the exit
+// window is shown (none: the window is closed at once). enter() takes the
+// child into the directory it starts in (by default dir). Returns the exit
 // code (-1 when the child did not exit by itself).
 int RunInChild(const std::string& dir, std::vector<std::string> arguments,
-               const std::function<void(TChartWindow*)>& user = {}) {
+               const std::function<void(TChartWindow*)>& user = {},
+               const std::function<bool()>& enter = {}) {
   std::fflush(nullptr);
   const pid_t child = ::fork();
   if (child == 0) {
-    if (::chdir(dir.c_str()) != 0) ::_exit(90);
+    if (enter ? !enter() : ::chdir(dir.c_str()) != 0) ::_exit(90);
     ::alarm(60);
     arguments.insert(arguments.begin(), "quorvel");
     std::vector<char*> argv;
@@ -122,15 +120,7 @@ bool WaitFor(const TTempDir& dir, const std::string& name, const std::string& te
 
 int EndProgram(pid_t child) {
   ::kill(child, SIGTERM);
-  int status = 0;
-  for (int i = 0; i < 3000; ++i) {
-    if (::waitpid(child, &status, WNOHANG) == child)
-      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ::kill(child, SIGKILL);
-  ::waitpid(child, &status, 0);
-  return -1;
+  return Wait(child);
 }
 
 // Weekdays from 3 March 1997 of 310 companies, enough for market figures,
@@ -213,36 +203,11 @@ TEST(OwnFiles, WithoutAStartDirectoryItEndsUnlessAWorkingDirectoryIsGiven) {
   WriteMarket(start);
   const std::string gone = start.File("gone");
   auto runInGone = [&](std::vector<std::string> arguments) {
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-      if (::mkdir(gone.c_str(), 0700) != 0 || ::chdir(gone.c_str()) != 0 ||
-          ::rmdir(gone.c_str()) != 0)
-        ::_exit(90);
-      if (!std::freopen((start.File("err.txt")).c_str(), "w", stderr)) ::_exit(91);
-      ::alarm(60);
-      arguments.insert(arguments.begin(), "quorvel");
-      std::vector<char*> argv;
-      for (std::string& argument : arguments) argv.push_back(argument.data());
-      argv.push_back(nullptr);
-      // Closed once the window is up (a trace write dispatches events
-      // before the signal handlers exist).
-      const int code = RunQuorvel(static_cast<int>(arguments.size()), argv.data(), [] {
-        auto* poll = new QTimer(qApp);
-        QObject::connect(poll, &QTimer::timeout, [poll] {
-          TChartWindow* window = MainWindow();
-          if (!window || !window->isVisible()) return;
-          poll->stop();
-          window->close();
-        });
-        poll->start(5);
-      });
-      std::fflush(nullptr);
-      ::_exit(code);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunInChild(start.Path(), std::move(arguments), {}, [&] {
+      return ::mkdir(gone.c_str(), 0700) == 0 && ::chdir(gone.c_str()) == 0 &&
+             ::rmdir(gone.c_str()) == 0 &&
+             std::freopen(start.File("err.txt").c_str(), "w", stderr) != nullptr;
+    });
   };
   EXPECT_EQ(runInGone({start.File("data")}), 1);
   const std::string err = start.Read("err.txt");

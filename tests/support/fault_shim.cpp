@@ -30,9 +30,9 @@ bool IsFaultyFile(int fd, const std::string& name) {
 
 extern "C" ssize_t read(int fd, void* buffer, size_t count) {
   static const TRead real = reinterpret_cast<TRead>(::dlsym(RTLD_NEXT, "read"));
-  const char* spec = std::getenv("QUORVEL_FAULT_READ");
-  const char* colon = spec ? std::strrchr(spec, ':') : nullptr;
-  if (colon && IsFaultyFile(fd, std::string(spec, colon))) {
+  const char* fault = std::getenv("QUORVEL_FAULT_READ");
+  const char* colon = fault ? std::strrchr(fault, ':') : nullptr;
+  if (colon && IsFaultyFile(fd, std::string(fault, colon))) {
     const off_t limit = std::atoll(colon + 1);
     const off_t position = ::lseek(fd, 0, SEEK_CUR);
     if (position >= limit) {
