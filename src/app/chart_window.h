@@ -73,6 +73,7 @@ class TChartWindow : public QMainWindow {
   static constexpr int kCmPrintPdf = 206;
   static constexpr int kCmSmoothLines = 207;
   static constexpr int kCmWholePeriod = 208;
+  static constexpr int kCmLogPrices = 212;
   // Our own commands, below a separator at the end of the Chart menu.
   static constexpr int kCmTraceConsole = 301;
   static constexpr int kCmQuit = 303;
@@ -125,6 +126,7 @@ class TChartWindow : public QMainWindow {
   void CmLabels(bool shown);
   void CmCrosshair(bool shown);
   void CmSmoothLines(bool smooth);
+  void CmLogPrices(bool log);
   void CmWholePeriod();
   void CmSavePicture();
   void CmCopyPicture();
