@@ -51,8 +51,7 @@ void DrawColumnLine(ICanvas& canvas, TChartFrame& frame, const TChartView& view,
   const int32_t columns = ColumnCount(summary.DayCount(), view.Days);
   const int32_t end = view.Position + frame.Width() / view.DayWidth;
   bool first = true;
-  bool moved = false;  // the column before had no figure
-  int32_t y = 0;       // where the line stands, as height above the baseline
+  int32_t y = 0;  // where the line stands, as height above the baseline
   for (int32_t c = FirstColumn(view); c <= end && c < columns; ++c) {
     const TColumnRange r = summary.Range(view.Days, c);
     const double high = value ? r.ValueMax : r.VolumeMax;
@@ -60,26 +59,18 @@ void DrawColumnLine(ICanvas& canvas, TChartFrame& frame, const TChartView& view,
     const int16_t x = Low16((static_cast<int64_t>(c) + 1 - view.Position) * view.DayWidth);
     if (high == 0) {
       if (!first) canvas.MoveTo(x, Low16(baseline - y));
-      moved = !first;
       continue;
     }
     int32_t near = Height(low, min, scale), far = Height(high, min, scale);
     if (!first && std::abs(y - far) < std::abs(y - near)) std::swap(near, far);
     if (first) {
       canvas.MoveTo(x, Low16(baseline - near));
-    } else if (moved) {
-      canvas.LineTo(x, Low16(baseline - near));
     } else {
-      // One upright stroke a column: from the height the column before
-      // ended at (its stroke a pixel to the left meets this one), or from
-      // the nearer extreme when that height lies within this range.
-      const bool within = std::min(near, far) <= y && y <= std::max(near, far);
-      canvas.MoveTo(x, Low16(baseline - (within ? near : y)));
+      canvas.LineTo(x, Low16(baseline - near));
     }
-    if (far != near || first || !moved) canvas.LineTo(x, Low16(baseline - far));
+    if (far != near || first) canvas.LineTo(x, Low16(baseline - far));
     y = far;
     first = false;
-    moved = false;
   }
 }
 

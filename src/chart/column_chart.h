@@ -18,13 +18,10 @@ enum class TChartFigure { Value, Volume };
 void ScaleColumns(TChartFrame& frame, const TChartView& view, const TColumnSummary& summary);
 
 // One line of a column view. Column c's range stands at x c + 1 (its right
-// end), as one upright stroke that starts at the height where the previous
-// column's stroke ended (or at the range's extreme nearer to it, when that
-// height lies within the range) and ends at the other extreme: neighbours
-// meet a pixel apart, and no slanted segment is needed (an upright one
-// costs the painter a fraction of a slanted one). A column without a figure
-// moves on at the previous height, as a day without one does, and the next
-// figure is joined to it by a segment; before the first figure nothing is
+// end), as a vertical stroke; the stroke is reached from the previous
+// column's end at the extreme nearer to it and ends at the other, so the
+// line stays one path. A column without a figure moves on at the previous
+// height, as a day without one does; before the first figure nothing is
 // drawn. A zero scale is replaced by 1 in the frame.
 void DrawColumnLine(ICanvas& canvas, TChartFrame& frame, const TChartView& view,
                     const TColumnSummary& summary, const TPen& pen, int16_t baseline,
