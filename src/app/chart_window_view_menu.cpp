@@ -1,5 +1,5 @@
 // The View menu: our additions after the documented menus. Labels, the
-// crosshair and smooth lines switch on and off; Whole Period fits every day
+// crosshair, smooth lines and the log price scale switch on and off; Whole Period fits every day
 // in the window; the picture of the charts is saved, copied or printed
 // through the same drawing the window shows.
 #include <QAction>
@@ -46,6 +46,10 @@ void TChartWindow::CreateViewMenu() {
   smooth->setCheckable(true);
   smooth->setChecked(true);
   view->addSeparator();
+  QAction* log = add("Lo&garithmic Prices", kCmLogPrices, {},
+                     [](TChartWindow* w, bool on) { w->CmLogPrices(on); });
+  log->setCheckable(true);
+  view->addSeparator();
   QAction* whole =
       add("&Whole Period", kCmWholePeriod, {}, [](TChartWindow* w, bool) { w->CmWholePeriod(); });
   // 0 as the chart's own key beside the zoom keys, Ctrl+0 as zoom views
@@ -73,6 +77,10 @@ void TChartWindow::CmSmoothLines(bool smooth) {
   chart_->SetSmoothLines(smooth);
 }
 
+void TChartWindow::CmLogPrices(bool log) {
+  chart_->SetLogPrices(log);
+}
+
 void TChartWindow::CmWholePeriod() {
   chart_->ShowWholePeriod();
 }
@@ -86,10 +94,10 @@ bool TChartWindow::SavePictureTo(const QString& path) {
 }
 
 QString TChartWindow::PictureName() const {
-  const bool company = CompanyShown && !Globals().SelectedCode.empty();
-  const TSeries& series = CompanyShown ? Globals().CompanySeries : MarketSeries;
+  const bool company = Company.Shown && !Company.Code.empty();
+  const TSeries& series = Company.Shown ? Company.Series : MarketSeries;
   const int32_t date = chart_->NewestDateInView(series);
-  QString name = company ? Latin1(Globals().SelectedCode) : QString("Market");
+  QString name = company ? Latin1(Company.Code) : QString("Market");
   if (date != 0) name += "-" + QString::number(date);
   return name + ".png";
 }
@@ -121,7 +129,7 @@ void TChartWindow::CmSavePicture() {
 
 void TChartWindow::UpdateChartCommands() {
   // Nothing to picture or print while no chart is shown.
-  const bool charted = CompanyShown || MarketShown;
+  const bool charted = Company.Shown || MarketShown;
   for (const int command : {kCmSavePicture, kCmCopyPicture, kCmPrint, kCmPrintPdf})
     EnableCommand(command, charted);
 }
@@ -139,12 +147,10 @@ bool TChartWindow::PrintTo(QPagedPaintDevice& device) {
 
 namespace {
 
-// The company's name from the names list, or an empty text.
-std::string CompanyName(const TGlobals& g) {
-  for (int32_t i = 0; i < g.CodeList.Count(); ++i) {
-    const TCodeItem& item = g.CodeList.At(i);
-    if (item.Code && *item.Code == g.SelectedCode) return item.Name.value_or("");
-  }
+// The name the names list gives code, or an empty text.
+std::string CompanyName(const TCollection<TCodeItem>& names, const std::string& code) {
+  for (const auto& item : names)
+    if (item->Code && *item->Code == code) return item->Name.value_or("");
   return {};
 }
 
@@ -152,9 +158,9 @@ std::string CompanyName(const TGlobals& g) {
 
 std::string TChartWindow::PageHeader() const {
   const TGlobals& g = Globals();
-  std::string header = CompanyShown ? g.SelectedCode : std::string("Market");
-  if (CompanyShown) {
-    const std::string name = CompanyName(g);
+  std::string header = Company.Shown ? Company.Code : std::string("Market");
+  if (Company.Shown) {
+    const std::string name = CompanyName(CodeList, Company.Code);
     if (!name.empty()) header += "  " + name;
   }
   if (g.PeriodFrom != 0 && g.PeriodTo != 0)

@@ -236,6 +236,7 @@ TChartScene TChartPane::FullScene() const {
   scene.MarketPen = {2, {0, 0, 0}};
   scene.MarketVolumePen = {1, {128, 0, 128}};
   scene.Labels = labels_;
+  scene.LogPrices = logPrices_;
   scene.ClientHeight = area_->height();
   if (days_ > 1) {
     scene.CompanyColumns = ColumnsOf(companyColumns_, scene_.Company);
@@ -269,6 +270,7 @@ TChartPane::TDrawingKey TChartPane::DrawingKey() const {
   key.MarketShown = scene_.MarketShown;
   key.Labels = labels_;
   key.Smooth = smooth_;
+  key.LogPrices = logPrices_;
   key.Company = scene_.Company;
   key.Market = scene_.Market;
   key.CompanyCount = scene_.Company ? scene_.Company->Count() : 0;
@@ -518,6 +520,13 @@ void TChartPane::SetCrosshairShown(bool shown) {
 
 void TChartPane::SetSmoothLines(bool smooth) {
   smooth_ = smooth;
+  area_->update();
+}
+
+void TChartPane::SetLogPrices(bool log) {
+  logPrices_ = log;
+  // The pointer's price is read through the new mapping.
+  Relayout();
   area_->update();
 }
 

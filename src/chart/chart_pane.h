@@ -107,6 +107,9 @@ class TChartPane : public QWidget {
   // Antialiased lines, in the window and on the printed page.
   void SetSmoothLines(bool smooth);
   bool SmoothLines() const { return smooth_; }
+  // The upper chart on a logarithmic price scale.
+  void SetLogPrices(bool log);
+  bool LogPrices() const { return logPrices_; }
 
   // The drawing area (the charts and the strip, without the scroll bar) and
   // the scroll bar.
@@ -142,6 +145,7 @@ class TChartPane : public QWidget {
     QSize Pixels;
     qreal Ratio = 1;
     bool CompanyShown = false, MarketShown = false, Labels = true, Smooth = true;
+    bool LogPrices = false;
     const TSeries* Company = nullptr;
     const TSeries* Market = nullptr;
     int32_t CompanyCount = 0, MarketCount = 0;
@@ -174,6 +178,7 @@ class TChartPane : public QWidget {
   bool labels_ = true;
   bool crosshairShown_ = true;
   bool smooth_ = true;
+  bool logPrices_ = false;
   // The pointer over the drawing area (pointerIn_) and where it is.
   bool pointerIn_ = false;
   int16_t pointerX_ = 0, pointerY_ = 0;

@@ -9,12 +9,13 @@
 #include "platform/safe_file.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
+#include "store/company_chart.h"
 #include "store/dates.h"
 #include "store/globals.h"
 
 namespace {
 
-constexpr std::size_t kMaxCode = TGlobals::kSelectedCodeMax;
+constexpr std::size_t kMaxCode = TCompanyChart::kCodeMax;
 constexpr std::size_t kMaxScreenName = 200;
 constexpr int32_t kMaxCoordinate = 100000;
 constexpr std::size_t kMaxNamedLines = 10;
@@ -163,6 +164,7 @@ bool ReadKey(std::string_view section, std::string_view key, const std::string& 
     if (key == "Labels") return ParseBool(value, s.Labels);
     if (key == "Crosshair") return ParseBool(value, s.Crosshair);
     if (key == "SmoothLines") return ParseBool(value, s.SmoothLines);
+    if (key == "LogPrices") return ParseBool(value, s.LogPrices);
     if (key == "LastCompany") {
       s.LastCompany = SessionCode(value);
       return !s.LastCompany.empty();
@@ -323,6 +325,7 @@ std::string SessionText(const TSession& s) {
   if (s.NewestDayInView > 0) text += "NewestDayInView=" + std::to_string(s.NewestDayInView) + "\n";
   text += "Labels=" + flag(s.Labels) + "\nCrosshair=" + flag(s.Crosshair) + "\n";
   text += "SmoothLines=" + flag(s.SmoothLines) + "\n";
+  text += "LogPrices=" + flag(s.LogPrices) + "\n";
   auto list = [&text](const char* name, const std::vector<std::string>& items) {
     if (items.empty()) return;
     text += std::string("\n[") + name + "]\n";

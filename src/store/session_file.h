@@ -19,6 +19,7 @@
 //   Labels=true
 //   Crosshair=true
 //   SmoothLines=true
+//   LogPrices=false                 the upper chart on a logarithmic scale
 //   [RecentCompanies]
 //   1=ABC                           most recent first, up to nine
 //   [RecentDataDirectories]
@@ -59,6 +60,7 @@ struct TSession {
   bool Labels = true;
   bool Crosshair = true;
   bool SmoothLines = true;
+  bool LogPrices = false;
 
   std::vector<std::string> RecentCompanies;
   std::vector<std::string> RecentDataDirs;

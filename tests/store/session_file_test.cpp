@@ -26,6 +26,7 @@ TSession FullSession() {
   s.Labels = false;
   s.Crosshair = true;
   s.SmoothLines = false;
+  s.LogPrices = true;
   s.RecentCompanies = {"BHP", "ABC", "A.B-C"};
   // Bytes a path may hold that the file's own syntax uses.
   s.RecentDataDirs = {" /data/ with=equals;and\\back ", "/\xe9t\xe9\n\t/x"};
