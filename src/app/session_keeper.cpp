@@ -89,6 +89,12 @@ TSessionKeeper::TSessionKeeper(TChartWindow& window, const TSessionRead& read, b
     crosshair->setChecked(session_.Crosshair);
   if (QAction* smooth = window_.CommandAction(TChartWindow::kCmSmoothLines))
     smooth->setChecked(session_.SmoothLines);
+  TOverlays overlays;
+  overlays.MovingAverages = session_.MovingAverages;
+  overlays.Lengths = session_.AverageLengths;
+  overlays.CompanyVsMarket = session_.CompanyVsMarket;
+  overlays.VolumeBars = session_.VolumeBars;
+  window_.SetOverlays(overlays);
   CreateMenus();
 }
 
@@ -251,6 +257,11 @@ TSession TSessionKeeper::Current() const {
   s.Labels = view.Labels;
   s.Crosshair = view.Crosshair;
   s.SmoothLines = chart.SmoothLines();
+  const TOverlays& overlays = chart.Overlays();
+  s.MovingAverages = overlays.MovingAverages;
+  s.AverageLengths = overlays.Lengths;
+  s.CompanyVsMarket = overlays.CompanyVsMarket;
+  s.VolumeBars = overlays.VolumeBars;
   if (window_.CompanyShown) {
     s.DayWidth = view.DayWidth;
     s.NewestDayInView = chart.NewestDateInView(window_.Globals().CompanySeries);

@@ -107,6 +107,10 @@ class TChartPane : public QWidget {
   // Antialiased lines, in the window and on the printed page.
   void SetSmoothLines(bool smooth);
   bool SmoothLines() const { return smooth_; }
+  // The overlays over the charts (moving averages, the company against the
+  // market, volume bars) and the legend that names their lines.
+  void SetOverlays(const TOverlays& overlays);
+  const TOverlays& Overlays() const { return overlays_; }
 
   // The drawing area (the charts and the strip, without the scroll bar) and
   // the scroll bar.
@@ -142,6 +146,8 @@ class TChartPane : public QWidget {
     QSize Pixels;
     qreal Ratio = 1;
     bool CompanyShown = false, MarketShown = false, Labels = true, Smooth = true;
+    TOverlays Overlays;
+    std::string Code;
     const TSeries* Company = nullptr;
     const TSeries* Market = nullptr;
     int32_t CompanyCount = 0, MarketCount = 0;
@@ -174,6 +180,10 @@ class TChartPane : public QWidget {
   bool labels_ = true;
   bool crosshairShown_ = true;
   bool smooth_ = true;
+  TOverlays overlays_;
+  // The overlays' figures, built when first drawn after the series, their
+  // points or the lengths changed.
+  mutable TOverlayFigures overlayFigures_;
   // The pointer over the drawing area (pointerIn_) and where it is.
   bool pointerIn_ = false;
   int16_t pointerX_ = 0, pointerY_ = 0;

@@ -19,6 +19,11 @@
 //   Labels=true
 //   Crosshair=true
 //   SmoothLines=true
+//   [Overlays]
+//   MovingAverages=false
+//   MovingAverageLengths=50,200     trading days, 2 to 1000 each
+//   CompanyVsMarket=false
+//   VolumeBars=false
 //   [RecentCompanies]
 //   1=ABC                           most recent first, up to nine
 //   [RecentDataDirectories]
@@ -33,6 +38,7 @@
 // blanks at either end are written as escapes (\\, \n, \r, \t, \xHH).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -59,6 +65,12 @@ struct TSession {
   bool Labels = true;
   bool Crosshair = true;
   bool SmoothLines = true;
+
+  // The overlays.
+  bool MovingAverages = false;
+  std::array<int32_t, 2> AverageLengths{50, 200};
+  bool CompanyVsMarket = false;
+  bool VolumeBars = false;
 
   std::vector<std::string> RecentCompanies;
   std::vector<std::string> RecentDataDirs;
