@@ -68,6 +68,7 @@ class TChartWindow : public QMainWindow {
   static constexpr int kCmPrintPdf = 206;
   static constexpr int kCmSmoothLines = 207;
   static constexpr int kCmWholePeriod = 208;
+  static constexpr int kCmLogPrices = 212;
   static constexpr int kCmMovingAverages = 213;
   static constexpr int kCmAverageLengths = 214;
   static constexpr int kCmCompanyVsMarket = 215;
@@ -124,6 +125,7 @@ class TChartWindow : public QMainWindow {
   void CmLabels(bool shown);
   void CmCrosshair(bool shown);
   void CmSmoothLines(bool smooth);
+  void CmLogPrices(bool log);
   void CmWholePeriod();
   void CmSavePicture();
   void CmCopyPicture();

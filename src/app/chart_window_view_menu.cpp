@@ -1,5 +1,5 @@
 // The View menu: our additions after the documented menus. Labels, the
-// crosshair and smooth lines switch on and off; Whole Period fits every day
+// crosshair, smooth lines and the log price scale switch on and off; Whole Period fits every day
 // in the window; the picture of the charts is saved, copied or printed
 // through the same drawing the window shows.
 #include <QAction>
@@ -46,6 +46,10 @@ void TChartWindow::CreateViewMenu() {
   smooth->setCheckable(true);
   smooth->setChecked(true);
   view->addSeparator();
+  QAction* log = add("Lo&garithmic Prices", kCmLogPrices, {},
+                     [](TChartWindow* w, bool on) { w->CmLogPrices(on); });
+  log->setCheckable(true);
+  view->addSeparator();
   QAction* whole =
       add("&Whole Period", kCmWholePeriod, {}, [](TChartWindow* w, bool) { w->CmWholePeriod(); });
   // 0 as the chart's own key beside the zoom keys, Ctrl+0 as zoom views
@@ -73,6 +77,10 @@ void TChartWindow::CmCrosshair(bool shown) {
 
 void TChartWindow::CmSmoothLines(bool smooth) {
   chart_->SetSmoothLines(smooth);
+}
+
+void TChartWindow::CmLogPrices(bool log) {
+  chart_->SetLogPrices(log);
 }
 
 void TChartWindow::CmWholePeriod() {

@@ -83,12 +83,15 @@ TSessionKeeper::TSessionKeeper(TChartWindow& window, const TSessionRead& read, b
   window_.CmLabels(session_.Labels);
   window_.CmCrosshair(session_.Crosshair);
   window_.CmSmoothLines(session_.SmoothLines);
+  window_.CmLogPrices(session_.LogPrices);
   if (QAction* labels = window_.CommandAction(TChartWindow::kCmLabels))
     labels->setChecked(session_.Labels);
   if (QAction* crosshair = window_.CommandAction(TChartWindow::kCmCrosshair))
     crosshair->setChecked(session_.Crosshair);
   if (QAction* smooth = window_.CommandAction(TChartWindow::kCmSmoothLines))
     smooth->setChecked(session_.SmoothLines);
+  if (QAction* log = window_.CommandAction(TChartWindow::kCmLogPrices))
+    log->setChecked(session_.LogPrices);
   TOverlays overlays;
   overlays.MovingAverages = session_.MovingAverages;
   overlays.Lengths = session_.AverageLengths;
@@ -257,6 +260,7 @@ TSession TSessionKeeper::Current() const {
   s.Labels = view.Labels;
   s.Crosshair = view.Crosshair;
   s.SmoothLines = chart.SmoothLines();
+  s.LogPrices = chart.LogPrices();
   const TOverlays& overlays = chart.Overlays();
   s.MovingAverages = overlays.MovingAverages;
   s.AverageLengths = overlays.Lengths;

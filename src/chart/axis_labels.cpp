@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "chart/log_scale.h"
 #include "chart/ticks.h"
 #include "store/dates.h"
 
@@ -40,21 +41,31 @@ void AddHeadroom(Real48& min, Real48& scale, int32_t pixels, int32_t visible,
 
 int32_t DrawValueAxis(ICanvas& canvas, const TValueAxis& axis, int32_t width,
                       const TLabelArea& avoid) {
-  if (axis.Scale.IsZero() || axis.Divisor <= 0) return axis.Left;
+  const TPriceScale mapping =
+      axis.Price ? *axis.Price : LinearPriceScale(axis.Min, axis.Scale, axis.Baseline, 0);
+  if ((!axis.Price && axis.Scale.IsZero()) || axis.Divisor <= 0) return axis.Left;
   const int32_t textHeight = canvas.TextHeight();
-  const long double scale = axis.Scale, min = axis.Min;
   const int32_t nameRows = axis.Name.empty() ? 0 : textHeight;
   // The figure at a client y, and back as the lines plot it.
-  auto valueAt = [&](int32_t y) { return (min + (axis.Baseline - y) * scale) / axis.Divisor; };
-  auto yOf = [&](long double value) {
-    return axis.Baseline - RoundToInt32((value * axis.Divisor - min) / scale);
+  auto valueAt = [&](int32_t y) { return mapping.PriceAt(y) / axis.Divisor; };
+  auto yOf = [&](long double value) -> int32_t {
+    if (axis.Price) return mapping.Y(value * axis.Divisor);
+    return axis.Baseline - RoundToInt32((value * axis.Divisor - axis.Min) / axis.Scale);
   };
   // A label stands on its tick mark, so the highest tick leaves a label's
   // height below the top (and the name). Every figure the charts hold is
   // positive: no scale below zero.
   const long double low = std::max(0.0L, valueAt(axis.Baseline));
   const long double high = valueAt(axis.Top + nameRows + textHeight);
-  const TTicks ticks = ChooseTicks(low, high, 2 * textHeight * scale / axis.Divisor);
+  const int32_t minGap = 2 * textHeight;
+  std::vector<TTickMark> ticks;
+  if (mapping.Log) {
+    ticks = LogTicks(mapping, axis.Divisor, low, high, minGap);
+  } else {
+    const TTicks steps = ChooseTicks(low, high, minGap * mapping.PixelWorth(0) / axis.Divisor);
+    for (int32_t i = 0; i < steps.Count; ++i)
+      ticks.push_back({steps.Value(i), TickText(steps.Value(i), steps.Decimals)});
+  }
 
   // A mark beside a label would read as a minus sign; under the whole of
   // it, it reads as the line the label stands on.
@@ -71,11 +82,10 @@ int32_t DrawValueAxis(ICanvas& canvas, const TValueAxis& axis, int32_t width,
     if (avoid.Overlaps(x, top, x + textWidth, top + textHeight + 1)) return std::nullopt;
     return x;
   };
-  for (int32_t i = 0; i < ticks.Count; ++i) {
-    const std::string text = TickText(ticks.Value(i), ticks.Decimals);
-    const int32_t y = yOf(ticks.Value(i));
-    if (const auto x = place(y - textHeight, text))
-      labels.push_back({y, *x, canvas.TextWidth(text), text});
+  for (const TTickMark& tick : ticks) {
+    const int32_t y = yOf(tick.Value);
+    if (const auto x = place(y - textHeight, tick.Text))
+      labels.push_back({y, *x, canvas.TextWidth(tick.Text), tick.Text});
   }
   std::optional<int32_t> nameX;
   if (!axis.Name.empty()) nameX = place(axis.Top, axis.Name);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "chart/chart_layout.h"
+#include "chart/price_scale.h"
 
 inline constexpr TColor kLabelColor{96, 96, 96};
 inline constexpr TColor kVolumeLabelColor{140, 96, 140};
@@ -55,6 +56,9 @@ struct TValueAxis {
   int32_t Left = 0;  // a left scale's column starts here: 0 at the edge
   TColor Color = kLabelColor;
   std::string Name;  // written in the top row at its edge, when not empty
+  // The upper chart's prices: placed by its mapping (which then stands in
+  // for Min and Scale), at log steps on a log scale.
+  const TPriceScale* Price = nullptr;
 };
 
 // The scale's round values between the chart's top and its baseline, each

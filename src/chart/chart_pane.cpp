@@ -243,6 +243,7 @@ TChartScene TChartPane::FullScene() const {
   scene.MarketPen = {2, {0, 0, 0}};
   scene.MarketVolumePen = {1, {128, 0, 128}};
   scene.Labels = labels_;
+  scene.LogPrices = logPrices_;
   scene.ClientHeight = area_->height();
   if (days_ > 1) {
     scene.CompanyColumns = ColumnsOf(companyColumns_, scene_.Company);
@@ -282,6 +283,7 @@ TChartPane::TDrawingKey TChartPane::DrawingKey() const {
   key.MarketShown = scene_.MarketShown;
   key.Labels = labels_;
   key.Smooth = smooth_;
+  key.LogPrices = logPrices_;
   key.Overlays = overlays_;
   if (overlays_.Any()) key.Code = CodeOf(strip_->CodeText);
   key.Company = scene_.Company;
@@ -533,6 +535,13 @@ void TChartPane::SetCrosshairShown(bool shown) {
 
 void TChartPane::SetSmoothLines(bool smooth) {
   smooth_ = smooth;
+  area_->update();
+}
+
+void TChartPane::SetLogPrices(bool log) {
+  logPrices_ = log;
+  // The pointer's price is read through the new mapping.
+  Relayout();
   area_->update();
 }
 

@@ -107,6 +107,9 @@ class TChartPane : public QWidget {
   // Antialiased lines, in the window and on the printed page.
   void SetSmoothLines(bool smooth);
   bool SmoothLines() const { return smooth_; }
+  // The upper chart on a logarithmic price scale.
+  void SetLogPrices(bool log);
+  bool LogPrices() const { return logPrices_; }
   // The overlays over the charts (moving averages, the company against the
   // market, volume bars) and the legend that names their lines.
   void SetOverlays(const TOverlays& overlays);
@@ -146,6 +149,7 @@ class TChartPane : public QWidget {
     QSize Pixels;
     qreal Ratio = 1;
     bool CompanyShown = false, MarketShown = false, Labels = true, Smooth = true;
+    bool LogPrices = false;
     TOverlays Overlays;
     std::string Code;
     const TSeries* Company = nullptr;
@@ -180,6 +184,7 @@ class TChartPane : public QWidget {
   bool labels_ = true;
   bool crosshairShown_ = true;
   bool smooth_ = true;
+  bool logPrices_ = false;
   TOverlays overlays_;
   // The overlays' figures, built when first drawn after the series, their
   // points or the lengths changed.

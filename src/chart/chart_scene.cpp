@@ -4,7 +4,9 @@
 #include <optional>
 
 #include "chart/column_chart.h"
+#include "chart/log_scale.h"
 #include "chart/overlay_chart.h"
+#include "chart/price_style.h"
 
 namespace {
 
@@ -58,29 +60,48 @@ void DrawHint(ICanvas& canvas, const TChartFrame& frame, const TChartScene& scen
   }
 }
 
-// The company line's minimum and scale as it is plotted: ScaleChart's (or
-// the columns'), with
-// the headroom while the labels are on. False when the line has no figure.
-bool ScaleCompany(TChartFrame& frame, const TChartView& view, const TChartScene& scene,
-                  int32_t textHeight) {
+// The averages the scene draws, when they are on.
+std::array<const std::vector<double>*, 2> Averages(const TChartScene& scene) {
+  return {&scene.OverlayFigures->Average(0), &scene.OverlayFigures->Average(1)};
+}
+
+// The company line's price mapping as it is plotted: linear over
+// ScaleChart's (or the columns') minimum and scale, or logarithmic over the
+// visible closes above zero; with the headroom while the labels are on. Not
+// Shown when the line has no figure.
+TPriceScale ScaleCompany(TChartFrame& frame, const TChartView& view, const TChartScene& scene,
+                         int32_t textHeight) {
+  const int16_t baseline = CompanyBaseline(frame);
+  const int32_t pixels = 2 * frame.Band;
+  const THeadroom room = Headroom(textHeight, false);
+  if (scene.LogPrices) {
+    TPriceRange closes = VisiblePositiveCloses(frame, view, *scene.Company, scene.CompanyColumns);
+    if (closes.Found && scene.Overlays.MovingAverages && scene.OverlayFigures) {
+      const TFigureRange averages = AveragesInView(frame, view, Averages(scene));
+      if (averages.Low > 0) {
+        closes.Low = std::min<long double>(closes.Low, averages.Low);
+        closes.High = std::max<long double>(closes.High, averages.High);
+      }
+    }
+    // No close has a place on it: a log scale that draws none.
+    TPriceScale price = LogPriceScale(closes.Found ? closes.Low : 1, closes.Found ? closes.High : 1,
+                                      pixels, baseline, frame.Band);
+    if (!closes.Found) return price;
+    if (scene.Labels)
+      AddLogHeadroom(price, pixels, baseline - VisibleTop(frame, baseline), room.Bottom, room.Top);
+    price.Shown = true;
+    return price;
+  }
   ScaleSeries(frame, view, *scene.Company, scene.CompanyColumns);
   const bool figures = !frame.ValueMin.IsZero();
   if (scene.Overlays.MovingAverages && scene.OverlayFigures)
-    FitAverages(frame, view,
-                {&scene.OverlayFigures->Average(0), &scene.OverlayFigures->Average(1)});
-  if (scene.Labels) {
-    const int16_t baseline = CompanyBaseline(frame);
-    AddHeadroom(frame.ValueMin, frame.ValueScale, 2 * frame.Band,
-                baseline - VisibleTop(frame, baseline), Headroom(textHeight, false));
-  }
-  return figures;
-}
-
-// The company line's scale as it is plotted; a line without a single figure
-// has no prices to read off.
-TPriceScale PriceScaleOf(const TChartFrame& frame, bool figures) {
-  return {figures, frame.ValueMin, frame.ValueScale.IsZero() ? Real48(1.0L) : frame.ValueScale,
-          CompanyBaseline(frame), frame.Band};
+    FitAverages(frame, view, Averages(scene));
+  if (scene.Labels)
+    AddHeadroom(frame.ValueMin, frame.ValueScale, pixels, baseline - VisibleTop(frame, baseline),
+                room);
+  TPriceScale price = LinearPriceScale(frame.ValueMin, frame.ValueScale, baseline, frame.Band);
+  price.Shown = figures;
+  return price;
 }
 
 void DrawCompanyVolume(ICanvas& canvas, const TChartFrame& frame, const TChartView& view,
@@ -133,8 +154,7 @@ TPriceScale CompanyPriceScale(const TChartFrame& frame, const TChartView& view,
                               const TChartScene& scene, int32_t textHeight) {
   if (!scene.CompanyShown || !scene.Company) return {};
   TChartFrame scaled = frame;
-  const bool figures = ScaleCompany(scaled, view, scene, textHeight);
-  return PriceScaleOf(scaled, figures);
+  return ScaleCompany(scaled, view, scene, textHeight);
 }
 
 TPageLayout PageLayout(int16_t width, int32_t height, int32_t textHeight) {
@@ -201,17 +221,18 @@ TPriceScale DrawScene(ICanvas& canvas, TChartFrame& frame, const TChartView& vie
   if (scene.CompanyShown && scene.Company) {
     const int16_t baseline = CompanyBaseline(frame);
     const int16_t top = VisibleTop(frame, baseline);
-    const bool figures = ScaleCompany(frame, view, scene, canvas.TextHeight());
+    price = ScaleCompany(frame, view, scene, canvas.TextHeight());
     // The volume under the price line, which is drawn over it.
     if (scene.Overlays.VolumeBars) DrawCompanyVolume(canvas, frame, view, scene, baseline);
-    DrawSeriesLine(canvas, frame, view, *scene.Company, scene.CompanyColumns, scene.CompanyPricePen,
-                   baseline, TChartFigure::Value);
-    price = PriceScaleOf(frame, figures);
-    if (figures) DrawAverages(canvas, frame, view, scene, price);
+    DrawCloseLine(canvas, frame, view, *scene.Company, scene.CompanyColumns, scene.CompanyPricePen,
+                  price);
+    if (price.Shown) DrawAverages(canvas, frame, view, scene, price);
     // Thousandths of a dollar, shown as dollars.
-    if (scene.Labels && figures)
-      priceRight = DrawValueAxis(
-          canvas, Axis(baseline, top, frame.ValueMin, frame.ValueScale, 1000), width, readout);
+    if (scene.Labels && price.Shown) {
+      TValueAxis axis = Axis(baseline, top, price.Min, price.Scale, 1000);
+      axis.Price = &price;
+      priceRight = DrawValueAxis(canvas, axis, width, readout);
+    }
   }
   if (scene.MarketShown && scene.Market) {
     const int16_t baseline = MarketBaseline(frame);

@@ -16,6 +16,7 @@
 #include "chart/column_summary.h"
 #include "chart/legend.h"
 #include "chart/overlay.h"
+#include "chart/price_scale.h"
 
 // The readout strip's size; labels keep clear of it.
 inline constexpr int32_t kReadoutWidth = 635;
@@ -40,6 +41,8 @@ struct TChartScene {
   TPen GridPen, CompanyPricePen, MarketPen, MarketVolumePen;
   // The scale and date labels and the empty chart's hint.
   bool Labels = true;
+  // The upper chart on a logarithmic price scale.
+  bool LogPrices = false;
   // No day file was found: the hint names the data directory.
   bool NoDayFiles = false;
   std::string DataDir;
@@ -64,20 +67,13 @@ struct TChartScene {
 // on or no company is charted.
 std::vector<TLegendEntry> LegendEntries(const TChartScene& scene);
 
-// What the pointer's price is read with: the company line's minimum and
-// scale as drawn (a zero scale already replaced by 1).
-struct TPriceScale {
-  bool Shown = false;
-  Real48 Min, Scale;
-  int16_t Baseline = 0;
-  int32_t Band = 0;
-};
-
+// The upper chart's price mapping as drawn (chart/price_scale.h) is what
+// DrawScene returns: the pointer's price is read back through it.
 TPriceScale DrawScene(ICanvas& canvas, TChartFrame& frame, const TChartView& view,
                       const TChartScene& scene);
 
-// The company line's scale as DrawScene draws it, without drawing, for
-// labels (whose headroom it includes) of this height.
+// The upper chart's price mapping as DrawScene draws it, without drawing,
+// for labels (whose headroom it includes) of this height.
 TPriceScale CompanyPriceScale(const TChartFrame& frame, const TChartView& view,
                               const TChartScene& scene, int32_t textHeight);
 

@@ -16,7 +16,8 @@ int32_t Height(double figure, const Real48& min, const Real48& scale) {
   return std::max(RoundToInt32((static_cast<long double>(figure) - min) / scale), 0);
 }
 
-// A summary of the series when the caller keeps none.
+}  // namespace
+
 const TColumnSummary& SummaryOf(const TSeries& series, const TColumnSummary* summary,
                                 std::optional<TColumnSummary>& local) {
   if (summary && summary->DayCount() == series.Count()) return *summary;
@@ -24,8 +25,6 @@ const TColumnSummary& SummaryOf(const TSeries& series, const TColumnSummary* sum
   local->Build(series);
   return *local;
 }
-
-}  // namespace
 
 void ScaleColumns(TChartFrame& frame, const TChartView& view, const TColumnSummary& summary) {
   TColumnRange all;

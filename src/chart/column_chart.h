@@ -6,6 +6,8 @@
 // ScaleChart and lines unchanged.
 #pragma once
 
+#include <optional>
+
 #include "chart/chart_layout.h"
 #include "chart/column_summary.h"
 
@@ -24,6 +26,11 @@ void ScaleColumns(TChartFrame& frame, const TChartView& view, const TColumnSumma
 void DrawColumnLine(ICanvas& canvas, TChartFrame& frame, const TChartView& view,
                     const TColumnSummary& summary, const TPen& pen, int16_t baseline,
                     TChartFigure figure);
+
+// The series' summary: the one given when it is of the series, else one
+// built into local when the caller keeps none.
+const TColumnSummary& SummaryOf(const TSeries& series, const TColumnSummary* summary,
+                                std::optional<TColumnSummary>& local);
 
 // Either kind of view: a summary is needed only when view.Days > 1 (built
 // here for the call when none is given).

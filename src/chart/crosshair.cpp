@@ -14,10 +14,9 @@ TCrosshair CrosshairAt(const TChartFrame& frame, const TChartView& view, const T
   c.X = Low16(x);
   c.Bottom = height;
   if (price.Shown && y <= price.Baseline && y >= price.Baseline - 2 * price.Band) {
-    const long double value =
-        price.Min + (price.Baseline - y) * static_cast<long double>(price.Scale);
-    // Tenths of a pixel's worth, so the text changes with every pixel moved.
-    c.PriceText = ScaleText(value / 1000, price.Scale / 1000, 3);
+    // Read back through the mapping the line was drawn with; as many
+    // decimals as a pixel's worth there tells apart.
+    c.PriceText = ScaleText(price.PriceAt(y) / 1000, price.PixelWorth(y) / 1000, 3);
     c.PriceShown = true;
     c.PriceY = y;
   }

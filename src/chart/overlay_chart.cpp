@@ -4,11 +4,6 @@
 
 namespace {
 
-// The upper chart's price mapping, as the close line is drawn through it.
-int32_t PriceHeight(const TPriceScale& price, double figure) {
-  return std::max(RoundToInt32((figure - price.Min) / price.Scale), 0);
-}
-
 // Calls point(x, figure) for each vertex a line over per-day figures has in
 // this view: client x of the vertex and its figure, 0 for none.
 // scanned: only the days (columns) the scaling step scans, which end one
@@ -44,7 +39,9 @@ void DrawFigures(ICanvas& canvas, const TChartFrame& frame, const TChartView& vi
   int32_t y = 0;
   ForEachVertex(frame, view, static_cast<int32_t>(figures.size()), figures,
                 [&](int64_t x, double figure) {
-                  if (figure == 0) {
+                  // No overlay has a figure of zero or below (a log scale
+                  // could not place one).
+                  if (figure <= 0) {
                     if (!first) canvas.MoveTo(Low16(x), Low16(baseline - y));
                     return;
                   }
@@ -80,31 +77,38 @@ double FirstFigureInView(const TChartView& view, const std::vector<double>& figu
   return 0;
 }
 
-void FitAverages(TChartFrame& frame, const TChartView& view,
-                 const std::array<const std::vector<double>*, 2>& averages) {
-  // A line without a figure has no prices to fit averages to.
-  if (frame.ValueMin.IsZero() || frame.Band <= 0) return;
-  const long double pixels = 2.0L * frame.Band;
-  long double low = frame.ValueMin;
-  long double high = low + static_cast<long double>(frame.ValueScale) * pixels;
-  bool wider = false;
+TFigureRange AveragesInView(const TChartFrame& frame, const TChartView& view,
+                            const std::array<const std::vector<double>*, 2>& averages) {
+  TFigureRange all;
   for (const std::vector<double>* figures : averages) {
     if (!figures) continue;
     const TFigureRange r = VisibleRange(frame, view, *figures);
     if (r.Low == 0) continue;
-    if (r.Low < low) low = r.Low, wider = true;
-    if (r.High > high) high = r.High, wider = true;
+    if (all.Low == 0 || r.Low < all.Low) all.Low = r.Low;
+    all.High = std::max(all.High, r.High);
   }
-  if (!wider) return;
-  frame.ValueMin = low;
-  frame.ValueScale = (high - low) / pixels;
+  return all;
+}
+
+void FitAverages(TChartFrame& frame, const TChartView& view,
+                 const std::array<const std::vector<double>*, 2>& averages) {
+  // A line without a figure has no prices to fit averages to.
+  if (frame.ValueMin.IsZero() || frame.Band <= 0) return;
+  const TFigureRange r = AveragesInView(frame, view, averages);
+  const long double pixels = 2.0L * frame.Band;
+  const long double low = frame.ValueMin;
+  const long double high = low + static_cast<long double>(frame.ValueScale) * pixels;
+  if (r.Low == 0 || (r.Low >= low && r.High <= high)) return;
+  const long double lowest = std::min<long double>(low, r.Low);
+  frame.ValueMin = lowest;
+  frame.ValueScale = (std::max<long double>(high, r.High) - lowest) / pixels;
 }
 
 void DrawAverageLine(ICanvas& canvas, const TChartFrame& frame, const TChartView& view,
                      const std::vector<double>& figures, const TPen& pen,
                      const TPriceScale& price) {
   DrawFigures(canvas, frame, view, figures, pen, price.Baseline,
-              [&](double figure) { return PriceHeight(price, figure); });
+              [&](double figure) { return price.Height(figure); });
 }
 
 TRelativeScale ScaleRelative(const TChartFrame& frame, const TChartView& view,

@@ -26,6 +26,10 @@ TFigureRange VisibleRange(const TChartFrame& frame, const TChartView& view,
 // company against the market is scaled by, to 100 there.
 double FirstFigureInView(const TChartView& view, const std::vector<double>& figures);
 
+// The lowest and highest figure of both averages in view (0, 0: none).
+TFigureRange AveragesInView(const TChartFrame& frame, const TChartView& view,
+                            const std::array<const std::vector<double>*, 2>& averages);
+
 // Widens the company line's minimum and scale (over 2 * band pixels) so that
 // the averages drawn in view fit too; left as it is when they already do.
 void FitAverages(TChartFrame& frame, const TChartView& view,

@@ -176,6 +176,7 @@ bool ReadKey(std::string_view section, std::string_view key, const std::string& 
     if (key == "Labels") return ParseBool(value, s.Labels);
     if (key == "Crosshair") return ParseBool(value, s.Crosshair);
     if (key == "SmoothLines") return ParseBool(value, s.SmoothLines);
+    if (key == "LogPrices") return ParseBool(value, s.LogPrices);
     if (key == "LastCompany") {
       s.LastCompany = SessionCode(value);
       return !s.LastCompany.empty();
@@ -341,6 +342,7 @@ std::string SessionText(const TSession& s) {
   if (s.NewestDayInView > 0) text += "NewestDayInView=" + std::to_string(s.NewestDayInView) + "\n";
   text += "Labels=" + flag(s.Labels) + "\nCrosshair=" + flag(s.Crosshair) + "\n";
   text += "SmoothLines=" + flag(s.SmoothLines) + "\n";
+  text += "LogPrices=" + flag(s.LogPrices) + "\n";
   text += "\n[Overlays]\nMovingAverages=" + flag(s.MovingAverages) + "\n";
   text += "MovingAverageLengths=" + std::to_string(s.AverageLengths[0]) + "," +
           std::to_string(s.AverageLengths[1]) + "\n";

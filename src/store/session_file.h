@@ -19,6 +19,7 @@
 //   Labels=true
 //   Crosshair=true
 //   SmoothLines=true
+//   LogPrices=false                 the upper chart on a logarithmic scale
 //   [Overlays]
 //   MovingAverages=false
 //   MovingAverageLengths=50,200     trading days, 2 to 1000 each
@@ -65,6 +66,7 @@ struct TSession {
   bool Labels = true;
   bool Crosshair = true;
   bool SmoothLines = true;
+  bool LogPrices = false;
 
   // The overlays.
   bool MovingAverages = false;

@@ -279,7 +279,14 @@ TEST(OverlayScene, AveragesWidenThePriceScaleOnlyWhenTheyLeaveIt) {
   // The top of the 40-day average in view (day 59: the mean of days 20..59)
   // is on the chart's top row.
   const long double top = 2000 - 10 * (20 + 59) / 2.0L;
-  EXPECT_EQ(RoundToInt32((top - after.Min) / after.Scale), 2 * plain.Band);
+  EXPECT_EQ(after.Height(top), 2 * plain.Band);
+  // So does a log scale, whose mapping the averages are drawn through.
+  charts.scene.LogPrices = true;
+  const TPriceScale log = CompanyPriceScale(plain, view, charts.scene, 14);
+  EXPECT_TRUE(log.Log);
+  EXPECT_EQ(log.Height(top), 2 * plain.Band);
+  EXPECT_EQ(log.Height(2000 - 10 * 79), 0);
+  charts.scene.LogPrices = false;
   // A short average inside the closes' range changes nothing.
   overlays.Lengths = {2, 3};
   charts.scene.Overlays = overlays;

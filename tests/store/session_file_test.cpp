@@ -26,6 +26,7 @@ TSession FullSession() {
   s.Labels = false;
   s.Crosshair = true;
   s.SmoothLines = false;
+  s.LogPrices = true;
   s.MovingAverages = true;
   s.AverageLengths = {2, 1000};
   s.CompanyVsMarket = true;
