@@ -4,7 +4,7 @@
 #include <QFormLayout>
 #include <QSpinBox>
 
-#include "chart/moving_average.h"
+#include "store/average_length.h"
 
 TAverageLengthsDialog::TAverageLengthsDialog(QWidget* parent, const std::array<int32_t, 2>& lengths)
     : QDialog(parent) {
