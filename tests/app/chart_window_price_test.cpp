@@ -22,11 +22,11 @@ class ChartPriceTest : public testing::Test {
     int32_t date = 19970303;
     for (int i = 0; i < 120; ++i) {
       const long double close = 1000 * std::pow(10.0L, i / 119.0L);
-      globals.CompanySeries.Insert(
+      window->Company.Series.Insert(
           std::make_shared<TDayPoint>(close * 0.99L, close, 1000 + i, date));
       date = date % 100 >= 28 ? (date / 100 + 1) * 100 + 1 : date + 1;
     }
-    window->CompanyShown = true;
+    window->Company.Shown = true;
     window->InvalidateCharts();
     window->Chart()->SetDayWidth(5);
     window->show();
