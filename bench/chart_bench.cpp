@@ -127,7 +127,7 @@ void BM_PaintTwentyPixelsADayAtTheEnd(benchmark::State& state) {
   PaintAt(state, 20, kDays - 64);
 }
 
-// Fifty years in the window at once (16 days a column, 816 columns), labels
+// Fifty years in the window at once (12 days a column, 1088 columns), labels
 // and crosshair on. Each paint follows a Refresh, so it also builds the
 // series' column summaries again: an upper bound of a paint.
 void PaintWholePeriod(benchmark::State& state, const TOverlays& overlays) {
