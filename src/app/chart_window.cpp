@@ -233,6 +233,7 @@ void TChartWindow::RunCommand(const std::function<void()>& command) {
 TChartScene TChartWindow::ChartScene() const {
   TChartScene scene;
   scene.Company = &globals_.CompanySeries;
+  scene.CompanyHighLow = &CompanyHighLow;
   scene.CompanyShown = CompanyShown;
   scene.Market = &MarketSeries;
   scene.MarketShown = MarketShown;

@@ -67,6 +67,10 @@ class TChartWindow : public QMainWindow {
   static constexpr int kCmPrintPdf = 206;
   static constexpr int kCmSmoothLines = 207;
   static constexpr int kCmWholePeriod = 208;
+  // View > Price Style, one of three.
+  static constexpr int kCmCloseLine = 209;
+  static constexpr int kCmOhlcBars = 210;
+  static constexpr int kCmCandles = 211;
   static constexpr int kCmLogPrices = 212;
   // Our own commands, below a separator at the end of the Chart menu.
   static constexpr int kCmTraceConsole = 301;
@@ -121,6 +125,8 @@ class TChartWindow : public QMainWindow {
   void CmCrosshair(bool shown);
   void CmSmoothLines(bool smooth);
   void CmLogPrices(bool log);
+  void CmPriceStyle(TPriceStyle style);
+  void CreatePriceStyleMenu(QMenu* menu);
   void CmWholePeriod();
   void CmSavePicture();
   void CmCopyPicture();
@@ -161,6 +167,8 @@ class TChartWindow : public QMainWindow {
   bool CompanyShown = false;
   bool MarketShown = false;
   TCollection<TDayPoint> MarketSeries{200, 20};
+  // The company's highs and lows beside its series, for the bar styles.
+  THighLowSeries CompanyHighLow;
   TMarketWindow* MarketWin = nullptr;
   bool MarketBusy = false;
   // Our own guard: a New command is running (or its selection dialog is open).
@@ -189,6 +197,7 @@ class TChartWindow : public QMainWindow {
     bool CompanyShown;
     int16_t DayWidth;
     TCollection<TDayPoint> Series;
+    THighLowSeries HighLow;
     std::string CodeText;
   };
   void RestoreCompany(const TShownCompany& shown);

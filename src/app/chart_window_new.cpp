@@ -46,8 +46,8 @@ void TChartWindow::NewChart(const std::string* code) {
     TBusyGuard busy(NewBusy);
     // What is on screen now comes back when the user cancels the selection
     // or picks a code that no day file of the period holds.
-    const TShownCompany before{g.SelectedCode, CompanyShown, chart_->DayWidth(), g.CompanySeries,
-                               chart_->Strip()->CodeText};
+    const TShownCompany before{g.SelectedCode,  CompanyShown,   chart_->DayWidth(),
+                               g.CompanySeries, CompanyHighLow, chart_->Strip()->CodeText};
     g.SelectedCode.clear();
     CompanyShown = false;
     if (g.NewestDate == 0) {
@@ -75,6 +75,7 @@ void TChartWindow::NewChart(const std::string* code) {
         chart_->ClearCompanyReadout();
         TCompanyLoad load = LoadCompanySeries(g, g.SelectedCode, progress);
         g.CompanySeries = std::move(load.Series);
+        CompanyHighLow = std::move(load.HighLow);
         const int32_t daysFound = load.DaysFound;
         if (progress.Loading() && daysFound == 0) {
           delete dialog.data();
@@ -100,6 +101,7 @@ void TChartWindow::NewChart(const std::string* code) {
           startMarket = !MarketShown && !MarketBusy;
         } else {
           g.CompanySeries.RemoveAll();
+          CompanyHighLow.clear();
           CompanyShown = false;
           chart_->SetCode("   ");
         }
@@ -115,6 +117,7 @@ void TChartWindow::RestoreCompany(const TShownCompany& shown) {
   globals_.SelectedCode = shown.SelectedCode;
   CompanyShown = shown.CompanyShown;
   globals_.CompanySeries = shown.Series;
+  CompanyHighLow = shown.HighLow;
   chart_->SetScene(ChartScene());
   chart_->SetDayWidth(shown.DayWidth);
   chart_->SetCode(shown.CodeText);

@@ -107,9 +107,11 @@ class TChartPane : public QWidget {
   // Antialiased lines, in the window and on the printed page.
   void SetSmoothLines(bool smooth);
   bool SmoothLines() const { return smooth_; }
-  // The upper chart on a logarithmic price scale.
+  // The upper chart on a logarithmic price scale, and in a price style.
   void SetLogPrices(bool log);
   bool LogPrices() const { return logPrices_; }
+  void SetPriceStyle(TPriceStyle style);
+  TPriceStyle PriceStyle() const { return priceStyle_; }
 
   // The drawing area (the charts and the strip, without the scroll bar) and
   // the scroll bar.
@@ -146,6 +148,8 @@ class TChartPane : public QWidget {
     qreal Ratio = 1;
     bool CompanyShown = false, MarketShown = false, Labels = true, Smooth = true;
     bool LogPrices = false;
+    TPriceStyle PriceStyle = TPriceStyle::CloseLine;
+    const THighLowSeries* CompanyHighLow = nullptr;
     const TSeries* Company = nullptr;
     const TSeries* Market = nullptr;
     int32_t CompanyCount = 0, MarketCount = 0;
@@ -164,6 +168,8 @@ class TChartPane : public QWidget {
   TCrosshair CurrentCrosshair() const;
   void FollowPointer();
   void UpdateReadout();
+  // The company's highs and lows for the strip while a bar style is on.
+  const THighLowSeries* HighLowShown() const;
   void SyncScrollBar();
   void PaintStrip(QPainter& painter) const;
 
@@ -179,6 +185,7 @@ class TChartPane : public QWidget {
   bool crosshairShown_ = true;
   bool smooth_ = true;
   bool logPrices_ = false;
+  TPriceStyle priceStyle_ = TPriceStyle::CloseLine;
   // The pointer over the drawing area (pointerIn_) and where it is.
   bool pointerIn_ = false;
   int16_t pointerX_ = 0, pointerY_ = 0;
@@ -202,8 +209,10 @@ class TChartPane : public QWidget {
     uint64_t Generation = 0;
     bool Built = false;
   };
-  mutable TKeptSummary companyColumns_, marketColumns_;
-  const TColumnSummary* ColumnsOf(TKeptSummary& kept, const TSeries* series) const;
+  mutable TKeptSummary companyColumns_, marketColumns_, companyBarColumns_;
+  // bars: the bar styles' summary of the company's highs and lows.
+  const TColumnSummary* ColumnsOf(TKeptSummary& kept, const TSeries* series,
+                                  bool bars = false) const;
 
   QWidget* area_ = nullptr;  // a TArea
   QScrollBar* scrollBar_ = nullptr;

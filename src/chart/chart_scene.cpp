@@ -56,32 +56,43 @@ void DrawHint(ICanvas& canvas, const TChartFrame& frame, const TChartScene& scen
   }
 }
 
-// The company line's price mapping as it is plotted: linear over
-// ScaleChart's (or the columns') minimum and scale, or logarithmic over the
-// visible closes above zero; with the headroom while the labels are on. Not
-// Shown when the line has no figure.
+TCompanyPrices CompanyPrices(const TChartScene& scene) {
+  return {scene.Company, scene.CompanyHighLow, scene.CompanyColumns, scene.CompanyBarColumns,
+          scene.PriceStyle};
+}
+
+// The upper chart's price mapping as it is plotted. The close line on a
+// linear scale keeps ScaleChart's (or the columns') minimum and scale; the
+// bar styles span the visible highs and lows, and a log scale the visible
+// prices above zero. With the labels on, the headroom is added. Not Shown
+// when there is no price to draw.
 TPriceScale ScaleCompany(TChartFrame& frame, const TChartView& view, const TChartScene& scene,
                          int32_t textHeight) {
   const int16_t baseline = CompanyBaseline(frame);
   const int32_t pixels = 2 * frame.Band;
+  const int32_t visible = baseline - VisibleTop(frame, baseline);
   const THeadroom room = Headroom(textHeight, false);
   if (scene.LogPrices) {
-    const TPriceRange closes =
-        VisiblePositiveCloses(frame, view, *scene.Company, scene.CompanyColumns);
-    // No close has a place on it: a log scale that draws none.
-    TPriceScale price = LogPriceScale(closes.Found ? closes.Low : 1, closes.Found ? closes.High : 1,
+    const TPriceRange prices = VisiblePrices(frame, view, CompanyPrices(scene));
+    // No price has a place on it: a log scale that draws none.
+    TPriceScale price = LogPriceScale(prices.Found ? prices.Low : 1, prices.Found ? prices.High : 1,
                                       pixels, baseline, frame.Band);
-    if (!closes.Found) return price;
-    if (scene.Labels)
-      AddLogHeadroom(price, pixels, baseline - VisibleTop(frame, baseline), room.Bottom, room.Top);
+    if (!prices.Found) return price;
+    if (scene.Labels) AddLogHeadroom(price, pixels, visible, room.Bottom, room.Top);
     price.Shown = true;
     return price;
   }
-  ScaleSeries(frame, view, *scene.Company, scene.CompanyColumns);
-  const bool figures = !frame.ValueMin.IsZero();
-  if (scene.Labels)
-    AddHeadroom(frame.ValueMin, frame.ValueScale, pixels, baseline - VisibleTop(frame, baseline),
-                room);
+  bool figures = false;
+  if (scene.PriceStyle == TPriceStyle::CloseLine) {
+    ScaleSeries(frame, view, *scene.Company, scene.CompanyColumns);
+    figures = !frame.ValueMin.IsZero();
+  } else {
+    const TPriceRange prices = VisiblePrices(frame, view, CompanyPrices(scene));
+    figures = prices.Found;
+    frame.ValueMin = prices.Low;
+    frame.ValueScale = pixels != 0 ? (prices.High - prices.Low) / pixels : 0.0L;
+  }
+  if (scene.Labels) AddHeadroom(frame.ValueMin, frame.ValueScale, pixels, visible, room);
   TPriceScale price = LinearPriceScale(frame.ValueMin, frame.ValueScale, baseline, frame.Band);
   price.Shown = figures;
   return price;
@@ -136,8 +147,7 @@ TPriceScale DrawScene(ICanvas& canvas, TChartFrame& frame, const TChartView& vie
     const int16_t baseline = CompanyBaseline(frame);
     const int16_t top = VisibleTop(frame, baseline);
     price = ScaleCompany(frame, view, scene, canvas.TextHeight());
-    DrawCloseLine(canvas, frame, view, *scene.Company, scene.CompanyColumns, scene.CompanyPricePen,
-                  price);
+    DrawPrices(canvas, frame, view, CompanyPrices(scene), scene.CompanyPricePen, price);
     // Thousandths of a dollar, shown as dollars.
     if (scene.Labels && price.Shown) {
       TValueAxis axis = Axis(baseline, top, price.Min, price.Scale, 1000);

@@ -47,6 +47,22 @@ TMouseWindow::TMouseWindow(QWidget* parent, const QString& title) : QFrame(paren
   // field, to hold "- 12.5 %" and a volume of millions.
   ChangeStatic = AddStatic(kChangeId, "", 330, 15, 75, 15);
   VolumeStatic = AddStatic(kVolumeId, "", 410, 15, 130, 15);
+  HighStatic = AddStatic(kHighId, "", 230, 15, 0, 15);
+  LowStatic = AddStatic(kLowId, "", 230, 15, 0, 15);
+  HighStatic->hide();
+  LowStatic->hide();
+}
+
+void TMouseWindow::SetHighLowShown(bool shown) {
+  if (shown == highLowShown_) return;
+  highLowShown_ = shown;
+  HighStatic->setVisible(shown);
+  LowStatic->setVisible(shown);
+  if (isVisible()) {
+    ShowAt(placedX_, y());
+  } else {
+    Relayout();
+  }
 }
 
 QLabel* TMouseWindow::AddStatic(int id, const char* text, int x, int y, int width, int height) {
@@ -76,8 +92,9 @@ void TMouseWindow::ShowAt(int x, int y) {
 }
 
 QLabel* TMouseWindow::ValueStatic(std::size_t field) const {
-  const std::array<QLabel*, kReadoutFields> statics = {
-      DateStatic, nullptr, OpenStatic, CloseStatic, ChangeStatic, VolumeStatic, MarketStatic};
+  const std::array<QLabel*, kReadoutFields> statics = {DateStatic,   nullptr,      OpenStatic,
+                                                       HighStatic,   LowStatic,    CloseStatic,
+                                                       ChangeStatic, VolumeStatic, MarketStatic};
   return statics[field];
 }
 
@@ -94,6 +111,8 @@ QSize TMouseWindow::Relayout() {
       widest({"Wednsday", "Date:", "28 / 12 / 97"}),
       46,
       widest({"Open:", "999999.999"}),
+      highLowShown_ ? widest({"High:", "999999.999"}) : 0,
+      highLowShown_ ? widest({"Low:", "999999.999"}) : 0,
       widest({"Close:", "999999.999"}),
       widest({"%", "- 99.9 %"}),
       widest({"Volume (100s):", "999999999"}),

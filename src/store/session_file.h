@@ -20,6 +20,7 @@
 //   Crosshair=true
 //   SmoothLines=true
 //   LogPrices=false                 the upper chart on a logarithmic scale
+//   PriceStyle=CloseLine            or OhlcBars, Candles
 //   [RecentCompanies]
 //   1=ABC                           most recent first, up to nine
 //   [RecentDataDirectories]
@@ -41,6 +42,9 @@
 
 constexpr const char* kSessionFileName = "quorvel.ini";
 
+// The names of the price styles in the file, by their number.
+inline constexpr const char* kPriceStyleNames[] = {"CloseLine", "OhlcBars", "Candles"};
+
 struct TSession {
   static constexpr std::size_t kMaxRecentCompanies = 9;
   static constexpr std::size_t kMaxRecentDataDirs = 5;
@@ -61,6 +65,8 @@ struct TSession {
   bool Crosshair = true;
   bool SmoothLines = true;
   bool LogPrices = false;
+  // View > Price Style: 0 Close Line, 1 OHLC Bars, 2 Candles.
+  int PriceStyle = 0;
 
   std::vector<std::string> RecentCompanies;
   std::vector<std::string> RecentDataDirs;

@@ -27,6 +27,7 @@ TSession FullSession() {
   s.Crosshair = true;
   s.SmoothLines = false;
   s.LogPrices = true;
+  s.PriceStyle = 2;
   s.RecentCompanies = {"BHP", "ABC", "A.B-C"};
   // Bytes a path may hold that the file's own syntax uses.
   s.RecentDataDirs = {" /data/ with=equals;and\\back ", "/\xe9t\xe9\n\t/x"};
@@ -105,7 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TBadLineCase{"CutHexEscape", "LastCompany=A\\x4"},
                     TBadLineCase{"ZeroByte", "LastCompany=A\\x00B"},
                     TBadLineCase{"RawZeroByte", std::string("Labels=tr\0ue", 12)},
-                    TBadLineCase{"BoolAsNumber", "Crosshair=1"}));
+                    TBadLineCase{"BoolAsNumber", "Crosshair=1"},
+                    TBadLineCase{"UnknownPriceStyle", "PriceStyle=Renko"},
+                    TBadLineCase{"PriceStyleAsNumber", "PriceStyle=2"}));
 
 TEST(SessionFileTest, BadGeometryAndBrokenSectionsKeepTheRest) {
   const TSessionRead read = ParseSession(
