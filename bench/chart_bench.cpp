@@ -32,7 +32,7 @@ struct TBenchWindow {
     for (int i = 0; i < days; ++i) {
       NextWeekday(date, 99999999);
       const long double close = 3000 + 1000 * std::sin(i / 40.0) + 97 * std::sin(i * 1.3);
-      globals.CompanySeries.Insert(std::make_shared<TDayPoint>(close - 5, close, 1000, date));
+      window.Company.Series.Insert(std::make_shared<TDayPoint>(close - 5, close, 1000, date));
       window.MarketSeries.Insert(
           std::make_shared<TDayPoint>(std::sin(i * 0.7), 2000 + 300 * std::cos(i / 90.0),
                                       80000 + 30000 * std::sin(i * 2.1), date));
@@ -60,7 +60,7 @@ TBenchWindow& FiftyYears() {
 
 // Both charts (or none) at this zoom and scroll position.
 void SetView(TChartWindow& w, int16_t dayWidth, int32_t position, bool charts = true) {
-  w.CompanyShown = w.MarketShown = charts;
+  w.Company.Shown = w.MarketShown = charts;
   w.InvalidateCharts();
   w.Chart()->SetViewState({dayWidth, position, true, true});
 }
@@ -131,7 +131,7 @@ void BM_PaintTwentyPixelsADayAtTheEnd(benchmark::State& state) {
 // series' column summaries again: an upper bound of a paint.
 void BM_PaintWholePeriodOfFiftyYears(benchmark::State& state) {
   TChartWindow& w = FiftyYears().window;
-  w.CompanyShown = w.MarketShown = true;
+  w.Company.Shown = w.MarketShown = true;
   w.InvalidateCharts();
   TChartPane& chart = *w.Chart();
   chart.ShowWholePeriod();
@@ -153,7 +153,7 @@ void BM_PaintWholePeriodOfFiftyYears(benchmark::State& state) {
 void BM_DrawChartsOnly(benchmark::State& state) {
   const bool whole = state.range(0) == 0;
   TChartWindow& w = whole ? FiftyYears().window : Bench().window;
-  w.CompanyShown = w.MarketShown = true;
+  w.Company.Shown = w.MarketShown = true;
   w.InvalidateCharts();
   TChartPane& chart = *w.Chart();
   if (whole) {

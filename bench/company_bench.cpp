@@ -113,12 +113,12 @@ void BM_LoadCompany(benchmark::State& state) {
   g.DataExt = "TXT";
   g.PeriodFrom = market.FirstDate;
   g.PeriodTo = market.LastDate;
-  g.SelectedCode = CodeAt(static_cast<int>(state.range(0)));
+  const std::string code = CodeAt(static_cast<int>(state.range(0)));
   TNoProgress progress;
   int points = 0;
-  for (auto _ : state) points = LoadCompanySeries(g, g.SelectedCode, progress).Series.Count();
+  for (auto _ : state) points = LoadCompanySeries(g, code, progress).Series.Count();
   state.counters["points"] = points;
-  SetScanned(state, ScanLengths(g.SelectedCode));
+  SetScanned(state, ScanLengths(code));
 }
 BENCHMARK(BM_LoadCompany)->ArgName("line")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
@@ -185,7 +185,6 @@ TGlobals ListGlobals() {
   g.PeriodFrom = Market().FirstDate;
   g.PeriodTo = g.NewestDate = Market().LastDate;
   g.OldestDate = Market().FirstDate;
-  LoadNamesList(g);
   return g;
 }
 
@@ -193,10 +192,11 @@ TGlobals ListGlobals() {
 void BM_BuildCodeList(benchmark::State& state) {
   if (Market().Files.empty()) return state.SkipWithError("no market");
   TGlobals g = ListGlobals();
+  const TCollection<TCodeItem> names = LoadNamesList(g);
   std::size_t entries = 0;
-  for (auto _ : state) entries = BuildCodeList(g).Entries.size();
+  for (auto _ : state) entries = BuildCodeList(g, names).Entries.size();
   state.counters["entries"] = static_cast<double>(entries);
-  state.counters["names"] = g.CodeList.Count();
+  state.counters["names"] = names.Count();
 }
 BENCHMARK(BM_BuildCodeList)->Unit(benchmark::kMillisecond);
 
@@ -204,9 +204,10 @@ BENCHMARK(BM_BuildCodeList)->Unit(benchmark::kMillisecond);
 void BM_OpenCodeDialog(benchmark::State& state) {
   if (Market().Files.empty()) return state.SkipWithError("no market");
   TGlobals g = ListGlobals();
+  const TCollection<TCodeItem> names = LoadNamesList(g);
   int rows = 0;
   for (auto _ : state) {
-    TCodeDialog dialog(nullptr, g);
+    TCodeDialog dialog(nullptr, g, names);
     dialog.show();
     QApplication::processEvents();
     rows = dialog.ListBox(kCodeDialogList)->count();

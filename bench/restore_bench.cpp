@@ -143,7 +143,7 @@ int RestoreChild(int fd, char* program) {
         },
         [] {
           TChartWindow* w = MainWindow();
-          return w && w->CompanyShown && w->MarketShown && w->Session && !w->Session->Restoring();
+          return w && w->Company.Shown && w->MarketShown && w->Session && !w->Session->Restoring();
         });
     qApp->installEventFilter(watcher);
   });
@@ -162,7 +162,7 @@ int PrepareChild(const std::string& code, char* program) {
       if (!window || !window->isVisible()) return;
       poll->stop();
       window->ChartCompany(code);
-      charted = window->CompanyShown && window->MarketShown;
+      charted = window->Company.Shown && window->MarketShown;
       window->close();
     });
     poll->start(10);

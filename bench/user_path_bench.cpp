@@ -157,7 +157,7 @@ int RunChild(const std::string& code, const std::string& timesFile, bool copy) {
       watcher.Mark(kCommandDone);
       while (!watcher.Painted) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
       watcher.Mark(kPainted);
-      done = window->CompanyShown && window->MarketShown;
+      done = window->Company.Shown && window->MarketShown;
       window->close();
     });
     poll->start(10);

@@ -44,14 +44,9 @@ TChartWindow::TChartWindow(TGlobals& globals, QWidget* parent)
   setAcceptDrops(true);
   setWindowState(windowState() | Qt::WindowMaximized);
   globals_.StartDir = CurrentDir();
-  globals_.CodeList.RemoveAll();
-  globals_.CompanySeries.RemoveAll();
 }
 
 TChartWindow::~TChartWindow() {
-  globals_.CompanySeries.RemoveAll();
-  globals_.CodeList.RemoveAll();
-  MarketSeries.RemoveAll();
   // Written at the close already, unless something has changed them since;
   // either way the start-up directory is current afterwards.
   if (settingsWrittenAtClose_ != SettingsText(globals_))
@@ -192,8 +187,8 @@ void TChartWindow::SetupWindow() {
   }
   if (globals_.DataExt.empty()) RunCommand([this] { CmDataFiles(); });
   // The command line's data directory may have read it already.
-  globals_.CodeList.RemoveAll();
-  if (!globals_.NamesFile.empty()) RunCommand([this] { LoadNamesList(globals_); });
+  CodeList.RemoveAll();
+  if (!globals_.NamesFile.empty()) RunCommand([this] { CodeList = LoadNamesList(globals_); });
 }
 
 void TChartWindow::RunCommand(const std::function<void()>& command) {
@@ -232,9 +227,9 @@ void TChartWindow::RunCommand(const std::function<void()>& command) {
 
 TChartScene TChartWindow::ChartScene() const {
   TChartScene scene;
-  scene.Company = &globals_.CompanySeries;
-  scene.CompanyHighLow = &CompanyHighLow;
-  scene.CompanyShown = CompanyShown;
+  scene.Company = &Company.Series;
+  scene.CompanyHighLow = &Company.HighLow;
+  scene.CompanyShown = Company.Shown;
   scene.Market = &MarketSeries;
   scene.MarketShown = MarketShown;
   scene.NoDayFiles = globals_.NewestDate == 0;
@@ -242,7 +237,7 @@ TChartScene TChartWindow::ChartScene() const {
   scene.PeriodChanged = periodChanged_;
   scene.PeriodFrom = globals_.PeriodFrom;
   scene.PeriodTo = globals_.PeriodTo;
-  scene.LastCode = globals_.SelectedCode;
+  scene.LastCode = Company.Code;
   scene.HintNote = HintNote;
   return scene;
 }

@@ -7,8 +7,10 @@
 //  - chart_window.cpp: construction (menu, the chart pane), enabling menu
 //    commands, running a command, closing; the Trace Console and Quit
 //    commands, and the dropping of a directory;
-//  - chart_window_new.cpp: CmNew, the company dialog and LoadCompanySeries
-//    (company/);
+//  - chart_window_new.cpp: CmNew, a short sequence over Company: the
+//    company dialog's choice (ChooseCode), LoadCompanySeries (company/) with
+//    its progress dialog (LoadCompany), the chart shown (ShowLoadedCompany);
+//    a New that ends without a new chart puts the Company it found back;
 //  - chart_window_market.cpp: CmMarket, which greys its menu item, shows the
 //    market window and repaints around UpdateMarket (market/), a function
 //    of the settings that returns the series and the cache's outcome;
@@ -19,8 +21,10 @@
 //    (period_rules, setup_rules) decide, and SetDataDir (a dropped
 //    directory, the command line).
 // The handlers hold no rules of their own: each feeds the window's state to
-// one core entry point and shows the outcome. Core state (TGlobals) and the
-// settings file are in store/.
+// one core entry point and shows the outcome. The settings and the
+// database's bounds (TGlobals) and the settings file are in store/; what
+// the commands chose and loaded (Company, CodeList, MarketSeries) is the
+// window's.
 #pragma once
 
 #include <QMainWindow>
@@ -31,6 +35,8 @@
 
 #include "chart/chart_scene.h"
 #include "platform/collection.h"
+#include "store/code_item.h"
+#include "store/company_chart.h"
 #include "store/day_point.h"
 #include "store/globals.h"
 
@@ -164,11 +170,13 @@ class TChartWindow : public QMainWindow {
   TGlobals& Globals() const { return globals_; }
 
   // Fields, in the documented order (the view's are the chart pane's).
-  bool CompanyShown = false;
+  // The company chart: the code chosen last, its series, whether shown.
+  TCompanyChart Company;
+  // The names list, read at set-up and again with a new data directory or
+  // names file; what the company dialog and the title name codes by.
+  TCollection<TCodeItem> CodeList{2000, 100};
   bool MarketShown = false;
   TCollection<TDayPoint> MarketSeries{200, 20};
-  // The company's highs and lows beside its series, for the bar styles.
-  THighLowSeries CompanyHighLow;
   TMarketWindow* MarketWin = nullptr;
   bool MarketBusy = false;
   // Our own guard: a New command is running (or its selection dialog is open).
@@ -191,18 +199,20 @@ class TChartWindow : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // What New puts back when it ends without a new company chart.
-  struct TShownCompany {
-    std::string SelectedCode;
-    bool CompanyShown;
-    int16_t DayWidth;
-    TCollection<TDayPoint> Series;
-    THighLowSeries HighLow;
-    std::string CodeText;
-  };
-  void RestoreCompany(const TShownCompany& shown);
-  // New with the code the dialog gives, or with *code.
+  // New with the code the dialog gives, or with *code; its steps follow.
   void NewChart(const std::string* code);
+  // The code to chart and the dialog's result (kIdOk for a given code),
+  // both traced.
+  struct TCodeChoice {
+    int Result;
+    std::string Code;
+  };
+  TCodeChoice ChooseCode(const std::string* code, const std::string& lastCode);
+  // Loads Company.Code into Company.Series with a progress dialog.
+  enum class TLoadEnd { Loaded, NotFound, Cancelled };
+  TLoadEnd LoadCompany();
+  // Shows the loaded company; true when the market is to be built for it.
+  bool ShowLoadedCompany();
   // The data and the period, to see what a setup changed.
   struct TDataChoice {
     std::string DataDir;

@@ -55,7 +55,7 @@ void TChartWindow::CmPeriod() {
   // The charts were drawn for the old period: both vanish until New or
   // Market is run again.
   MarketShown = false;
-  CompanyShown = false;
+  Company.Shown = false;
   periodChanged_ = true;
   // Nothing is charted: the strip's day was one of the old period.
   chart_->ClearReadout();
@@ -120,8 +120,8 @@ TChartWindow::TDataChoice TChartWindow::DataChoice() const {
 void TChartWindow::DataChanged(const TDataChoice& before) {
   // The names list belongs to the data directory: read it again when either changed.
   if (before.DataDir != globals_.DataDir || before.NamesFile != globals_.NamesFile) {
-    globals_.CodeList.RemoveAll();
-    if (!globals_.NamesFile.empty()) LoadNamesList(globals_);
+    CodeList.RemoveAll();
+    if (!globals_.NamesFile.empty()) CodeList = LoadNamesList(globals_);
   }
   // The charts stay on screen as they are; the next New charts the market
   // of the new data with its company.

@@ -87,7 +87,7 @@ void TChartWindow::CmMarket() {
   MarketBusy = false;
   // The market alone opens as New opens a company: fitted to the window,
   // on its newest days.
-  if (!CompanyShown && MarketSeries.Count() > 0) {
+  if (!Company.Shown && MarketSeries.Count() > 0) {
     chart_->SetScene(ChartScene());
     chart_->ShowNewChart(DayWidthForDays(MarketSeries.Count(), chart_->DayWidth(),
                                          static_cast<int16_t>(chart_->Area()->width())));

@@ -40,70 +40,38 @@ void TChartWindow::NewChart(const std::string* code) {
   // Trace lines dispatch events, so a second New can arrive while the
   // selection dialog is open or a load runs; two loads would fill one series.
   if (NewBusy) return;
-  TGlobals& g = globals_;
   bool startMarket = false;
   {
     TBusyGuard busy(NewBusy);
     // What is on screen now comes back when the user cancels the selection
     // or picks a code that no day file of the period holds.
-    const TShownCompany before{g.SelectedCode,  CompanyShown,   chart_->DayWidth(),
-                               g.CompanySeries, CompanyHighLow, chart_->Strip()->CodeText};
-    g.SelectedCode.clear();
-    CompanyShown = false;
-    if (g.NewestDate == 0) {
-      ShowFileNameMessage(this, FilesNotFoundText(g.DataDir, g.DataExt), kFilesNotFoundCaption);
+    const TCompanyChart before = Company;
+    Company.Code.clear();
+    Company.Shown = false;
+    if (globals_.NewestDate == 0) {
+      ShowFileNameMessage(this, FilesNotFoundText(globals_.DataDir, globals_.DataExt),
+                          kFilesNotFoundCaption);
     } else {
-      int result = kIdOk;
-      if (code) {
-        g.SelectedCode = Cut(*code, TGlobals::kSelectedCodeMax);
-      } else {
-        // The code last charted comes up selected: Enter charts it again.
-        TCodeDialog dialog(this, g, before.SelectedCode);
-        result = dialog.Execute();
-        g.SelectedCode = dialog.Code();
-      }
-      Trace("Company Code=" + g.SelectedCode);
-      Trace("Return Value=" + std::to_string(result));
-      if (result != kIdOk) {
-        RestoreCompany(before);
-      } else if (!g.SelectedCode.empty()) {
-        QPointer<TLoadDialog> dialog = new TLoadDialog(this);
-        dialog->ShowModeless();
-        TLoadDialogProgress progress(dialog);
-        g.CompanySeries.RemoveAll();
-        // The strip's prices were the replaced company's.
-        chart_->ClearCompanyReadout();
-        TCompanyLoad load = LoadCompanySeries(g, g.SelectedCode, progress);
-        g.CompanySeries = std::move(load.Series);
-        CompanyHighLow = std::move(load.HighLow);
-        const int32_t daysFound = load.DaysFound;
-        if (progress.Loading() && daysFound == 0) {
-          delete dialog.data();
-          const std::string code = g.SelectedCode;
-          RestoreCompany(before);
-          InvalidateCharts();
-          ShowMessage(this,
-                      code + "\nThis company code is in no day file from " +
-                          ReadableDate(g.PeriodFrom) + " to " + ReadableDate(g.PeriodTo) + ".",
-                      "Code Not Found");
-        } else if (progress.Loading()) {
-          delete dialog.data();
-          CompanyShown = true;
-          periodChanged_ = false;
-          // The market of other data is not shown over this company's.
-          if (marketStale_ && !MarketBusy) MarketShown = false;
-          chart_->SetScene(ChartScene());
-          chart_->ShowNewChart(DayWidthForDays(g.CompanySeries.Count(), chart_->DayWidth(),
-                                               static_cast<int16_t>(chart_->Area()->width())));
-          chart_->SetCode(g.SelectedCode);
-          chart_->RefillReadout();
-          if (Session) Session->CompanyCharted(g.SelectedCode);
-          startMarket = !MarketShown && !MarketBusy;
-        } else {
-          g.CompanySeries.RemoveAll();
-          CompanyHighLow.clear();
-          CompanyShown = false;
-          chart_->SetCode("   ");
+      const TCodeChoice choice = ChooseCode(code, before.Code);
+      Company.Code = choice.Code;
+      if (choice.Result != kIdOk) {
+        Company = before;
+      } else if (!Company.Code.empty()) {
+        switch (LoadCompany()) {
+          case TLoadEnd::Loaded:
+            startMarket = ShowLoadedCompany();
+            break;
+          case TLoadEnd::NotFound:
+            Company = before;
+            InvalidateCharts();
+            ShowMessage(this,
+                        choice.Code + "\nThis company code is in no day file from " +
+                            ReadableDate(globals_.PeriodFrom) + " to " +
+                            ReadableDate(globals_.PeriodTo) + ".",
+                        "Code Not Found");
+            break;
+          case TLoadEnd::Cancelled:
+            break;
         }
       }
     }
@@ -113,12 +81,52 @@ void TChartWindow::NewChart(const std::string* code) {
   InvalidateCharts();
 }
 
-void TChartWindow::RestoreCompany(const TShownCompany& shown) {
-  globals_.SelectedCode = shown.SelectedCode;
-  CompanyShown = shown.CompanyShown;
-  globals_.CompanySeries = shown.Series;
-  CompanyHighLow = shown.HighLow;
+TChartWindow::TCodeChoice TChartWindow::ChooseCode(const std::string* code,
+                                                   const std::string& lastCode) {
+  TCodeChoice choice{kIdOk, {}};
+  if (code) {
+    choice.Code = Cut(*code, TCompanyChart::kCodeMax);
+  } else {
+    // The code last charted comes up selected: Enter charts it again.
+    TCodeDialog dialog(this, globals_, CodeList, lastCode);
+    choice.Result = dialog.Execute();
+    choice.Code = dialog.Code();
+  }
+  Trace("Company Code=" + choice.Code);
+  Trace("Return Value=" + std::to_string(choice.Result));
+  return choice;
+}
+
+TChartWindow::TLoadEnd TChartWindow::LoadCompany() {
+  QPointer<TLoadDialog> dialog = new TLoadDialog(this);
+  dialog->ShowModeless();
+  TLoadDialogProgress progress(dialog);
+  Company.Series.RemoveAll();
+  Company.HighLow.clear();
+  // The strip's prices were the replaced company's.
+  chart_->ClearCompanyReadout();
+  TCompanyLoad load = LoadCompanySeries(globals_, Company.Code, progress);
+  if (!progress.Loading()) {
+    // The user closed the dialog: nothing of a company is left.
+    chart_->SetCode("   ");
+    return TLoadEnd::Cancelled;
+  }
+  delete dialog.data();
+  Company.Series = std::move(load.Series);
+  Company.HighLow = std::move(load.HighLow);
+  return load.DaysFound == 0 ? TLoadEnd::NotFound : TLoadEnd::Loaded;
+}
+
+bool TChartWindow::ShowLoadedCompany() {
+  Company.Shown = true;
+  periodChanged_ = false;
+  // The market of other data is not shown over this company's.
+  if (marketStale_ && !MarketBusy) MarketShown = false;
   chart_->SetScene(ChartScene());
-  chart_->SetDayWidth(shown.DayWidth);
-  chart_->SetCode(shown.CodeText);
+  chart_->ShowNewChart(DayWidthForDays(Company.Series.Count(), chart_->DayWidth(),
+                                       static_cast<int16_t>(chart_->Area()->width())));
+  chart_->SetCode(Company.Code);
+  chart_->RefillReadout();
+  if (Session) Session->CompanyCharted(Company.Code);
+  return !MarketShown && !MarketBusy;
 }

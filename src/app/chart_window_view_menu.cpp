@@ -128,10 +128,10 @@ bool TChartWindow::SavePictureTo(const QString& path) {
 }
 
 QString TChartWindow::PictureName() const {
-  const bool company = CompanyShown && !Globals().SelectedCode.empty();
-  const TSeries& series = CompanyShown ? Globals().CompanySeries : MarketSeries;
+  const bool company = Company.Shown && !Company.Code.empty();
+  const TSeries& series = Company.Shown ? Company.Series : MarketSeries;
   const int32_t date = chart_->NewestDateInView(series);
-  QString name = company ? Latin1(Globals().SelectedCode) : QString("Market");
+  QString name = company ? Latin1(Company.Code) : QString("Market");
   if (date != 0) name += "-" + QString::number(date);
   return name + ".png";
 }
@@ -163,7 +163,7 @@ void TChartWindow::CmSavePicture() {
 
 void TChartWindow::UpdateChartCommands() {
   // Nothing to picture or print while no chart is shown.
-  const bool charted = CompanyShown || MarketShown;
+  const bool charted = Company.Shown || MarketShown;
   for (const int command : {kCmSavePicture, kCmCopyPicture, kCmPrint, kCmPrintPdf})
     EnableCommand(command, charted);
 }
@@ -181,12 +181,10 @@ bool TChartWindow::PrintTo(QPagedPaintDevice& device) {
 
 namespace {
 
-// The company's name from the names list, or an empty text.
-std::string CompanyName(const TGlobals& g) {
-  for (int32_t i = 0; i < g.CodeList.Count(); ++i) {
-    const TCodeItem& item = g.CodeList.At(i);
-    if (item.Code && *item.Code == g.SelectedCode) return item.Name.value_or("");
-  }
+// The name the names list gives code, or an empty text.
+std::string CompanyName(const TCollection<TCodeItem>& names, const std::string& code) {
+  for (const auto& item : names)
+    if (item->Code && *item->Code == code) return item->Name.value_or("");
   return {};
 }
 
@@ -194,9 +192,9 @@ std::string CompanyName(const TGlobals& g) {
 
 std::string TChartWindow::PageHeader() const {
   const TGlobals& g = Globals();
-  std::string header = CompanyShown ? g.SelectedCode : std::string("Market");
-  if (CompanyShown) {
-    const std::string name = CompanyName(g);
+  std::string header = Company.Shown ? Company.Code : std::string("Market");
+  if (Company.Shown) {
+    const std::string name = CompanyName(CodeList, Company.Code);
     if (!name.empty()) header += "  " + name;
   }
   if (g.PeriodFrom != 0 && g.PeriodTo != 0)

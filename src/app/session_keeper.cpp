@@ -45,8 +45,8 @@ QRect OnScreen(QRect rect, const QRect& available) {
 
 // The code is one the company dialog lists. Which codes it lists does not
 // depend on the names list, so the list is read without it (and without
-// looking up a name for each code); what reading it sets is set as the
-// dialog would set it.
+// looking up a name for each code); the period is completed as the dialog
+// would complete it.
 bool CodeListed(TGlobals& globals, const std::string& code) {
   TGlobals probe;
   probe.PeriodFrom = globals.PeriodFrom;
@@ -55,9 +55,8 @@ bool CodeListed(TGlobals& globals, const std::string& code) {
   probe.OldestDate = globals.OldestDate;
   probe.DataExt = globals.DataExt;
   probe.DataDir = globals.DataDir;
-  const TCodeListResult list = BuildCodeList(probe);
+  const TCodeListResult list = BuildCodeList(probe, TCollection<TCodeItem>{0, 0});
   globals.PeriodFrom = probe.PeriodFrom;
-  if (list.Found) globals.LongNames = probe.LongNames;
   return std::find(list.Entries.begin(), list.Entries.end(), code) != list.Entries.end();
 }
 
@@ -135,7 +134,7 @@ void TSessionKeeper::FillRecentMenus() {
   int number = 0;
   for (const std::string& code : session_.RecentCompanies) {
     ++number;
-    const std::string name = FindCompanyName(window_.Globals(), code);
+    const std::string name = FindCompanyName(window_.CodeList, code);
     QAction* action = companiesMenu_->addAction(
         MenuText(number, Latin1(code) + (name.empty() ? QString() : "    " + Latin1(name))));
     action->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + number)));
@@ -196,7 +195,7 @@ void TSessionKeeper::Reopen() {
     return;
   }
   window_.ChartCompany(code);
-  if (!window_.CompanyShown || session_.DayWidth <= 0) return;
+  if (!window_.Company.Shown || session_.DayWidth <= 0) return;
   // The view as it was: the day width, and the newest day at the right edge
   // (without one kept, the newest days, as a new chart opens).
   TChartPane& chart = *window_.Chart();
@@ -207,7 +206,7 @@ void TSessionKeeper::Reopen() {
   TChartViewState view = chart.ViewState();
   view.DayWidth = session_.DayWidth;
   view.Position =
-      PositionForNewestDay(globals.CompanySeries, session_.NewestDayInView,
+      PositionForNewestDay(window_.Company.Series, session_.NewestDayInView,
                            static_cast<int16_t>(chart.WindowRect().width()), view.DayWidth);
   chart.SetViewState(view);
 }
@@ -229,9 +228,9 @@ void TSessionKeeper::DataDirUsed(const std::string& dir) {
 
 void TSessionKeeper::UpdateTitle() {
   const TGlobals& globals = window_.Globals();
-  const std::string& code = globals.SelectedCode;
-  QString title = WindowTitle(window_.CompanyShown, code,
-                              window_.CompanyShown ? FindCompanyName(globals, code) : "");
+  const TCompanyChart& company = window_.Company;
+  QString title = WindowTitle(company.Shown, company.Code,
+                              company.Shown ? FindCompanyName(window_.CodeList, company.Code) : "");
   // A second copy in the folder keeps saying that it writes nothing.
   if (globals.FolderInUse) title += kReadOnlyTitle;
   if (window_.windowTitle() != title) window_.setWindowTitle(title);
@@ -259,9 +258,9 @@ TSession TSessionKeeper::Current() const {
   s.SmoothLines = chart.SmoothLines();
   s.LogPrices = chart.LogPrices();
   s.PriceStyle = static_cast<int>(chart.PriceStyle());
-  if (window_.CompanyShown) {
+  if (window_.Company.Shown) {
     s.DayWidth = view.DayWidth;
-    s.NewestDayInView = chart.NewestDateInView(window_.Globals().CompanySeries);
+    s.NewestDayInView = chart.NewestDateInView(window_.Company.Series);
   }
   return s;
 }

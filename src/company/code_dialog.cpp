@@ -9,7 +9,7 @@
 #include "platform/latin1.h"
 #include "platform/text_util.h"
 #include "resources/code_dialog_template.h"
-#include "store/globals.h"
+#include "store/company_chart.h"
 
 namespace {
 
@@ -18,8 +18,12 @@ constexpr std::size_t kListCodeMax = 11;
 
 }  // namespace
 
-TCodeDialog::TCodeDialog(QWidget* parent, TGlobals& globals, std::string lastCode)
-    : TDialog(parent, kCodeDialogTemplate), globals_(globals), lastCode_(std::move(lastCode)) {
+TCodeDialog::TCodeDialog(QWidget* parent, TGlobals& settings, const TCollection<TCodeItem>& names,
+                         std::string lastCode)
+    : TDialog(parent, kCodeDialogTemplate),
+      settings_(settings),
+      names_(names),
+      lastCode_(std::move(lastCode)) {
   MakeResizable(kCodeDialogList);
   QListWidget* list = ListBox(kCodeDialogList);
   list->setItemDelegate(new TCodeEntryDelegate(list));
@@ -42,7 +46,8 @@ void TCodeDialog::SetupWindow() {
 void TCodeDialog::FillCodeList() {
   // What the user types first goes into the code field.
   Control(kCodeDialogCodeEdit)->setFocus(Qt::OtherFocusReason);
-  TCodeListResult list = BuildCodeList(globals_);
+  TCodeListResult list = BuildCodeList(settings_, names_);
+  longNames_ = list.LongNames;
   QStringList entries;
   entries.reserve(static_cast<qsizetype>(list.Entries.size()));
   for (const std::string& entry : list.Entries) entries.append(Latin1(entry));
@@ -78,7 +83,7 @@ void TCodeDialog::CopyListCode() {
 }
 
 void TCodeDialog::Ok() {
-  code_ = Cut(ItemText(kCodeDialogCodeEdit), TGlobals::kSelectedCodeMax);
+  code_ = Cut(ItemText(kCodeDialogCodeEdit), TCompanyChart::kCodeMax);
   for (char& c : code_) c = UpperAscii(c);
   EndDialog(kIdOk);
 }

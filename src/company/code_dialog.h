@@ -14,14 +14,18 @@
 
 #include <string>
 
+#include "platform/collection.h"
 #include "platform/dialog.h"
+#include "store/code_item.h"
 
 struct TGlobals;
 
 class TCodeDialog : public TDialog {
   Q_OBJECT
  public:
-  TCodeDialog(QWidget* parent, TGlobals& globals, std::string lastCode = {});
+  // names gives the entries' company names; it must outlive the dialog.
+  TCodeDialog(QWidget* parent, TGlobals& settings, const TCollection<TCodeItem>& names,
+              std::string lastCode = {});
 
   void FillCodeList();
   void CopyListCode();
@@ -30,6 +34,8 @@ class TCodeDialog : public TDialog {
   std::string ListCode;
   // The code chosen with OK (empty until then).
   const std::string& Code() const { return code_; }
+  // Whether the list's day file was found under its long name.
+  bool LongNames() const { return longNames_; }
 
  protected:
   void SetupWindow() override;
@@ -40,9 +46,11 @@ class TCodeDialog : public TDialog {
   // Selects the first entry that starts with `typed` (any case), if one does.
   void FollowTyping(const QString& typed);
 
-  TGlobals& globals_;
+  TGlobals& settings_;
+  const TCollection<TCodeItem>& names_;
   std::string lastCode_;
   std::string code_;
+  bool longNames_ = false;
   // Set while the dialog itself moves the selection: the edit box keeps
   // what the user typed.
   bool following_ = false;

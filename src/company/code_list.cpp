@@ -30,7 +30,8 @@ bool HasWeekdayName(int32_t date) {
 
 }  // namespace
 
-std::vector<std::string> ReadCodeList(TTextFile& file, int32_t dateFloor, const TGlobals& globals) {
+std::vector<std::string> ReadCodeList(TTextFile& file, int32_t dateFloor, const TGlobals& globals,
+                                      const TCollection<TCodeItem>& names) {
   std::vector<std::string> entries;
   int lineCount = 0;
   while (!file.Eof() && file.Result() == 0 && lineCount < kMaxLines && globals.NewestDate != 0) {
@@ -74,7 +75,7 @@ std::vector<std::string> ReadCodeList(TTextFile& file, int32_t dateFloor, const 
       if (globals.NamesFile.empty()) {
         entries.push_back(code);
       } else {
-        entries.push_back(Cut(code + kNameGap + FindCompanyName(globals, code), kEntryMax));
+        entries.push_back(Cut(code + kNameGap + FindCompanyName(names, code), kEntryMax));
       }
     }
     ++lineCount;
@@ -82,7 +83,7 @@ std::vector<std::string> ReadCodeList(TTextFile& file, int32_t dateFloor, const 
   return entries;
 }
 
-TCodeListResult BuildCodeList(TGlobals& globals) {
+TCodeListResult BuildCodeList(TGlobals& globals, const TCollection<TCodeItem>& names) {
   TCodeListResult result;
   if (globals.PeriodFrom == 0) globals.PeriodFrom = globals.OldestDate;
 
@@ -98,7 +99,7 @@ TCodeListResult BuildCodeList(TGlobals& globals) {
     OpenDayFile(d, globals.DataExt, file, result.FileName, opened, &index);
     if (opened == 0) {
       result.Found = true;
-      globals.LongNames = result.FileName == DayFileNames(d, globals.DataExt).front();
+      result.LongNames = result.FileName == DayFileNames(d, globals.DataExt).front();
       break;
     }
     // Stops at the period's start too: below year 0 no number is a date.
@@ -108,8 +109,8 @@ TCodeListResult BuildCodeList(TGlobals& globals) {
   }
 
   if (result.Found) {
-    const int32_t floor = globals.LongNames ? d % 1000000 : globals.PeriodFrom % 1000000;
-    result.Entries = ReadCodeList(file, floor, globals);
+    const int32_t floor = result.LongNames ? d % 1000000 : globals.PeriodFrom % 1000000;
+    result.Entries = ReadCodeList(file, floor, globals, names);
     file.Close();
   }
   return result;

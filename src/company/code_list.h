@@ -15,8 +15,12 @@
 // never listed. At most 7000 lines are read.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/collection.h"
+#include "store/code_item.h"
 
 struct TGlobals;
 class TTextFile;
@@ -24,13 +28,16 @@ class TTextFile;
 struct TCodeListResult {
   bool Found = false;                // a day file of the period was opened
   std::string FileName;              // the name it was opened by
+  bool LongNames = false;            // that name was the file's long name
   std::vector<std::string> Entries;  // in file order
 };
 
-// Replaces a PeriodFrom of 0 by OldestDate, finds and reads the newest day
-// file of the period in DataDir and sets LongNames. The current directory
-// is the same afterwards. When DataDir cannot be entered no file is read.
-TCodeListResult BuildCodeList(TGlobals& globals);
+// Replaces a PeriodFrom of 0 by OldestDate, then finds and reads the newest
+// day file of the period in DataDir, naming each code's company from names.
+// The current directory is the same afterwards. When DataDir cannot be
+// entered no file is read.
+TCodeListResult BuildCodeList(TGlobals& settings, const TCollection<TCodeItem>& names);
 
 // Reads the entries from an open day file with the given date floor.
-std::vector<std::string> ReadCodeList(TTextFile& file, int32_t dateFloor, const TGlobals& globals);
+std::vector<std::string> ReadCodeList(TTextFile& file, int32_t dateFloor, const TGlobals& settings,
+                                      const TCollection<TCodeItem>& names);

@@ -69,22 +69,24 @@ void ReadNamesList(TTextFile& file, TCollection<TCodeItem>& list) {
   }
 }
 
-void LoadNamesList(TGlobals& globals) {
+TCollection<TCodeItem> LoadNamesList(const TGlobals& settings) {
   // The file is looked up inside DataDir without regard to case; the whole
   // path is used (not cut), and an empty DataDir means the current directory.
+  TCollection<TCodeItem> names{2000, 100};
   TTextFile file;
-  TCurrentDirGuard inDataDir(globals.DataDir);
-  if (inDataDir.Result() != kDirOk) return;
-  const int16_t opened = OpenNoCase(file, globals.NamesFile);
+  TCurrentDirGuard inDataDir(settings.DataDir);
+  if (inDataDir.Result() != kDirOk) return names;
+  const int16_t opened = OpenNoCase(file, settings.NamesFile);
   inDataDir.Restore();
-  if (opened != 0) return;
-  ReadNamesList(file, globals.CodeList);
+  if (opened != 0) return names;
+  ReadNamesList(file, names);
   file.Close();
+  return names;
 }
 
-std::string FindCompanyName(const TGlobals& globals, std::string_view code) {
+std::string FindCompanyName(const TCollection<TCodeItem>& names, std::string_view code) {
   if (code.empty()) return std::string();
-  for (const auto& item : globals.CodeList) {
+  for (const auto& item : names) {
     if (item->Code && item->Code->find(code) != std::string::npos) return item->Name.value_or("");
   }
   return std::string();

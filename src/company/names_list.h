@@ -1,5 +1,5 @@
 // The names list: an optional file in the data directory pairing company
-// codes with company names, read once into CodeList.
+// codes with company names, read once into the window's CodeList.
 //
 // A line holds, in this order: anything up to the first '"' (at most 50
 // characters are read looking for it); a first and a second code part, each
@@ -20,13 +20,13 @@
 struct TGlobals;
 class TTextFile;
 
-// Reads DataDir/NamesFile (NamesFile alone when DataDir is empty) into
-// CodeList; a file that cannot be opened leaves CodeList empty.
-void LoadNamesList(TGlobals& globals);
+// The items of DataDir/NamesFile (NamesFile alone when DataDir is empty);
+// none when the file cannot be opened.
+TCollection<TCodeItem> LoadNamesList(const TGlobals& settings);
 
 // Reads an open names list to its end, appending one item per line.
 void ReadNamesList(TTextFile& file, TCollection<TCodeItem>& list);
 
-// The name of the first CodeList item whose code contains code; empty when
+// The name of the first item of names whose code contains code; empty when
 // none does (or code is empty).
-std::string FindCompanyName(const TGlobals& globals, std::string_view code);
+std::string FindCompanyName(const TCollection<TCodeItem>& names, std::string_view code);

@@ -1,13 +1,12 @@
-// The program-wide settings and state, in one place. One instance lives for
-// the whole run (owned by the application); the subsystems are handed it.
+// The program-wide settings and the database's bounds, in one place. One
+// instance lives for the whole run (owned by the application); the
+// subsystems are handed it. What a command chooses or loads (the company
+// code, its series, the names list) is the window's, not this.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
-
-#include "platform/collection.h"
-#include "store/code_item.h"
-#include "store/day_point.h"
 
 struct TGlobals {
   // Text maxima of the settings.
@@ -18,7 +17,6 @@ struct TGlobals {
   static constexpr std::size_t kPathMax = 4095;
   static constexpr std::size_t kDataDirMax = kPathMax;
   static constexpr std::size_t kNamesFileMax = kPathMax;
-  static constexpr std::size_t kSelectedCodeMax = 19;
   static constexpr std::size_t kStartDirMax = 255;
 
   static constexpr int32_t kNoOldestDate = 99999999;
@@ -30,8 +28,6 @@ struct TGlobals {
   std::string DataExt;
   std::string DataDir;
   std::string NamesFile;
-  std::string SelectedCode;
-  bool LongNames = false;
   int16_t LastIOResult = 0;
   // Kept whole: a start-up directory cut short could not be made current again.
   std::string StartDir;
@@ -42,9 +38,6 @@ struct TGlobals {
   bool SettingsUnread = false;
   bool FolderInUse = false;
 
-  TCollection<TDayPoint> CompanySeries{200, 20};
-  TCollection<TCodeItem> CodeList{2000, 100};
-
   // The first day the walks over the period take: PeriodFrom, or the
   // database's first date when the period starts before it. No day file
   // lies before that date, and a period read from a file may start
@@ -53,7 +46,7 @@ struct TGlobals {
     return OldestDate != kNoOldestDate && PeriodFrom < OldestDate ? OldestDate : PeriodFrom;
   }
 
-  // The start-up reset of the settings (the collections are left alone).
+  // The start-up reset of the settings.
   void ResetSettings() {
     PeriodFrom = PeriodTo = NewestDate = 0;
     OldestDate = kNoOldestDate;

@@ -9,12 +9,13 @@
 #include "platform/safe_file.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
+#include "store/company_chart.h"
 #include "store/dates.h"
 #include "store/globals.h"
 
 namespace {
 
-constexpr std::size_t kMaxCode = TGlobals::kSelectedCodeMax;
+constexpr std::size_t kMaxCode = TCompanyChart::kCodeMax;
 constexpr std::size_t kMaxScreenName = 200;
 constexpr int32_t kMaxCoordinate = 100000;
 constexpr std::size_t kMaxNamedLines = 10;

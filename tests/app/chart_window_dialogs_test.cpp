@@ -48,11 +48,11 @@ class ChartWindowDialogsTest : public testing::Test {
 };
 
 TEST_F(ChartWindowDialogsTest, PeriodClearsBothChartsAfterOkOnly) {
-  window_->CompanyShown = window_->MarketShown = true;
-  g_.CompanySeries.Insert(std::make_shared<TDayPoint>(1250, 1300, 10, 19970103));
-  g_.CompanySeries.Insert(std::make_shared<TDayPoint>(1250, 1310, 10, 19970106));
+  window_->Company.Shown = window_->MarketShown = true;
+  window_->Company.Series.Insert(std::make_shared<TDayPoint>(1250, 1300, 10, 19970103));
+  window_->Company.Series.Insert(std::make_shared<TDayPoint>(1250, 1310, 10, 19970106));
   window_->InvalidateCharts();
-  g_.SelectedCode = "AAPL";
+  window_->Company.Code = "AAPL";
   {
     TModalDriver cancel({[](QWidget* modal) {
       EXPECT_NE(qobject_cast<TPeriodDialog*>(modal), nullptr);
@@ -61,7 +61,7 @@ TEST_F(ChartWindowDialogsTest, PeriodClearsBothChartsAfterOkOnly) {
     }});
     Run(TChartWindow::kCmPeriod);
   }
-  EXPECT_TRUE(window_->CompanyShown && window_->MarketShown);
+  EXPECT_TRUE(window_->Company.Shown && window_->MarketShown);
   EXPECT_EQ(g_.PeriodFrom, 19970103);
   EXPECT_FALSE(window_->Chart()->Scene().PeriodChanged);
 
@@ -72,7 +72,7 @@ TEST_F(ChartWindowDialogsTest, PeriodClearsBothChartsAfterOkOnly) {
     }});
     Run(TChartWindow::kCmPeriod);
   }
-  EXPECT_FALSE(window_->CompanyShown || window_->MarketShown);
+  EXPECT_FALSE(window_->Company.Shown || window_->MarketShown);
   EXPECT_EQ(g_.PeriodFrom, 19970106);
   EXPECT_EQ(g_.PeriodTo, 19970630);
   // The empty chart says what happened and how to get the chart back.
@@ -89,7 +89,7 @@ TEST_F(ChartWindowDialogsTest, PeriodClearsBothChartsAfterOkOnly) {
 
 TEST_F(ChartWindowDialogsTest, DataFilesLeavesTheChartsAsTheyAre) {
   start_.Write("other/19970303.TXT", "");
-  window_->CompanyShown = window_->MarketShown = true;
+  window_->Company.Shown = window_->MarketShown = true;
   window_->InvalidateCharts();
   TModalDriver driver({[](QWidget* modal) {
     EXPECT_NE(qobject_cast<TSetupDialog*>(modal), nullptr);
@@ -100,7 +100,7 @@ TEST_F(ChartWindowDialogsTest, DataFilesLeavesTheChartsAsTheyAre) {
   EXPECT_EQ(driver.StepsRun(), 1u);
   EXPECT_EQ(g_.DataDir, "other");
   EXPECT_EQ(g_.PeriodFrom, 19970303);
-  EXPECT_TRUE(window_->CompanyShown && window_->MarketShown);
+  EXPECT_TRUE(window_->Company.Shown && window_->MarketShown);
   EXPECT_EQ(start_.Read("qv.dat"),
             "19970303\r\n19970303\r\n19970303\r\n19970303\r\nTXT\r\nother\r\n\r\nEnd\r\n");
 }
@@ -121,14 +121,14 @@ TEST_F(ChartWindowDialogsTest, TheNamesListIsReadAgainWhenSetupChangesIt) {
     EXPECT_TRUE(driver.Messages.empty());
   };
   setup("data", "names.txt");
-  ASSERT_EQ(g_.CodeList.Count(), 2);
-  EXPECT_EQ(g_.CodeList.At(1).Name, "DEF LIMITED");
+  ASSERT_EQ(window_->CodeList.Count(), 2);
+  EXPECT_EQ(window_->CodeList.At(1).Name, "DEF LIMITED");
   // Another directory: its own names list is read, not added to the old one.
   setup("other", "names.txt");
-  ASSERT_EQ(g_.CodeList.Count(), 1);
-  EXPECT_EQ(g_.CodeList.At(0).Name, "XYZ HOLDINGS");
+  ASSERT_EQ(window_->CodeList.Count(), 1);
+  EXPECT_EQ(window_->CodeList.At(0).Name, "XYZ HOLDINGS");
   setup("other", "");
-  EXPECT_EQ(g_.CodeList.Count(), 0);
+  EXPECT_EQ(window_->CodeList.Count(), 0);
 }
 
 // A directory given by a drop or on the command line whose name holds a

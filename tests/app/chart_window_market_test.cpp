@@ -99,7 +99,7 @@ TEST_F(MarketCommand, TheMarketAloneOpensFittedOnItsNewestDaysLikeNew) {
   EXPECT_EQ(chart.Scroller().XPos, chart.Scroller().XRange);
 
   // Beside a company the market keeps the view New gave it.
-  window->CompanyShown = true;
+  window->Company.Shown = true;
   chart.SetDayWidth(7);
   window->CommandAction(TChartWindow::kCmMarket)->trigger();
   EXPECT_EQ(chart.DayWidth(), 7);

@@ -68,10 +68,10 @@ TEST_F(NewCommandTest, LoadsThePickedCompanyAndStartsTheMarketOnce) {
             (std::vector<std::string>{"Company Code=ABC", "Return Value=1",
                                       ">>>   ABC 1250  1283  4563    19970303  "}));
   EXPECT_EQ(trace.Count(">>>   ABC "), 5);
-  ASSERT_EQ(g.CompanySeries.Count(), 5);
-  EXPECT_EQ(static_cast<long double>(g.CompanySeries.At(4).R2), 1287);
-  EXPECT_EQ(static_cast<long double>(g.CompanySeries.At(4).R4), 19970307);
-  EXPECT_TRUE(window->CompanyShown);
+  ASSERT_EQ(window->Company.Series.Count(), 5);
+  EXPECT_EQ(static_cast<long double>(window->Company.Series.At(4).R2), 1287);
+  EXPECT_EQ(static_cast<long double>(window->Company.Series.At(4).R4), 19970307);
+  EXPECT_TRUE(window->Company.Shown);
   // Five days fill the client area (at most 200 pixels a day), from day 0.
   EXPECT_EQ(window->Chart()->DayWidth(), std::min(200, window->Chart()->Area()->width() / 5));
   EXPECT_EQ(window->Chart()->Scroller().XUnit, window->Chart()->DayWidth());
@@ -89,33 +89,51 @@ TEST_F(NewCommandTest, LoadsThePickedCompanyAndStartsTheMarketOnce) {
   EXPECT_EQ(window->Chart()->Strip()->CloseStatic->text(), "1.287");
   New("DEF");
   EXPECT_EQ(trace.Count("Company Code=DEF"), 1);
-  EXPECT_EQ(static_cast<long double>(g.CompanySeries.At(0).R1), 2000);
+  EXPECT_EQ(static_cast<long double>(window->Company.Series.At(0).R1), 2000);
   EXPECT_EQ(window->Chart()->Strip()->CodeText, "DEF");
   EXPECT_EQ(window->Chart()->Strip()->OpenStatic->text().toStdString(),
-            DollarText(g.CompanySeries.At(4).R1));
+            DollarText(window->Company.Series.At(4).R1));
   EXPECT_EQ(trace.Count("Creating Averages.QV"), 1);
 
   // Nor while the market is being built (a New from inside its run).
   window->MarketShown = false;
   window->MarketBusy = true;
   New("ABC");
-  EXPECT_TRUE(window->CompanyShown);
+  EXPECT_TRUE(window->Company.Shown);
   EXPECT_EQ(trace.Count("Creating Averages.QV"), 1);
   window->MarketBusy = false;
 
   // Cancel in the selection dialog: no load, and the chart, the readout and
   // the selected code stay as they were; the trace lines are written as before.
-  const int points = g.CompanySeries.Count();
+  const int points = window->Company.Series.Count();
   window->Chart()->SetDayWidth(33);
   New("");
   EXPECT_EQ(std::vector<std::string>(trace.Lines.end() - 2, trace.Lines.end()),
             (std::vector<std::string>{"Company Code=", "Return Value=2"}));
-  EXPECT_TRUE(window->CompanyShown);
-  EXPECT_EQ(g.SelectedCode, "ABC");
-  EXPECT_EQ(g.CompanySeries.Count(), points);
-  EXPECT_EQ(static_cast<long double>(g.CompanySeries.At(0).R1), 1250);
+  EXPECT_TRUE(window->Company.Shown);
+  EXPECT_EQ(window->Company.Code, "ABC");
+  EXPECT_EQ(window->Company.Series.Count(), points);
+  EXPECT_EQ(static_cast<long double>(window->Company.Series.At(0).R1), 1250);
   EXPECT_EQ(window->Chart()->Strip()->CodeText, "ABC");
   EXPECT_EQ(window->Chart()->DayWidth(), 33);
+}
+
+// Cancel leaves the view alone, a zoomed-out one of several days a column too.
+TEST_F(NewCommandTest, CancelKeepsAViewOfSeveralDaysAColumn) {
+  for (int day = 0; day < 4000; ++day)
+    window->Company.Series.Insert(std::make_shared<TDayPoint>(1250, 1250 + day % 40, 10, 19970303));
+  window->Company.Code = "ABC";
+  window->Company.Shown = true;
+  window->InvalidateCharts();
+  window->Chart()->ShowWholePeriod();
+  const int32_t days = window->Chart()->DaysPerColumn();
+  const int16_t dayWidth = window->Chart()->DayWidth();
+  ASSERT_GT(days, 1);
+  New("");
+  EXPECT_EQ(window->Chart()->DaysPerColumn(), days);
+  EXPECT_EQ(window->Chart()->DayWidth(), dayWidth);
+  EXPECT_EQ(window->Company.Series.Count(), 4000);
+  EXPECT_TRUE(window->Company.Shown);
 }
 
 // After the data directory changes, the next New charts the market of the
@@ -134,13 +152,13 @@ TEST_F(NewCommandTest, AfterANewDataDirectoryNewBuildsTheMarketOfTheNewData) {
   }
   // Until then the charts on screen stay as they were.
   EXPECT_TRUE(window->MarketShown);
-  EXPECT_TRUE(window->CompanyShown);
+  EXPECT_TRUE(window->Company.Shown);
 
   New("ABC");
   EXPECT_TRUE(window->MarketShown);
   ASSERT_EQ(window->MarketSeries.Count(), 5);
   EXPECT_EQ(static_cast<long double>(window->MarketSeries.At(0).R4), 19970310);
-  EXPECT_EQ(static_cast<long double>(g.CompanySeries.At(0).R4), 19970310);
+  EXPECT_EQ(static_cast<long double>(window->Company.Series.At(0).R4), 19970310);
 }
 
 // The focus starts in the code field: what the user types first is the code.
@@ -155,16 +173,16 @@ TEST_F(NewCommandTest, TypingAtOnceEntersTheCode) {
     QTest::keyClick(focus, Qt::Key_Return);
   }});
   window->CommandAction(TChartWindow::kCmNew)->trigger();
-  EXPECT_EQ(g.SelectedCode, "ABC");
-  EXPECT_TRUE(window->CompanyShown);
+  EXPECT_EQ(window->Company.Code, "ABC");
+  EXPECT_TRUE(window->Company.Shown);
 }
 
 // After a chart (and a period change that cleared it), New opens with the
 // code last charted in the field, selected: Enter charts it again.
 TEST_F(NewCommandTest, NewOpensOnTheCodeLastChartedSoEnterChartsItAgain) {
   New("ABC");
-  ASSERT_TRUE(window->CompanyShown);
-  window->CompanyShown = window->MarketShown = false;  // as Period OK leaves them
+  ASSERT_TRUE(window->Company.Shown);
+  window->Company.Shown = window->MarketShown = false;  // as Period OK leaves them
   std::string shown, selected;
   TModalDriver driver({[&](QWidget* modal) {
     auto* dialog = qobject_cast<TCodeDialog*>(modal);
@@ -178,15 +196,15 @@ TEST_F(NewCommandTest, NewOpensOnTheCodeLastChartedSoEnterChartsItAgain) {
   window->CommandAction(TChartWindow::kCmNew)->trigger();
   EXPECT_EQ(shown, "ABC");
   EXPECT_EQ(selected, "ABC");
-  EXPECT_EQ(g.SelectedCode, "ABC");
-  EXPECT_TRUE(window->CompanyShown);
+  EXPECT_EQ(window->Company.Code, "ABC");
+  EXPECT_TRUE(window->Company.Shown);
 }
 
 // A code that no day file of the period holds: said after the load, in a box
 // owned by the main window, and the chart shown before stays.
 TEST_F(NewCommandTest, ACodeFoundOnNoDayIsReportedAndThePreviousChartStays) {
   New("ABC");
-  ASSERT_TRUE(window->CompanyShown);
+  ASSERT_TRUE(window->Company.Shown);
   TModalDriver driver({[](QWidget* modal) {
     auto* dialog = qobject_cast<TCodeDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
@@ -199,11 +217,11 @@ TEST_F(NewCommandTest, ACodeFoundOnNoDayIsReportedAndThePreviousChartStays) {
             std::vector<std::string>{"Code Not Found|ZZZ\nThis company code is in no day file "
                                      "from 3 Mar 1997 to 7 Mar 1997."});
   EXPECT_EQ(trace.Count(">>>   ZZZ "), 5);
-  EXPECT_TRUE(window->CompanyShown);
-  EXPECT_EQ(g.SelectedCode, "ABC");
+  EXPECT_TRUE(window->Company.Shown);
+  EXPECT_EQ(window->Company.Code, "ABC");
   EXPECT_EQ(window->Chart()->Strip()->CodeText, "ABC");
-  ASSERT_EQ(g.CompanySeries.Count(), 5);
-  EXPECT_EQ(static_cast<long double>(g.CompanySeries.At(4).R2), 1287);
+  ASSERT_EQ(window->Company.Series.Count(), 5);
+  EXPECT_EQ(static_cast<long double>(window->Company.Series.At(4).R2), 1287);
 }
 
 TEST_F(NewCommandTest, CancelDuringTheLoadLeavesNoSeries) {
@@ -217,8 +235,8 @@ TEST_F(NewCommandTest, CancelDuringTheLoadLeavesNoSeries) {
   };
   New("ABC");
   EXPECT_EQ(trace.Count(">>>   ABC "), 2);
-  EXPECT_EQ(g.CompanySeries.Count(), 0);
-  EXPECT_FALSE(window->CompanyShown);
+  EXPECT_EQ(window->Company.Series.Count(), 0);
+  EXPECT_FALSE(window->Company.Shown);
   EXPECT_FALSE(window->MarketShown);
   EXPECT_EQ(trace.Count("Creating Averages.QV"), 0);
   // Nothing of a company is left in the strip.
@@ -253,7 +271,7 @@ TEST(NewCommand, ReportsADataDirectoryWithoutDayFiles) {
                                  "Files Not Found|data/*.TXT\nThis directory holds no day files "
                                  "with the extension \"TXT\" (named yyyymmdd.TXT)."}));
   EXPECT_TRUE(trace.Lines.empty());
-  EXPECT_FALSE(window.CompanyShown);
+  EXPECT_FALSE(window.Company.Shown);
 }
 
 }  // namespace

@@ -29,12 +29,12 @@ class ChartPriceTest : public testing::Test {
     for (int i = 0; i < 120; ++i) {
       const long double close = std::round(1000 * std::pow(10.0L, i / 119.0L));
       const long double open = close * (i % 3 == 0 ? 1.02L : 0.98L);
-      globals.CompanySeries.Insert(std::make_shared<TDayPoint>(open, close, 1000 + i, date));
-      window->CompanyHighLow.push_back(
+      window->Company.Series.Insert(std::make_shared<TDayPoint>(open, close, 1000 + i, date));
+      window->Company.HighLow.push_back(
           {static_cast<int32_t>(close * 1.03L), static_cast<int32_t>(close * 0.97L)});
       date = date % 100 >= 28 ? (date / 100 + 1) * 100 + 1 : date + 1;
     }
-    window->CompanyShown = true;
+    window->Company.Shown = true;
     window->InvalidateCharts();
     window->Chart()->SetDayWidth(5);
     window->show();
@@ -113,8 +113,8 @@ TEST_F(ChartPriceTest, ThePriceStylesAreOneOfThreeAndBarsBringHighAndLowIntoTheS
   EXPECT_FALSE(strip.HighStatic->isHidden());
   EXPECT_GT(strip.width(), documented.width());
   // The pointer over day 60 shows its high and low.
-  const TDayPoint& day = globals.CompanySeries.At(window->Chart()->MouseDay());
-  const THighLow& range = window->CompanyHighLow[static_cast<size_t>(window->Chart()->MouseDay())];
+  const TDayPoint& day = window->Company.Series.At(window->Chart()->MouseDay());
+  const THighLow& range = window->Company.HighLow[static_cast<size_t>(window->Chart()->MouseDay())];
   EXPECT_EQ(strip.HighStatic->text().toStdString(), DollarText(range.High));
   EXPECT_EQ(strip.LowStatic->text().toStdString(), DollarText(range.Low));
   EXPECT_EQ(strip.CloseStatic->text().toStdString(), DollarText(day.R2));

@@ -81,7 +81,7 @@ TEST(ChartWindow, StartsMaximisedWithItsMenuAndWritesSettingsOnClose) {
     EXPECT_EQ(window.Chart()->Scroller().XUnit, 10);
     // No days: nothing to scroll to (the paint fitted the range to them).
     EXPECT_EQ(window.Chart()->Scroller().XRange, 0);
-    EXPECT_FALSE(window.CompanyShown || window.MarketShown || window.MarketBusy ||
+    EXPECT_FALSE(window.Company.Shown || window.MarketShown || window.MarketBusy ||
                  window.Chart()->ZoomBusy());
     EXPECT_TRUE(window.IsCommandEnabled(TChartWindow::kCmMarket));
     window.close();
@@ -246,7 +246,7 @@ TEST_F(ChartWindowCommands, ADataDirectoryBringsItsNamesListWhenNoneIsSet) {
   g.NamesFile.clear();
   DriveMessages([&] { EXPECT_TRUE(window->SetDataDir(start.File("other"))); });
   EXPECT_EQ(g.NamesFile, "Names.txt");
-  EXPECT_EQ(g.CodeList.Count(), 1);
+  EXPECT_EQ(window->CodeList.Count(), 1);
   DriveMessages([&] { EXPECT_TRUE(window->SetDataDir(start.File("third"))); });
   EXPECT_EQ(g.NamesFile, "Names.txt") << "a names list already set stays";
 }

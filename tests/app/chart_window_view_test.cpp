@@ -55,14 +55,14 @@ class ChartViewTest : public testing::Test {
   // 2000 and a mean volume swinging between 50000 and 150000.
   void LoadSeries() {
     Fill(
-        globals.CompanySeries, 200, [](int i) -> long double { return 1500 + i; },
+        window->Company.Series, 200, [](int i) -> long double { return 1500 + i; },
         [](int i) -> long double { return 1500 + 500 * std::sin(i / 15.0); },
         [](int) -> long double { return 1000; });
     Fill(
         window->MarketSeries, 200, [](int i) -> long double { return std::sin(i / 7.0); },
         [](int i) -> long double { return 2000 + 100 * std::cos(i / 20.0); },
         [](int i) -> long double { return 100000 + 50000 * std::sin(i / 5.0); });
-    window->CompanyShown = window->MarketShown = true;
+    window->Company.Shown = window->MarketShown = true;
     window->InvalidateCharts();
     window->Chart()->SetDayWidth(4);
     window->UpdateChartCommands();
@@ -192,7 +192,7 @@ TEST_F(ChartViewTest, DrawChartsDrawsGridCompanyThenMarketFromTheOuterRectangle)
   EXPECT_EQ(window->Chart()->Strip()->geometry(), QRect(1, 193, 635, 32));
 
   // Not shown means not drawn, whatever the series hold.
-  window->CompanyShown = false;
+  window->Company.Shown = false;
   window->InvalidateCharts();
   TRecordingCanvas marketOnly;
   window->Chart()->DrawCharts(marketOnly);
@@ -269,7 +269,7 @@ TEST_F(ChartViewTest, ThePointerFillsTheStripOncePerCell) {
   EXPECT_EQ(window->Chart()->MouseDay(), 4);
   EXPECT_EQ(strip->OpenStatic->text(), "1.504");
   // The company's change from day 3 and its volume.
-  const auto& company = globals.CompanySeries;
+  const auto& company = window->Company.Series;
   EXPECT_EQ(strip->ChangeStatic->text().toStdString(),
             ChangeText(company.At(4).R2, company.At(3).R2));
   EXPECT_EQ(strip->ChangeStatic->text().left(2), "+ ");
@@ -316,7 +316,7 @@ TEST_F(ChartViewTest, ZoomRequestsDuringAZoomAreIgnored) {
   EXPECT_EQ(window->Chart()->Scroller().XPos, 0);  // 14 - 31, limited
 
   // With no series a right click changes nothing.
-  globals.CompanySeries.RemoveAll();
+  window->Company.Series.RemoveAll();
   window->MarketSeries.RemoveAll();
   window->Chart()->ZoomOut();
   EXPECT_EQ(window->Chart()->DayWidth(), 10);
@@ -487,7 +487,7 @@ TEST_F(ChartReadingTest, KeysAndTheWheelMoveTheStripsDayUnderAStillPointer) {
     const int32_t day = 205 / window->Chart()->DayWidth() + window->Chart()->Scroller().XPos;
     EXPECT_EQ(window->Chart()->MouseDay(), day);
     EXPECT_EQ(window->Chart()->Strip()->DateStatic->text().toStdString(),
-              DateText(static_cast<int32_t>(globals.CompanySeries.At(day).R4)));
+              DateText(static_cast<int32_t>(window->Company.Series.At(day).R4)));
     QApplication::processEvents();
     image = window->Chart()->Area()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const int vertex =
@@ -593,9 +593,9 @@ TEST_F(ChartViewTest, PictureAndPrintCommandsWaitForAChart) {
 }
 
 TEST_F(ChartReadingTest, SavePictureOffersTheCodeAndNewestDayAndAddsTheSuffix) {
-  globals.SelectedCode = "AAPL";
+  window->Company.Code = "AAPL";
   // 64 days across from day 0: day 63 is the newest in view.
-  const std::string newest = std::to_string(static_cast<int32_t>(globals.CompanySeries.At(63).R4));
+  const std::string newest = std::to_string(static_cast<int32_t>(window->Company.Series.At(63).R4));
   EXPECT_EQ(window->PictureName().toStdString(), "AAPL-" + newest + ".png");
   const QString folder = QString::fromStdString(dir.Path());
   auto save = [&](const QString& typed, const QString& offered) {
@@ -623,7 +623,7 @@ TEST_F(ChartReadingTest, SavePictureOffersTheCodeAndNewestDayAndAddsTheSuffix) {
   save("second.PNG", folder + "/AAPL-" + QString::fromStdString(newest) + ".png");
   EXPECT_TRUE(QFileInfo::exists(folder + "/second.PNG"));
   // Only the market charted: it is named so.
-  window->CompanyShown = false;
+  window->Company.Shown = false;
   EXPECT_EQ(window->PictureName().left(7), "Market-");
 }
 
@@ -655,10 +655,10 @@ QImage PdfPage(const std::string& path, double dpi) {
 // printable area, and the labels are as high against the charts as on the
 // screen (a font sized in points on a 1200-dpi page came out ten times too big).
 TEST_F(ChartReadingTest, ThePrintedPageHasTheScreensProportionsAndFillsThePrintableArea) {
-  globals.SelectedCode = "ABC";
+  window->Company.Code = "ABC";
   globals.PeriodFrom = 19970303;
   globals.PeriodTo = 19971205;
-  globals.CodeList.Insert(std::make_shared<TCodeItem>("ABC", "ABC MINING LIMITED"));
+  window->CodeList.Insert(std::make_shared<TCodeItem>("ABC", "ABC MINING LIMITED"));
   // The header line names what is printed and when.
   EXPECT_EQ(window->PageHeader().rfind(
                 "ABC  ABC MINING LIMITED    3 Mar 1997 - 5 Dec 1997    printed ", 0),
@@ -755,14 +755,14 @@ class LongChartTest : public ChartReadingTest {
   void SetUp() override {
     ChartReadingTest::SetUp();
     Fill(
-        globals.CompanySeries, 1800, [](int) -> long double { return 1500; },
+        window->Company.Series, 1800, [](int) -> long double { return 1500; },
         [](int i) -> long double { return 1500 + i % 50; },
         [](int) -> long double { return 1000; });
     Fill(
         window->MarketSeries, 1800, [](int) -> long double { return 0; },
         [](int) -> long double { return 2000; }, [](int) -> long double { return 100000; });
     // One day's spike, which thinning must not lose.
-    globals.CompanySeries.At(1000).R2 = 9000;
+    window->Company.Series.At(1000).R2 = 9000;
     window->InvalidateCharts();
   }
   TChartPane& Chart() { return *window->Chart(); }
@@ -777,7 +777,7 @@ TEST_F(LongChartTest, WholePeriodShowsEveryDayInColumnsThatKeepASpike) {
   EXPECT_EQ(Chart().Scroller().XPos, 0);
   EXPECT_EQ(Chart().Scroller().XRange, 0);
   // A saved picture is named for the newest day in view: the last.
-  const int32_t last = RoundToInt32(globals.CompanySeries.At(1999).R4);
+  const int32_t last = RoundToInt32(window->Company.Series.At(1999).R4);
   EXPECT_EQ(window->PictureName(), "Market-" + QString::number(last) + ".png");
   // Day 1000 is in column 250, drawn at x 251: the company line's highest
   // point, far above the columns beside it (whose days go up to 1549).
@@ -800,7 +800,7 @@ TEST_F(LongChartTest, WholePeriodShowsEveryDayInColumnsThatKeepASpike) {
   // The strip takes the newest day of the column under the pointer.
   QTest::mouseMove(Chart().Area(), QPoint(250, 100));
   EXPECT_EQ(Chart().MouseDay(), 1003);
-  EXPECT_EQ(Chart().ReadoutDate(), RoundToInt32(globals.CompanySeries.At(1003).R4));
+  EXPECT_EQ(Chart().ReadoutDate(), RoundToInt32(window->Company.Series.At(1003).R4));
   // + comes back about the pointer's column, 0 goes out again; Ctrl+0 too.
   Key(Qt::Key_Plus);
   EXPECT_EQ(Chart().DaysPerColumn(), 2);

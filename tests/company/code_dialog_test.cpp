@@ -34,7 +34,8 @@ TEST(CodeDialog, ListsTheCodesAndCopiesTheSelectedOneOnEveryNotification) {
   g.PeriodFrom = 19970303;
   g.PeriodTo = 19970309;
   g.NewestDate = 19970307;
-  g.CodeList.Insert(std::make_shared<TCodeItem>("ABC", "ABC MINING LIMITED"));
+  TCollection<TCodeItem> names{2000, 100};
+  names.Insert(std::make_shared<TCodeItem>("ABC", "ABC MINING LIMITED"));
 
   std::vector<std::string> entries, copied;
   TModalDriver driver({[&](QWidget* modal) {
@@ -58,16 +59,15 @@ TEST(CodeDialog, ListsTheCodesAndCopiesTheSelectedOneOnEveryNotification) {
     QTest::keyClicks(edit, "abc");
     QTest::mouseClick(qobject_cast<QPushButton*>(dialog->Control(kIdOk)), Qt::LeftButton);
   }});
-  TCodeDialog dialog(nullptr, g);
+  TCodeDialog dialog(nullptr, g, names);
   EXPECT_EQ(dialog.Execute(), kIdOk);
   EXPECT_EQ(dialog.windowTitle().toStdString(), "Chart");
   EXPECT_EQ(entries, (std::vector<std::string>{"AB C          ", "ABC          ABC MINING LIMITED",
                                                "DEF          "}));
   EXPECT_EQ(copied, (std::vector<std::string>{"ABC", "ABCXYZ", "ABC", "AB"}));
   EXPECT_EQ(dialog.Code(), "ABC");
-  // The chosen code is the caller's to take: no global is written.
-  EXPECT_EQ(g.SelectedCode, "");
-  EXPECT_TRUE(g.LongNames);
+  // The chosen code is the caller's to take.
+  EXPECT_TRUE(dialog.LongNames());
   EXPECT_EQ(CurrentDir(), start.Path());
 }
 
@@ -97,7 +97,7 @@ class CodeDialogFinding : public testing::Test {
       step(dialog);
       if (dialog->isVisible()) Press(dialog, kIdCancel);
     }});
-    TCodeDialog dialog(nullptr, g, lastCode);
+    TCodeDialog dialog(nullptr, g, names, lastCode);
     const int result = dialog.Execute();
     chosen = dialog.Code();
     return result;
@@ -106,6 +106,7 @@ class CodeDialogFinding : public testing::Test {
   TTempDir start;
   TCurrentDirGuard inside{start.Path()};
   TGlobals g;
+  const TCollection<TCodeItem> names{2000, 100};
   std::string chosen;  // the code the dialog gives
 };
 

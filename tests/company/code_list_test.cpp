@@ -24,7 +24,7 @@ class CodeListTest : public testing::Test {
   // The list of one day file of 19970310 under the given name.
   TEntries ListOf(const std::string& text, const std::string& name = "19970310.TXT") {
     data.Write(name, text);
-    TCodeListResult result = BuildCodeList(g);
+    TCodeListResult result = BuildCodeList(g, names);
     EXPECT_TRUE(result.Found);
     return result.Entries;
   }
@@ -33,6 +33,7 @@ class CodeListTest : public testing::Test {
   TTempDir data;
   TCurrentDirGuard inside{start.Path()};
   TGlobals g;
+  TCollection<TCodeItem> names{2000, 100};
 };
 
 TEST_F(CodeListTest, TakesTheNewestFileOfThePeriodByEitherName) {
@@ -40,16 +41,16 @@ TEST_F(CodeListTest, TakesTheNewestFileOfThePeriodByEitherName) {
   data.Write("970307.txt", "NEW,970307,1\r\n");
   data.Write("19970311.TXT", "LATER,19970311,1\r\n");
   g.PeriodTo = 19970309;  // a Sunday: it and the Saturday are tried and fail
-  TCodeListResult result = BuildCodeList(g);
+  TCodeListResult result = BuildCodeList(g, names);
   EXPECT_TRUE(result.Found);
   EXPECT_EQ(result.FileName, "970307.TXT");
-  EXPECT_FALSE(g.LongNames);
+  EXPECT_FALSE(result.LongNames);
   EXPECT_EQ(result.Entries, TEntries{"NEW"});
   EXPECT_EQ(CurrentDir(), start.Path());
 
   data.Write("19970307.TXT", "LONG,19970307,1\r\n");
-  result = BuildCodeList(g);
-  EXPECT_TRUE(g.LongNames);
+  result = BuildCodeList(g, names);
+  EXPECT_TRUE(result.LongNames);
   EXPECT_EQ(result.Entries, TEntries{"LONG"});
 }
 
@@ -57,14 +58,14 @@ TEST_F(CodeListTest, WithoutAFileInThePeriodOrItsDirectoryTheListIsEmpty) {
   data.Write("19970228.TXT", "OLD,19970228,1\r\n");
   start.Write("19970310.TXT", "ELSEWHERE,19970310,1\r\n");
   g.PeriodFrom = 0;  // replaced by OldestDate, which lies after the only file
-  TCodeListResult result = BuildCodeList(g);
+  TCodeListResult result = BuildCodeList(g, names);
   EXPECT_EQ(g.PeriodFrom, 19970303);
   EXPECT_FALSE(result.Found);
   EXPECT_TRUE(result.Entries.empty());
 
   // A data directory that cannot be entered reads nothing from the current one.
   g.DataDir = data.File("gone");
-  result = BuildCodeList(g);
+  result = BuildCodeList(g, names);
   EXPECT_FALSE(result.Found);
   EXPECT_TRUE(result.Entries.empty());
   EXPECT_EQ(CurrentDir(), start.Path());
@@ -117,7 +118,7 @@ TEST_F(CodeListTest, ReadsAtMost7000Lines) {
 
 TEST_F(CodeListTest, AddsNamesFromTheNamesList) {
   g.NamesFile = "names.txt";
-  g.CodeList.Insert(std::make_shared<TCodeItem>("ABC", "ABC MINING LIMITED"));
+  names.Insert(std::make_shared<TCodeItem>("ABC", "ABC MINING LIMITED"));
   EXPECT_EQ(ListOf("AB,19970310,1\r\nABC,19970310,1\r\nXYZ,19970310,1\r\n"),
             (TEntries{"AB          ABC MINING LIMITED", "ABC          ABC MINING LIMITED",
                       "XYZ          "}));

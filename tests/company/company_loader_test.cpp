@@ -58,7 +58,6 @@ class LoaderTest : public testing::TestWithParam<int> {
     SetReadAheadWorkers(GetParam());
     g.DataDir = data.Path();
     g.DataExt = "TXT";
-    g.SelectedCode = "ABC";
   }
   ~LoaderTest() override { SetReadAheadWorkers(-1); }
 
@@ -77,9 +76,9 @@ class LoaderTest : public testing::TestWithParam<int> {
   std::vector<TPointValues> Load(int32_t from, int32_t to) {
     g.PeriodFrom = from;
     g.PeriodTo = to;
-    g.CompanySeries = LoadCompanySeries(g, g.SelectedCode, progress).Series;
+    series = LoadCompanySeries(g, code, progress).Series;
     std::vector<TPointValues> points;
-    for (const auto& p : g.CompanySeries) points.push_back({p->R1, p->R2, p->R3, p->R4});
+    for (const auto& p : series) points.push_back({p->R1, p->R2, p->R3, p->R4});
     return points;
   }
 
@@ -87,6 +86,8 @@ class LoaderTest : public testing::TestWithParam<int> {
   TTempDir data;
   TCurrentDirGuard inside{start.Path()};
   TGlobals g;
+  std::string code = "ABC";  // the code chosen
+  TCollection<TDayPoint> series{200, 20};
   TRecordingProgress progress;
   TRecordingTrace trace;
 };
@@ -100,7 +101,7 @@ TEST_P(LoaderTest, LoadsEveryWeekdayOfAMondayToFridayWeek) {
                                                                  {1270, 1285, 4567, 19970307}}));
   EXPECT_EQ(trace.Lines.front(), ">>>   ABC 1230  1285  4563    19970303  ");
   EXPECT_EQ(trace.Lines.size(), 5u);
-  EXPECT_EQ(DayWidthForDays(g.CompanySeries.Count(), 10, 800), 160);
+  EXPECT_EQ(DayWidthForDays(series.Count(), 10, 800), 160);
   EXPECT_EQ(CurrentDir(), start.Path());
   // The code replaces "Searching..." one day after the company was first found;
   // the file name shown is the previous day's.
@@ -139,6 +140,21 @@ TEST_P(LoaderTest, ASaturdayStartAMissingFileAndAMissingCompanyGiveZeros) {
                                       "file=19970306.TXT"}));
 }
 
+TEST_P(LoaderTest, TheHighAndLowComeBesideEveryPointAndChangeNoTraceLine) {
+  WriteDay(19970303);
+  WriteDay(19970304, false);  // the company is missing; 19970305 has no file
+  WriteDay(19970306);
+  g.PeriodFrom = 19970303;
+  g.PeriodTo = 19970306;
+  const TCompanyLoad load = LoadCompanySeries(g, code, progress);
+  EXPECT_EQ(load.HighLow, (THighLowSeries{{1300, 1200}, {0, 0}, {0, 0}, {1300, 1200}}));
+  EXPECT_EQ(load.Series.Count(), 4);
+  EXPECT_EQ(trace.Lines, (std::vector<std::string>{
+                             ">>>   ABC 1230  1285  4563    19970303  ", "Not Found !!",
+                             ">>>   ABC 0  0  0    19970304  ", ">>>   ABC 0  0  0    19970305  ",
+                             ">>>   ABC 1260  1285  4566    19970306  "}));
+}
+
 TEST_P(LoaderTest, CountsTheDaysAndSetsTheDayWidthFromThem) {
   struct TCase {
     int32_t From, To;
@@ -156,10 +172,10 @@ TEST_P(LoaderTest, CountsTheDaysAndSetsTheDayWidthFromThem) {
       {19970310, 19970309, 0, 0, 10},     // an empty period keeps the width
   };
   for (const TCase& c : cases) {
-    g.CompanySeries.RemoveAll();
+    series.RemoveAll();
     EXPECT_EQ(Load(c.From, c.To).size(), static_cast<std::size_t>(c.Points)) << c.From;
     EXPECT_EQ(CountLoadDays(c.From, c.To), c.Counted) << c.From;
-    EXPECT_EQ(DayWidthForDays(g.CompanySeries.Count(), 10, 800), c.Width) << c.From;
+    EXPECT_EQ(DayWidthForDays(series.Count(), 10, 800), c.Width) << c.From;
   }
 }
 
@@ -178,7 +194,7 @@ TEST_P(LoaderTest, APeriodFromBeforeTheOldestDayFileStartsThere) {
   const std::vector<TPointValues> points = Load(101, 19970305);
   ASSERT_EQ(points.size(), 3u);
   EXPECT_EQ(points.front().Date, 19970303);
-  g.CompanySeries.RemoveAll();
+  series.RemoveAll();
   EXPECT_EQ(Load(INT32_MIN, 19970305).size(), 3u);
 }
 
@@ -217,7 +233,7 @@ TEST_P(LoaderTest, ADataDirectoryThatCannotBeEnteredGivesZerosOnly) {
 
 TEST_P(LoaderTest, SearchesTheCodeCutToTenCharacters) {
   data.Write("19970303.TXT", "ABCDEFGHIJ,19970303,1.5,1,1,2.5,77\r\n");
-  g.SelectedCode = "ABCDEFGHIJKLM";
+  code = "ABCDEFGHIJKLM";
   EXPECT_EQ(Load(19970303, 19970304),
             (std::vector<TPointValues>{{1500, 2500, 77, 19970303}, {0, 0, 0, 19970304}}));
   EXPECT_EQ(trace.Lines.front(), ">>>   ABCDEFGHIJ 1500  2500  77    19970303  ");

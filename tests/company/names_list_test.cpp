@@ -109,36 +109,32 @@ TEST(NamesList, LoadsFromTheDataDirectoryWithoutRegardToCase) {
   TGlobals g;
   g.DataDir = dataDir;
   g.NamesFile = "NAMES.TXT";
-  LoadNamesList(g);
-  EXPECT_EQ(Texts(g.CodeList), (std::vector<TItemText>{{"ABC", "ABC LTD"}}));
+  EXPECT_EQ(Texts(LoadNamesList(g)), (std::vector<TItemText>{{"ABC", "ABC LTD"}}));
   EXPECT_EQ(CurrentDir(), start.Path());
 
   TGlobals here;
   here.NamesFile = "local.txt";
-  LoadNamesList(here);
-  EXPECT_EQ(Texts(here.CodeList), (std::vector<TItemText>{{"XYZ", "XYZ LTD"}}));
+  EXPECT_EQ(Texts(LoadNamesList(here)), (std::vector<TItemText>{{"XYZ", "XYZ LTD"}}));
 
   TGlobals missing;
   missing.DataDir = dataDir;
   missing.NamesFile = "other.txt";
-  LoadNamesList(missing);
-  EXPECT_EQ(missing.CodeList.Count(), 0);
+  EXPECT_EQ(LoadNamesList(missing).Count(), 0);
   missing.DataDir = start.File("nowhere");
   missing.NamesFile = "Names.Txt";
-  LoadNamesList(missing);
-  EXPECT_EQ(missing.CodeList.Count(), 0);
+  EXPECT_EQ(LoadNamesList(missing).Count(), 0);
   EXPECT_EQ(CurrentDir(), start.Path());
 }
 
 TEST(NamesList, FindCompanyNameTakesTheFirstItemWhoseCodeContainsTheCode) {
-  TGlobals g;
+  TCollection<TCodeItem> names{2000, 100};
   for (auto [code, name] : {std::pair{"", "NO CODE"},
                             {"XABC", "XABC LTD"},
                             {"ABC", "ABC LTD"},
                             {"AB", "AB LTD"},
                             {"DEF", "DEF LTD"},
                             {"GH", ""}})
-    g.CodeList.Insert(std::make_shared<TCodeItem>(code, name));
+    names.Insert(std::make_shared<TCodeItem>(code, name));
   const std::pair<const char*, const char*> cases[] = {
       {"AB", "XABC LTD"},   // the first item containing it, not the later equal one
       {"ABC", "XABC LTD"},  //
@@ -148,7 +144,7 @@ TEST(NamesList, FindCompanyNameTakesTheFirstItemWhoseCodeContainsTheCode) {
       {"", ""},             // an empty code matches nothing, not the item without a code
       {"abc", ""},          // case counts
   };
-  for (auto [code, name] : cases) EXPECT_EQ(FindCompanyName(g, code), name) << code;
+  for (auto [code, name] : cases) EXPECT_EQ(FindCompanyName(names, code), name) << code;
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ void WhenCharted(const std::function<void()>& then) {
   auto* poll = new QTimer(qApp);
   QObject::connect(poll, &QTimer::timeout, [poll, then] {
     TChartWindow* w = MainWindow();
-    if (!w->CompanyShown || !w->MarketShown || w->NewBusy || w->MarketBusy ||
+    if (!w->Company.Shown || !w->MarketShown || w->NewBusy || w->MarketBusy ||
         w->Session->Restoring())
       return;
     poll->stop();
@@ -72,7 +72,7 @@ TEST(Session, TheLastChartIsReopenedAsNewDrawsIt) {
       RunProgram(start.Path(),
                  [] {
                    TChartWindow* w = MainWindow();
-                   if (w->CompanyShown) ::_exit(92);
+                   if (w->Company.Shown) ::_exit(92);
                    NewWithCode("abc");
                    if (w->windowTitle() != QString("ABC \u2014 ABC MINING LIMITED \u2014 "
                                                    "Quorvel 1.0"))
@@ -96,7 +96,7 @@ TEST(Session, TheLastChartIsReopenedAsNewDrawsIt) {
                        [] {
                          WhenCharted([] {
                            TChartWindow* w = MainWindow();
-                           if (w->Globals().SelectedCode != "ABC") ::_exit(95);
+                           if (w->Company.Code != "ABC") ::_exit(95);
                            if (w->Chart()->Scroller().XPos != 0 || w->Chart()->LabelsShown())
                              ::_exit(96);
                            if (w->Chart()->DayWidth() != w->Chart()->WindowRect().width() / 3)
@@ -112,7 +112,7 @@ TEST(Session, TheLastChartIsReopenedAsNewDrawsIt) {
   EXPECT_EQ(RunProgram(start.Path(),
                        [] {
                          TChartWindow* w = MainWindow();
-                         if (w->CompanyShown || w->windowTitle() != "Quorvel 1.0") ::_exit(92);
+                         if (w->Company.Shown || w->windowTitle() != "Quorvel 1.0") ::_exit(92);
                          NewWithCode("ABC");
                          w->close();
                        },
@@ -132,7 +132,7 @@ TEST(Session, ACompanyGoneReopensNothingAndSaysSo) {
                        [] {
                          QTimer::singleShot(0, [] {
                            TChartWindow* w = MainWindow();
-                           if (w->CompanyShown || w->MarketShown) ::_exit(92);
+                           if (w->Company.Shown || w->MarketShown) ::_exit(92);
                            if (w->HintNote.find("GONE") == std::string::npos) ::_exit(93);
                            // Charting another company ends the note.
                            NewWithCode("XYZ");
@@ -165,7 +165,7 @@ TEST(Session, RestoringTurnedOffInTheMenuStaysOff) {
                        [] {
                          QTimer::singleShot(0, [] {
                            TChartWindow* w = MainWindow();
-                           if (w->CompanyShown || w->Session->RestoreAction()->isChecked())
+                           if (w->Company.Shown || w->Session->RestoreAction()->isChecked())
                              ::_exit(93);
                            w->close();
                          });
@@ -194,7 +194,7 @@ TEST(Session, RecentEntriesDoWhatNewAndSetupDo) {
                              !abc->text().contains("ABC"))
                            ::_exit(92);
                          abc->trigger();
-                         if (!w->CompanyShown || w->Globals().SelectedCode != "ABC") ::_exit(93);
+                         if (!w->Company.Shown || w->Company.Code != "ABC") ::_exit(93);
                          // Now first, with Ctrl+1, and named as the names list has it.
                          QAction* first = MenuEntry(companies, 1);
                          if (first->shortcut() != QKeySequence("Ctrl+1") ||

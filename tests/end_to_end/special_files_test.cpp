@@ -95,19 +95,18 @@ const TPlace kPlaces[] = {
     {"NamesList", "data/NAMES.TXT",
      [](TTempDir&, TGlobals& g) {
        g.NamesFile = "NAMES.TXT";
-       LoadNamesList(g);
-       return std::to_string(g.CodeList.Count());
+       return std::to_string(LoadNamesList(g).Count());
      }},
     {"CodeListDayFile", "data/19970106.TXT",
      [](TTempDir&, TGlobals& g) {
-       const TCodeListResult list = BuildCodeList(g);
+       const TCodeListResult list = BuildCodeList(g, TCollection<TCodeItem>{0, 0});
        return list.FileName + "\n" + Joined(list.Entries);
      }},
     {"CompanyDayFile", "data/19970103.TXT",
      [](TTempDir&, TGlobals& g) {
        TRecordingTrace trace;
        TQuietLoad progress;
-       const TCompanyLoad load = LoadCompanySeries(g, g.SelectedCode, progress);
+       const TCompanyLoad load = LoadCompanySeries(g, "ABC", progress);
        return Joined(trace.Lines) + SeriesText(load.Series);
      }},
     {"MarketDayFile", "data/19970103.TXT", MarketOutcome},
@@ -149,7 +148,6 @@ class SpecialFile : public testing::TestWithParam<TCase> {
     g.PeriodFrom = g.OldestDate = 19970102;
     g.PeriodTo = g.NewestDate = 19970106;
     g.StartDir = start.Path();
-    g.SelectedCode = "ABC";
     SetReadAheadWorkers(GetParam().Workers);
     std::string outcome;
     WithinSeconds(kBound, GetParam().Place->Name,
@@ -205,7 +203,6 @@ class HugeDayFile : public testing::TestWithParam<int> {
     g.PeriodFrom = 19970103;
     g.PeriodTo = 19970106;
     g.StartDir = start.Path();
-    g.SelectedCode = "ZZZ";
   }
   void TearDown() override { SetReadAheadWorkers(-1); }
 
@@ -238,8 +235,7 @@ TEST_P(HugeDayFile, TheCompanyLoadPassesOverIt) {
   TRecordingTrace trace;
   TQuietLoad progress;
   TCompanyLoad load;
-  WithinSeconds(kBound, "the company load",
-                [&] { load = LoadCompanySeries(g, g.SelectedCode, progress); });
+  WithinSeconds(kBound, "the company load", [&] { load = LoadCompanySeries(g, "ZZZ", progress); });
   ASSERT_EQ(load.Series.Count(), 2);
   EXPECT_EQ(std::count(trace.Lines.begin(), trace.Lines.end(), "Not Found !!"), 1);
 }

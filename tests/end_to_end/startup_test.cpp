@@ -86,9 +86,8 @@ TEST(UserPath, NewChartLoadsTheCompanyBuildsTheMarketAndKeepsItsFiles) {
       ClickButton(dialog, "OK");
     });
     window->CmNew();
-    if (!window->CompanyShown || !window->MarketShown) ::_exit(94);
-    if (window->Globals().CompanySeries.Count() != 3 || window->MarketSeries.Count() != 3)
-      ::_exit(95);
+    if (!window->Company.Shown || !window->MarketShown) ::_exit(94);
+    if (window->Company.Series.Count() != 3 || window->MarketSeries.Count() != 3) ::_exit(95);
     window->close();
   });
   EXPECT_EQ(status, 0);

@@ -26,14 +26,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   TRecordingTrace trace;
 
   TGlobals globals;
+  TCollection<TCodeItem> names{2000, 100};
   TTextFile file;
   file.OpenText(text);
-  ReadNamesList(file, globals.CodeList);
+  ReadNamesList(file, names);
   FUZZ_CHECK(file.Eof());
   // At most one entry per character read, and a trace line every 100th.
-  FUZZ_CHECK(static_cast<std::size_t>(globals.CodeList.Count()) <= text.size() + 1);
-  FUZZ_CHECK(trace.Lines.size() == static_cast<std::size_t>(globals.CodeList.Count()) / 100);
-  for (const auto& item : globals.CodeList) {
+  FUZZ_CHECK(static_cast<std::size_t>(names.Count()) <= text.size() + 1);
+  FUZZ_CHECK(trace.Lines.size() == static_cast<std::size_t>(names.Count()) / 100);
+  for (const auto& item : names) {
     if (item->Code) {
       FUZZ_CHECK(!item->Code->empty() && item->Code->size() <= TCodeItem::kCodeMax);
       for (char c : *item->Code) FUZZ_CHECK(Taken(c));
@@ -50,16 +51,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   globals.NewestDate = 19970102;
   globals.NamesFile.clear();
   file.OpenText(text);
-  const std::vector<std::string> codes = ReadCodeList(file, floor, globals);
+  const std::vector<std::string> codes = ReadCodeList(file, floor, globals, names);
   FUZZ_CHECK(codes.size() <= 7000);
   globals.NamesFile = "NAMES.TXT";
   file.OpenText(text);
-  const std::vector<std::string> entries = ReadCodeList(file, floor, globals);
+  const std::vector<std::string> entries = ReadCodeList(file, floor, globals, names);
   FUZZ_CHECK(entries.size() == codes.size());
   for (std::size_t i = 0; i < codes.size(); ++i) {
     FUZZ_CHECK(!codes[i].empty() && codes[i].size() <= 10);
-    const std::string expected =
-        codes[i] + std::string(10, ' ') + FindCompanyName(globals, codes[i]);
+    const std::string expected = codes[i] + std::string(10, ' ') + FindCompanyName(names, codes[i]);
     FUZZ_CHECK(entries[i] == expected.substr(0, 70));
   }
   return 0;

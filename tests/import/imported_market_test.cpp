@@ -103,8 +103,7 @@ TEST(ImportedMarket, TheProgramsReadersGiveTheFiguresOfTheSourceRows) {
     EXPECT_NEAR(series.At(d).R3.Value(), volumes / kCompanies, 1e-6) << "day " << d;
   }
 
-  LoadNamesList(globals);
-  EXPECT_EQ(FindCompanyName(globals, "T123"), "Company 123");
+  EXPECT_EQ(FindCompanyName(LoadNamesList(globals), "T123"), "Company 123");
 }
 
 }  // namespace
