@@ -201,17 +201,17 @@ void DrawBars(ICanvas& canvas, const TChartFrame& frame, const TChartView& view,
   });
 }
 
-}  // namespace
-
 // The bar styles' summary: the one given when it is of the series, else
 // one built into local.
-static const TColumnSummary& BarSummaryOf(const TCompanyPrices& prices,
-                                          std::optional<TColumnSummary>& local) {
+const TColumnSummary& BarSummaryOf(const TCompanyPrices& prices,
+                                   std::optional<TColumnSummary>& local) {
   if (prices.Bars && prices.Bars->DayCount() == prices.Series->Count()) return *prices.Bars;
   local.emplace();
   local->Build(BarDayRanges(*prices.Series, prices.HighLow));
   return *local;
 }
+
+}  // namespace
 
 TColumnRange BarDayRange(const TSeries& series, const THighLowSeries* highLow, int32_t day) {
   const TDayPoint& p = series.At(day);
