@@ -141,6 +141,8 @@ int StartFailure(int argc, char** argv, bool box, const std::function<void()>& o
   std::fprintf(stderr, "quorvel: %s\n", message.c_str());
   std::fflush(stderr);
   if (box) {
+    // Nothing to save yet: a signal ends the box as it would end any program.
+    THeldShutdownSignals::Release();
     std::optional<TDisplayOpening> opening(std::in_place);
     QApplication application(argc, argv);
     opening.reset();
@@ -167,6 +169,7 @@ void CancelOpenDialogs() {
 }  // namespace
 
 int RunQuorvel(int argc, char** argv, const std::function<void()>& onStart) {
+  const THeldShutdownSignals held;
   // Relative paths are taken from where the program starts.
   AdoptProcessDir();
   const TCommandLine line = ParseCommandLine(ArgumentBytes(argc, argv));

@@ -219,7 +219,8 @@ void TChartWindow::RunCommand(const std::function<void()>& command) {
     EnableCommand(kCmMarket, true);
   }
   if (NewBusy && !newBusy) NewBusy = false;
-  ChangeDir(globals_.StartDir);
+  // The directory needs no undoing: every step that enters one leaves it as
+  // the exception unwinds (a command nested in a load stays in its directory).
   InvalidateCharts();
   UpdateChartCommands();
   ShowMessage(this, message, caption, TMessageKind::Critical);

@@ -93,8 +93,8 @@ class TChartWindow : public QMainWindow {
   // is first shown.
   void SetupWindow();
   // Runs one command: an exception inside it (lack of memory, most likely)
-  // ends that command with a message box, undoes the busy state the command
-  // set and makes StartDir current again; the program goes on.
+  // ends that command with a message box and undoes the busy state the
+  // command set; the program goes on, in the directory the command began in.
   void RunCommand(const std::function<void()>& command);
 
   // Commands of the menu.

@@ -99,7 +99,8 @@ bool TChartWindow::DropDataDir(const std::string& dir) {
   probe.DataDir = dir;
   probe.DataExt = globals_.DataExt.empty() ? std::string("txt") : globals_.DataExt;
   ScanDataDir(probe);
-  const bool entered = probe.NewestDate != 0 || TCurrentDirGuard(dir).Result() == kDirOk;
+  std::string resolved;
+  const bool entered = probe.NewestDate != 0 || ResolveDir(dir, resolved) == kDirOk;
   if (entered && probe.NewestDate == 0) {
     ShowFileNameMessage(this,
                         FilesNotFoundText(dir, probe.DataExt) + "\nThe data directory stays " +

@@ -8,6 +8,21 @@
 
 class QSocketNotifier;
 
+// From the program's start until a TShutdownRequest exists, those signals
+// are held: one that comes meanwhile waits for the handlers and is then
+// taken as a request, instead of ending the program before it could write
+// its settings. The hold ends when this goes, or earlier by Release (a start
+// that fails, whose message box a signal should still end).
+class THeldShutdownSignals {
+ public:
+  THeldShutdownSignals();
+  ~THeldShutdownSignals();
+  THeldShutdownSignals(const THeldShutdownSignals&) = delete;
+  THeldShutdownSignals& operator=(const THeldShutdownSignals&) = delete;
+
+  static void Release();
+};
+
 class TShutdownRequest : public QObject {
  public:
   // request runs on the user-interface thread, once per signal or session end.

@@ -88,15 +88,15 @@ TCodeListResult BuildCodeList(TGlobals& globals, const TCollection<TCodeItem>& n
   if (globals.PeriodFrom == 0) globals.PeriodFrom = globals.OldestDate;
 
   // Day files from another directory would give a wrong list: none is better.
-  const TCurrentDirGuard dataDir(globals.DataDir);
-  if (dataDir.Result() != kDirOk) return result;
-  const TDirIndex index;
+  std::string dir;
+  if (ResolveDir(globals.DataDir, dir) != kDirOk) return result;
+  const TDirIndex index(dir);
 
   TTextFile file;
   int32_t d = globals.PeriodTo;
   while (d >= globals.PeriodFrom) {
     int16_t opened = 0;
-    OpenDayFile(d, globals.DataExt, file, result.FileName, opened, &index);
+    OpenDayFileIn(dir, index, d, globals.DataExt, file, result.FileName, opened);
     if (opened == 0) {
       result.Found = true;
       result.LongNames = result.FileName == DayFileNames(d, globals.DataExt).front();

@@ -34,8 +34,8 @@ struct TCodeListResult {
 
 // Replaces a PeriodFrom of 0 by OldestDate, then finds and reads the newest
 // day file of the period in DataDir, naming each code's company from names.
-// The current directory is the same afterwards. When DataDir cannot be
-// entered no file is read.
+// The current directory is not changed. When DataDir cannot be entered no
+// file is read.
 TCodeListResult BuildCodeList(TGlobals& settings, const TCollection<TCodeItem>& names);
 
 // Reads the entries from an open day file with the given date floor.

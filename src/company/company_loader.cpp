@@ -68,15 +68,15 @@ namespace {
 // with the period as it is now; a longer walk (the period changed
 // meanwhile) reads its later days in place. A period of centuries is read
 // ahead for its first days only.
-std::unique_ptr<TCompanyPrefetch> StartPrefetch(const TGlobals& globals, const std::string& code,
+std::unique_ptr<TCompanyPrefetch> StartPrefetch(const TGlobals& globals, const std::string& dir,
+                                                const std::string& code,
                                                 std::shared_ptr<const TDirIndex> index) {
   const unsigned workers = ReadAheadWorkers();
   if (workers == 0) return nullptr;
   constexpr std::size_t kMaxPlanned = 100000;
   std::vector<int32_t> dates = WeekdayPlan(globals.PeriodStart(), globals.PeriodTo, kMaxPlanned);
   if (dates.size() < 2) return nullptr;
-  // The directory we are in now is DataDir: the workers read it by its path.
-  return std::make_unique<TCompanyPrefetch>(CurrentDir(), std::move(index), globals.DataExt, code,
+  return std::make_unique<TCompanyPrefetch>(dir, std::move(index), globals.DataExt, code,
                                             std::move(dates), workers);
 }
 
@@ -89,14 +89,18 @@ TCompanyLoad LoadCompanySeries(const TGlobals& globals, const std::string& code,
   state.ShownCode = code;
   state.Code = Cut(code, kCodeMax);
 
-  // The directory is kept whole: one cut short could not be made current again.
+  // The directory is kept whole: one cut short could not be made current
+  // again. It is current while the load runs (a command run at a trace line
+  // takes relative paths from there), but the days are read by its path: a
+  // command run meanwhile may leave another directory current.
   const TCurrentDirGuard dataDir(globals.DataDir);
   const bool inDataDir = dataDir.Result() == kDirOk;
+  const std::string dir = inDataDir ? CurrentDir() : std::string();
   std::shared_ptr<const TDirIndex> index;
   std::unique_ptr<TCompanyPrefetch> prefetch;
   if (inDataDir) {
-    index = std::make_shared<const TDirIndex>();
-    prefetch = StartPrefetch(globals, state.Code, index);
+    index = std::make_shared<const TDirIndex>(dir);
+    prefetch = StartPrefetch(globals, dir, state.Code, index);
   }
 
   state.WeekdayCount = CountLoadDays(globals.PeriodStart(), globals.PeriodTo);
@@ -111,7 +115,7 @@ TCompanyLoad LoadCompanySeries(const TGlobals& globals, const std::string& code,
       day = TCompanyDay();
       day.Result = TTextFile::kPathNotFound;
       if (inDataDir) {
-        OpenDayFile(date, globals.DataExt, file, day.FileName, day.Result, index.get());
+        OpenDayFileIn(dir, *index, date, globals.DataExt, file, day.FileName, day.Result);
         if (day.Result == 0) ReadCompanyDay(file, state.Code, date, day);
       } else {
         // Day files from another directory would be the wrong ones.

@@ -74,11 +74,9 @@ TCollection<TCodeItem> LoadNamesList(const TGlobals& settings) {
   // path is used (not cut), and an empty DataDir means the current directory.
   TCollection<TCodeItem> names{2000, 100};
   TTextFile file;
-  TCurrentDirGuard inDataDir(settings.DataDir);
-  if (inDataDir.Result() != kDirOk) return names;
-  const int16_t opened = OpenNoCase(file, settings.NamesFile);
-  inDataDir.Restore();
-  if (opened != 0) return names;
+  std::string dir;
+  if (ResolveDir(settings.DataDir, dir) != kDirOk) return names;
+  if (OpenNoCaseIn(file, dir, settings.NamesFile) != 0) return names;
   ReadNamesList(file, names);
   file.Close();
   return names;

@@ -64,7 +64,8 @@ TSetupOutcome ApplySetup(TGlobals& g, std::string_view dirText, std::string_view
       return outcome;
     }
 
-  g.LastIOResult = TCurrentDirGuard(outcome.Dir).Result();
+  std::string entered;
+  g.LastIOResult = ResolveDir(outcome.Dir, entered);
   if (g.LastIOResult != kDirOk) return outcome;
 
   g.DataExt = ext;
@@ -82,12 +83,11 @@ namespace {
 
 // Whether a day file dated within the chart period lies in DataDir.
 bool PeriodHasDayFile(const TGlobals& g) {
-  const std::string cameFrom = CurrentDir();
-  if (ChangeDir(g.DataDir) != kDirOk) return false;
+  std::string dir;
+  if (ResolveDir(g.DataDir, dir) != kDirOk) return false;
   bool found = false;
-  for (const int32_t date : DayFileDates(FindByExtension(g.DataExt)))
+  for (const int32_t date : DayFileDates(FindByExtensionIn(dir, g.DataExt)))
     if (date >= g.PeriodFrom && date <= g.PeriodTo) found = true;
-  ChangeDir(cameFrom);
   return found;
 }
 

@@ -38,9 +38,9 @@ struct TSetupOutcome {
 
 // The OK steps, in order: a name the settings file could not keep (a line
 // end or a Ctrl-Z in it) is refused with a "Name Not Allowed" box; the
-// directory is tested, whole, by changing into
-// it and back (LastIOResult gets the result; an empty directory is the
-// current one and passes); then DataExt (its first three characters),
+// directory is tested, whole, as a change into it would test it
+// (LastIOResult gets the result; an empty directory is the current one and
+// passes); then DataExt (its first three characters),
 // DataDir and NamesFile (empty: no names list) are stored, the directory is
 // scanned again, the period becomes the whole database and the settings
 // file is written. A refused directory changes nothing.

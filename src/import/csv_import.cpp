@@ -12,6 +12,7 @@
 #include "import/bounded_read.h"
 #include "import/csv_record.h"
 #include "import/day_writer.h"
+#include "import/import_lock.h"
 #include "import/names_text.h"
 #include "import/quote_table.h"
 #include "platform/dir_services.h"
@@ -321,6 +322,13 @@ TImportSummary ImportCsv(const TImportOptions& options, const TImportProgress& p
 
   std::error_code made;
   std::filesystem::create_directories(options.OutDir, made);
+  // From the listing to the last day file written, other imports into the
+  // directory wait: their temporaries are not stale, their days not merged.
+  const TImportLock lock(options.OutDir, cancel, options.Waiting);
+  if (lock.Cancelled()) {
+    summary.Cancelled = true;
+    return summary;
+  }
   TDayFileDir dir(options.OutDir);
   if (!dir.Listed()) {
     summary.OutDirFailed = true;

@@ -26,6 +26,9 @@ struct TImportOptions {
   std::string Extension;
   std::string NamesFile;  // Symbol,Name[,Sector] CSV; empty: no NAMES.TXT
   int Workers = 0;        // threads that write day files; 0: as many as useful
+  // Runs once when another import into OutDir is writing its day files and
+  // this one waits for it to end (TImportLock).
+  std::function<void()> Waiting;
 };
 
 // A row or file the import did not take as it stands, where it is.

@@ -12,6 +12,7 @@
 #include "platform/dir_services.h"
 #include "platform/safe_file.h"
 #include "platform/text_util.h"
+#include "platform/thread_start.h"
 #include "store/data_dir.h"
 
 namespace {
@@ -32,7 +33,12 @@ class TDayWriter {
   std::vector<TDayOutcome> Run() {
     std::vector<std::thread> threads;
     const int workers = std::clamp<int>(job_.Workers, 1, std::max<int>(1, job_.Days.size()));
-    for (int i = 1; i < workers; ++i) threads.emplace_back([this] { Work(false); });
+    // Fewer workers when threads cannot start: the calling thread writes the rest.
+    for (int i = 1; i < workers; ++i) {
+      std::thread thread;
+      if (!StartThread(thread, [this] { Work(false); })) break;
+      threads.push_back(std::move(thread));
+    }
     Work(true);
     for (std::thread& thread : threads) thread.join();
     return std::move(outcomes_);

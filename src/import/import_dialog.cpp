@@ -14,6 +14,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/thread_start.h"
+
 namespace {
 
 // A small import ends before the window would be worth showing.
@@ -24,10 +26,12 @@ struct TSharedProgress {
   std::mutex Mutex;
   double Done = 0;
   std::string File;
+  bool Waiting = false;  // for another import into the directory, until the next report
   bool Finished = false;
 };
 
-QString StatusText(const std::string& file) {
+QString StatusText(const std::string& file, bool waiting) {
+  if (waiting) return "Waiting for another import into this directory to end...";
   if (file.empty()) return "Writing day files...";
   return "Reading " + QFileInfo(QString::fromLocal8Bit(file.c_str())).fileName() + "...";
 }
@@ -68,14 +72,20 @@ TImportSummary RunImportDialog(QWidget* owner, const TImportOptions& options) {
     window.Cancel->setEnabled(false);
     window.Status->setText("Cancelling: the day file being written is finished...");
   });
-  std::thread worker([&] {
+  TImportOptions waitingOptions = options;
+  waitingOptions.Waiting = [&shared] {
+    std::lock_guard lock(shared.Mutex);
+    shared.Waiting = true;
+  };
+  const auto import = [&] {
     try {
       summary = ImportCsv(
-          options,
+          waitingOptions,
           [&shared](double done, const std::string& file) {
             std::lock_guard lock(shared.Mutex);
             shared.Done = done;
             shared.File = file;
+            shared.Waiting = false;
           },
           &cancel);
     } catch (const std::exception& error) {
@@ -86,7 +96,10 @@ TImportSummary RunImportDialog(QWidget* owner, const TImportOptions& options) {
     }
     std::lock_guard lock(shared.Mutex);
     shared.Finished = true;
-  });
+  };
+  // Without a thread (a thread limit) the import runs here, its window unseen.
+  std::thread worker;
+  if (!StartThread(worker, import)) import();
 
   // Until the window shows, the user's input waits (a Market update started
   // meanwhile would write back the days this import takes out of the cache);
@@ -100,7 +113,7 @@ TImportSummary RunImportDialog(QWidget* owner, const TImportOptions& options) {
     if (shared.Finished) return loop.quit();
     if (!cancel.load()) {
       window.Bar->setValue(static_cast<int>(shared.Done * 1000));
-      window.Status->setText(StatusText(shared.File));
+      window.Status->setText(StatusText(shared.File, shared.Waiting));
     }
     if (!window.isVisible() && started.elapsed() >= kShowAfterMs) {
       window.show();
@@ -116,7 +129,7 @@ TImportSummary RunImportDialog(QWidget* owner, const TImportOptions& options) {
   }
   if (!finished) loop.exec();
   timer.stop();
-  worker.join();
+  if (worker.joinable()) worker.join();
   window.hide();
   return summary;
 }

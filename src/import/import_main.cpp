@@ -4,12 +4,15 @@
 
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "import/cache_prune.h"
 #include "import/csv_import.h"
 #include "import/import_command_line.h"
 #include "import/names_text.h"
+#include "platform/folder_lock.h"
 
 namespace {
 
@@ -95,6 +98,12 @@ bool HandleStaleDays(const TImportSummary& summary, const std::string& cacheFile
   return false;
 }
 
+// The folder of the cache file, where a program using it works.
+std::string CacheFolder(const std::string& cacheFile) {
+  const std::filesystem::path folder = std::filesystem::path(cacheFile).parent_path();
+  return folder.empty() ? std::string(".") : folder.string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,9 +128,35 @@ int main(int argc, char** argv) {
   ::sigaction(SIGINT, &action, nullptr);
   ::sigaction(SIGTERM, &action, nullptr);
 
+  // A program that works in the cache's folder holds the cache in memory
+  // during a market update and writes it back at the end, the stale days
+  // with it: the import waits for no window, it leaves the folder to it.
+  // While the import holds that folder, a program started there takes it
+  // as another copy's and writes neither of its files.
+  std::optional<TFolderLock> cacheFolder;
+  if (!command.CacheFile.empty()) {
+    const std::string folder = CacheFolder(command.CacheFile);
+    cacheFolder.emplace(folder);
+    if (cacheFolder->HeldElsewhere()) {
+      std::fprintf(stderr,
+                   "quorvel-import: Quorvel is running in %s, and its next market update would "
+                   "write the changed days back into %s; close it and run the import again, or "
+                   "import with Setup > Import CSV... in Quorvel\n",
+                   folder.c_str(), command.CacheFile.c_str());
+      return kImportWriteFailed;
+    }
+  }
+
   TTerminalProgress progress;
+  TImportOptions options = command.Options;
+  options.Waiting = [&progress, &options] {
+    progress.Clear();
+    std::fprintf(stderr,
+                 "quorvel-import: another import into %s is writing; waiting for it to end\n",
+                 options.OutDir.c_str());
+  };
   const TImportSummary summary = ImportCsv(
-      command.Options, [&progress](double done, const std::string& file) { progress(done, file); },
+      options, [&progress](double done, const std::string& file) { progress(done, file); },
       &gCancel);
   progress.Clear();
   PrintNotes(summary);

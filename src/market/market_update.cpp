@@ -94,7 +94,7 @@ TMarketResult TMarketUpdate::Run() {
 void TMarketUpdate::ReadCache() {
   ChangeDir(startDir_);
   std::string name = kAveragesFileName;
-  if (!FileExists(name)) name = TDirIndex().Resolve(name);
+  if (!FileExists(PathIn(startDir_, name))) name = TDirIndex(startDir_).Resolve(name);
   result_.CachePath = PathIn(startDir_, name);
   const std::string& cachePath = result_.CachePath;
 

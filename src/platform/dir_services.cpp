@@ -62,6 +62,22 @@ std::string PathIn(const std::string& dir, const std::string& name) {
   return dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
+int16_t ResolveDir(const std::string& path, std::string& resolved) {
+  if (path.empty()) {
+    resolved = Current();
+    return kDirOk;
+  }
+  const std::string target = AbsolutePath(path);
+  // As chdir would judge it: a directory, which this process may search.
+  std::unique_ptr<char, void (*)(void*)> real(::realpath(target.c_str(), nullptr), std::free);
+  struct stat info {};
+  if (!real || ::stat(real.get(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+      ::faccessat(AT_FDCWD, real.get(), X_OK, AT_EACCESS) != 0)
+    return kDirPathNotFound;
+  resolved = real.get();
+  return kDirOk;
+}
+
 int16_t ChangeDir(const std::string& path) {
   if (path.empty()) return kDirOk;
   const std::string target = AbsolutePath(path);
@@ -71,13 +87,9 @@ int16_t ChangeDir(const std::string& path) {
   static std::string lastTarget;
   static std::string lastResolved;
   if (target == lastTarget && Current() == lastResolved) return kDirOk;
-  // As chdir would judge it: a directory, which this process may search.
-  std::unique_ptr<char, void (*)(void*)> resolved(::realpath(target.c_str(), nullptr), std::free);
-  struct stat info {};
-  if (!resolved || ::stat(resolved.get(), &info) != 0 || !S_ISDIR(info.st_mode) ||
-      ::faccessat(AT_FDCWD, resolved.get(), X_OK, AT_EACCESS) != 0)
-    return kDirPathNotFound;
-  Current() = resolved.get();
+  std::string resolved;
+  if (ResolveDir(target, resolved) != kDirOk) return kDirPathNotFound;
+  Current() = resolved;
   lastTarget = target;
   lastResolved = Current();
   return kDirOk;
@@ -95,8 +107,12 @@ bool FileExists(const std::string& path) {
 }
 
 std::vector<std::string> FindByExtension(const std::string& extension) {
+  return FindByExtensionIn(".", extension);
+}
+
+std::vector<std::string> FindByExtensionIn(const std::string& dir, const std::string& extension) {
   std::vector<std::string> found;
-  ListDir(AbsolutePath(".").c_str(), [&](const std::string& name) {
+  ListDir(AbsolutePath(dir).c_str(), [&](const std::string& name) {
     std::size_t point = name.rfind('.');
     if (extension.empty()) {
       if (point == std::string::npos) found.push_back(name);
@@ -146,4 +162,8 @@ int16_t OpenNoCase(TTextFile& file, const std::string& name, const TDirIndex* in
 int16_t OpenNoCaseIn(TTextFile& file, const std::string& dir, const std::string& name,
                      const TDirIndex& index) {
   return OpenResolved(file, dir, name, [&] { return index.Resolve(name); });
+}
+
+int16_t OpenNoCaseIn(TTextFile& file, const std::string& dir, const std::string& name) {
+  return OpenResolved(file, dir, name, [&] { return TDirIndex(dir).Resolve(name); });
 }

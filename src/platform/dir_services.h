@@ -24,10 +24,15 @@ std::string CurrentDir();
 std::string PathIn(const std::string& dir, const std::string& name);
 // path as the program's current directory takes it (absolute paths as they are).
 std::string AbsolutePath(const std::string& path);
-// Changes the program's current directory to path (relative paths from the
-// current one), when it is a directory that may be entered; its name is
-// then the resolved one, as the process would report it. An empty path
-// changes nothing and succeeds.
+// The directory path names (relative paths from the current one), resolved
+// as the process would report it once there, when it is one that may be
+// entered; kDirPathNotFound otherwise. An empty path is the current
+// directory, taken as it is (as ChangeDir takes it). Readers that work in a directory take it from
+// here, as a value, and open their files by it: what a command run meanwhile makes current does not
+// move them.
+int16_t ResolveDir(const std::string& path, std::string& resolved);
+// Changes the program's current directory to path, as ResolveDir finds it.
+// An empty path changes nothing and succeeds.
 int16_t ChangeDir(const std::string& path);
 // Start-up only: the process's directory becomes the program's current one;
 // with a path, the process first moves there (false when it cannot).
@@ -83,6 +88,8 @@ class TCurrentDirGuard {
 // to the given extension without regard to case. An empty extension matches
 // names without a point.
 std::vector<std::string> FindByExtension(const std::string& extension);
+// The same in dir.
+std::vector<std::string> FindByExtensionIn(const std::string& dir, const std::string& extension);
 
 // A listing of one directory, taken once, that resolves names without regard
 // to letter case. Readers that open many files make one of these per
@@ -109,3 +116,5 @@ int16_t OpenNoCase(TTextFile& file, const std::string& name, const TDirIndex* in
 // used, so a worker thread can open files while the directory changes.
 int16_t OpenNoCaseIn(TTextFile& file, const std::string& dir, const std::string& name,
                      const TDirIndex& index);
+// The same, listing dir only when the exact name does not open.
+int16_t OpenNoCaseIn(TTextFile& file, const std::string& dir, const std::string& name);

@@ -6,6 +6,11 @@
 // load of that flag. When nobody has asked for a whole interval the ticker
 // sleeps until the next question, so an idle program is not woken a
 // thousand times a second.
+//
+// The ticker may be late (a loaded machine runs it when it can) or missing
+// (its thread could not start): every kQuestionsPerClockRead questions the
+// clock is read as well, and when the ticker has missed a whole interval the
+// answer comes from the clock.
 #pragma once
 
 #include <atomic>
@@ -14,30 +19,60 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/thread_start.h"
+
+// Tests that need an event handled inside a loop at its first trace line
+// make every question due (for the clocks made from then on); a program
+// that runs as a user starts it never does.
+void SetDispatchOnEveryQuestion(bool every);
+bool DispatchesOnEveryQuestion();
+
 class TDispatchClock {
  public:
   static constexpr std::chrono::milliseconds kInterval{1};
+  // A few microseconds of trace lines: the clock read costs next to nothing
+  // a question.
+  static constexpr unsigned kQuestionsPerClockRead = 256;
 
-  TDispatchClock() : ticker_([this] { Tick(); }) {}
+  TDispatchClock()
+      : everyQuestion_(DispatchesOnEveryQuestion()),
+        questionsPerClockRead_(everyQuestion_ ? 1 : kQuestionsPerClockRead),
+        untilClockRead_(questionsPerClockRead_),
+        answered_(std::chrono::steady_clock::now()) {
+    StartThread(ticker_, [this] { Tick(); });
+  }
   ~TDispatchClock() {
     {
       std::lock_guard lock(mutex_);
       stop_ = true;
     }
     wake_.notify_one();
-    ticker_.join();
+    if (ticker_.joinable()) ticker_.join();
   }
   TDispatchClock(const TDispatchClock&) = delete;
   TDispatchClock& operator=(const TDispatchClock&) = delete;
 
   bool Due() {
-    if (!due_.load(std::memory_order_relaxed)) [[likely]]
+    if (!due_.load(std::memory_order_relaxed) && --untilClockRead_ != 0) [[likely]]
       return false;
+    return DueNow();
+  }
+
+ private:
+  // The ticker said so, or it is time to read the clock: then due only when
+  // the ticker has missed a whole interval, so that a late tick that comes
+  // just after makes no more answers than the ticker alone would.
+  bool DueNow() {
+    untilClockRead_ = questionsPerClockRead_;
+    if (!everyQuestion_) {
+      const auto now = std::chrono::steady_clock::now();
+      if (!due_.load(std::memory_order_relaxed) && now - answered_ < 2 * kInterval) return false;
+      answered_ = now;
+    }
     Restart();
     return true;
   }
 
- private:
   // A new interval starts now, so the flag drops before the caller
   // dispatches: a tick during a long dispatch is not lost.
   void Restart() {
@@ -77,5 +112,10 @@ class TDispatchClock {
   std::condition_variable wake_;
   bool parked_ = false;
   bool stop_ = false;
+  // The asking thread's own.
+  const bool everyQuestion_;
+  const unsigned questionsPerClockRead_;
+  unsigned untilClockRead_;
+  std::chrono::steady_clock::time_point answered_;
   std::thread ticker_;  // last: starts once the members above exist
 };

@@ -11,9 +11,10 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <vector>
+
+#include "platform/thread_start.h"
 
 // One less than the processors the process may run on, at most 8; with
 // fewer than 3 processors none, and every file is read in place.
@@ -62,11 +63,13 @@ class TReadAhead {
         windowed_(windowed),
         window_(windowed ? 2 * static_cast<std::size_t>(workers) + 2 : keys.size()) {
     for (std::size_t i = 0; i < keys.size(); ++i) slots_[i].Key = keys[i];
-    try {
-      for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
-    } catch (const std::system_error&) {
-      // Fewer workers, or none: the items no worker reads in time are read
-      // in place.
+    // Fewer workers, or none, when threads cannot start: the items no
+    // worker reads in time are read in place.
+    workers_.reserve(workers);
+    for (unsigned i = 0; i < workers; ++i) {
+      std::thread worker;
+      if (!StartThread(worker, [this] { Work(); })) break;
+      workers_.push_back(std::move(worker));
     }
   }
   // Calls off the items not yet read and waits for the workers.

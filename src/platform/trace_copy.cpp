@@ -16,6 +16,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/thread_start.h"
+
 namespace {
 
 std::size_t LineCount(const char* text, std::size_t length) {
@@ -50,8 +52,9 @@ class TTraceCopy::TWriter {
         name_(std::move(name)),
         messagesFd_(messagesFd),
         waits_(CanStall(fd)),
-        stalls_(waits_),
-        thread_([this] { Run(); }) {}
+        stalls_(waits_) {
+    if (!StartThread(thread_, [this] { Run(); })) End("no thread can be started to write it");
+  }
   ~TWriter() {
     std::unique_lock lock(mutex_);
     stop_ = true;
@@ -60,7 +63,7 @@ class TTraceCopy::TWriter {
     if (!written_.wait_for(lock, kLongestWait, [this] { return queue_.empty() && !writing_; }))
       abandon_ = true;
     lock.unlock();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
     SayLeftOut();
   }
   TWriter(const TWriter&) = delete;
@@ -202,13 +205,17 @@ class TTraceCopy::TWriter {
       while (sigtimedwait(&pipe, nullptr, &now) == SIGPIPE) {
       }
     }
+    End(std::strerror(error));
+  }
+
+  // Nothing more is written, which the one line on standard error says.
+  void End(const std::string& why) {
     {
       std::lock_guard lock(mutex_);
       failed_ = true;
     }
     failedNow_.store(true, std::memory_order_relaxed);
-    Say(messagesFd_,
-        "quorvel: the trace copy to " + name_ + " ends here: " + std::strerror(error) + "\n");
+    Say(messagesFd_, "quorvel: the trace copy to " + name_ + " ends here: " + why + "\n");
   }
 
   void SayLeftOut() {
@@ -247,7 +254,7 @@ class TTraceCopy::TWriter {
   bool failed_ = false;
   std::atomic<bool> failedNow_{false};
   std::atomic<bool> abandon_{false};
-  std::thread thread_;  // last: starts once the members above exist
+  std::thread thread_;  // started last, once the members above exist
 };
 
 TTraceCopy::TTraceCopy(int fd, std::string name, int messagesFd)

@@ -57,10 +57,10 @@ std::vector<int32_t> DayFileDates(const std::vector<std::string>& names) {
 void ScanDataDir(TGlobals& globals) {
   globals.OldestDate = TGlobals::kNoOldestDate;
   globals.NewestDate = 0;
-  const TCurrentDirGuard dataDir(globals.DataDir);
-  globals.LastIOResult = dataDir.Result();
+  std::string dir;
+  globals.LastIOResult = ResolveDir(globals.DataDir, dir);
   if (globals.LastIOResult == kDirOk) {
-    for (const int32_t date : DayFileDates(FindByExtension(globals.DataExt))) {
+    for (const int32_t date : DayFileDates(FindByExtensionIn(dir, globals.DataExt))) {
       if (date > globals.NewestDate) globals.NewestDate = date;
       if (date < globals.OldestDate) globals.OldestDate = date;
     }

@@ -28,7 +28,7 @@ int32_t DayFileDate(const std::string& stem);
 std::vector<int32_t> DayFileDates(const std::vector<std::string>& names);
 
 // Recomputes OldestDate and NewestDate from the day files in DataDir and
-// sets LastIOResult; leaves the current directory as it found it.
+// sets LastIOResult; the current directory is not changed.
 void ScanDataDir(TGlobals& globals);
 
 // Opens the day file of date in the current directory, trying its names in

@@ -17,6 +17,7 @@
 #include "company/code_dialog.h"
 #include "company/load_dialog.h"
 #include "platform/dir_services.h"
+#include "platform/read_ahead.h"
 #include "resources/code_dialog_template.h"
 #include "store/globals.h"
 #include "store/settings.h"
@@ -243,6 +244,27 @@ TEST_F(NewCommandTest, CancelDuringTheLoadLeavesNoSeries) {
   EXPECT_EQ(window->Chart()->Strip()->CodeText, "   ");
   EXPECT_EQ(window->Chart()->Strip()->OpenStatic->text(), "");
   EXPECT_EQ(window->Chart()->Strip()->CloseStatic->text(), "");
+  EXPECT_EQ(CurrentDir(), start.Path());
+}
+
+// A Market chosen while the load runs ends in the start-up directory; the
+// days the load reads after it still come from the data directory (read in
+// place here, as without the processors to read ahead).
+TEST_F(NewCommandTest, AMarketRunDuringTheLoadLeavesTheLoadInTheDataDirectory) {
+  SetReadAheadWorkers(0);
+  bool marketRun = false;
+  trace.OnLine = [&](const std::string& line) {
+    if (marketRun || line.rfind(">>>   ABC ", 0) != 0) return;
+    marketRun = true;
+    window->CommandAction(TChartWindow::kCmMarket)->trigger();
+  };
+  New("ABC");
+  SetReadAheadWorkers(-1);
+  ASSERT_TRUE(marketRun);
+  EXPECT_TRUE(window->MarketShown);
+  EXPECT_EQ(trace.Count("Not Found !!"), 0);
+  ASSERT_EQ(window->Company.Series.Count(), 5);
+  EXPECT_EQ(static_cast<long double>(window->Company.Series.At(4).R2), 1287);
   EXPECT_EQ(CurrentDir(), start.Path());
 }
 

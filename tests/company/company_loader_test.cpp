@@ -13,6 +13,7 @@
 #include "store/dates.h"
 #include "store/day_point.h"
 #include "store/globals.h"
+#include "support/reading.h"
 #include "support/recording_trace.h"
 #include "support/temp_dir.h"
 
@@ -51,15 +52,16 @@ std::ostream& operator<<(std::ostream& out, const TPointValues& p) {
              << static_cast<double>(p.Volume) << "," << static_cast<double>(p.Date) << "}";
 }
 
-// Every case runs with the days read in place (0 workers) and read ahead.
-class LoaderTest : public testing::TestWithParam<int> {
+// Every case runs with the days read in place, read ahead, and asked to be
+// read ahead when no thread can start.
+class LoaderTest : public testing::TestWithParam<TReading> {
  protected:
   LoaderTest() {
-    SetReadAheadWorkers(GetParam());
+    UseReading(GetParam());
     g.DataDir = data.Path();
     g.DataExt = "TXT";
   }
-  ~LoaderTest() override { SetReadAheadWorkers(-1); }
+  ~LoaderTest() override { ResetReading(); }
 
   // A day file holding ABC (prices rising by a cent a day) among others.
   void WriteDay(int32_t date, bool withCompany = true) {
@@ -281,6 +283,6 @@ TEST_P(LoaderTest, ReadsEveryDayOfALongPeriodAsInPlace) {
   EXPECT_EQ(CurrentDir(), start.Path());
 }
 
-INSTANTIATE_TEST_SUITE_P(Workers, LoaderTest, testing::Values(0, 3));
+INSTANTIATE_TEST_SUITE_P(Readings, LoaderTest, kReadings, ReadingName);
 
 }  // namespace

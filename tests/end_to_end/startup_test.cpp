@@ -19,11 +19,23 @@
 #include "app/chart_window.h"
 #include "market/market_window.h"
 #include "platform/dialog.h"
+#include "platform/dispatch_clock.h"
 #include "store/dates.h"
 #include "support/program_child.h"
 #include "support/temp_dir.h"
 
 namespace {
+
+// While it lives, programs started dispatch the pending events at every
+// trace line instead of about once a millisecond: a test's "user" then acts
+// inside a loop at a line it chooses, not when the clock happens to allow.
+class TDispatchOnEveryLine {
+ public:
+  TDispatchOnEveryLine() { SetDispatchOnEveryQuestion(true); }
+  ~TDispatchOnEveryLine() { SetDispatchOnEveryQuestion(false); }
+  TDispatchOnEveryLine(const TDispatchOnEveryLine&) = delete;
+  TDispatchOnEveryLine& operator=(const TDispatchOnEveryLine&) = delete;
+};
 
 // Weekdays from 3 March 1997 of 310 companies whose prices rise by one per
 // cent, and settings that chart them all.
@@ -107,8 +119,10 @@ namespace {
 
 TEST(UserPath, ClosingTheWindowDuringAMarketUpdateStopsIt) {
   TTempDir start;
-  // Sixty weekdays: far more than the first dispatch needs.
   WriteFlatMarket(start, 60);
+  // The close comes at the update's first trace line, however fast the
+  // machine reads sixty days.
+  const TDispatchOnEveryLine everyLine;
   int status = RunProgram(start.Path(), [] {
     TChartWindow* window = MainWindow();
     auto* closer = new QTimer(window);
@@ -134,20 +148,34 @@ TEST(UserPath, ClosingTheWindowDuringAMarketUpdateStopsIt) {
 namespace {
 
 // Asked to end by a signal, the program shuts down as a close does: the
-// settings are written and the exit code is 0, whatever it was doing.
-TEST(Signals, EndTheProgramAsACloseWhileIdle) {
-  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
-    SCOPED_TRACE(signal);
-    TTempDir start;
-    start.Write("data/19970303.TXT", "");
-    start.Write("data/19970307.TXT", "");
-    start.Write("qv.dat", "0\r\n0\r\n0\r\n0\r\nTXT\r\ndata\r\n\r\nEnd\r\n");
-    const int status = RunProgram(start.Path(), [signal] {
-      MainWindow()->Globals().PeriodFrom = 19970304;  // as the period dialog would
-      ::raise(signal);
-    });
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(start.Read("qv.dat").substr(0, 20), "19970304\r\n19970307\r\n");
+// settings are written and the exit code is 0, whatever it was doing. A
+// signal that comes before the window and its handlers exist (early) waits
+// for them, and is not taken by its default action.
+TEST(Signals, EndTheProgramAsACloseWhileIdleOrStarting) {
+  for (bool early : {false, true}) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+      SCOPED_TRACE(std::to_string(signal) + (early ? " early" : " idle"));
+      TTempDir start;
+      start.Write("data/19970303.TXT", "");
+      start.Write("data/19970307.TXT", "");
+      start.Write("qv.dat", "0\r\n0\r\n0\r\n0\r\nTXT\r\ndata\r\n\r\nEnd\r\n");
+      const auto user = [signal, early] {
+        // Early, the request is handled as the event loop starts: a window
+        // still open long after means that it was lost.
+        if (early) return QTimer::singleShot(10000, [] { ::_exit(97); });
+        MainWindow()->Globals().PeriodFrom = 19970304;  // as the period dialog would
+        ::raise(signal);
+      };
+      const auto atStart = [signal, early] {
+        if (early) ::raise(signal);
+      };
+      const int status = RunProgram(start.Path(), user, {"--trace", "trace.txt"}, atStart);
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(start.Read("qv.dat"), std::string(early ? "19970303" : "19970304") +
+                                          "\r\n19970307\r\n19970307\r\n19970303\r\nTXT\r\n"
+                                          "data\r\n\r\nEnd\r\n");
+      EXPECT_EQ(start.Read("trace.txt").substr(0, 7), "QV 1.0\n");
+    }
   }
 }
 
@@ -173,8 +201,10 @@ TEST(Signals, EndTheProgramWhileADialogIsOpen) {
 TEST(Signals, EndAMarketUpdateWithTheCacheWhole) {
   TTempDir start;
   constexpr unsigned kDays = 300;
-  // Far more days than pass between the signal and its handling.
   WriteFlatMarket(start, kDays);
+  // The signal is handled at the trace line after it, however fast the
+  // machine reads the rest of the days.
+  const TDispatchOnEveryLine everyLine;
   const int status = RunProgram(start.Path(), [] {
     TChartWindow* window = MainWindow();
     auto* poll = new QTimer(window);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "import/csv_import.h"
+#include "import/import_lock.h"
 #include "support/temp_dir.h"
 
 class TImportFixture {
@@ -24,13 +25,15 @@ class TImportFixture {
     return ImportCsv(options);
   }
 
-  // Every file of the data directory by name, with its bytes.
+  // Every file of the data directory by name, with its bytes; the imports'
+  // lock file, which holds none, left out.
   std::map<std::string, std::string> DataFiles() const {
     std::map<std::string, std::string> files;
     if (!std::filesystem::exists(Data())) return files;
-    for (const auto& entry : std::filesystem::directory_iterator(Data()))
-      files[entry.path().filename().string()] =
-          dir.Read("data/" + entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(Data())) {
+      const std::string name = entry.path().filename().string();
+      if (name != kImportLockName) files[name] = dir.Read("data/" + name);
+    }
     return files;
   }
 

@@ -17,6 +17,7 @@
 #include "platform/read_ahead.h"
 #include "store/globals.h"
 #include "support/read_faults.h"
+#include "support/reading.h"
 #include "support/temp_dir.h"
 #include "support/tiny_tmpfs.h"
 #include "support/unprivileged.h"
@@ -53,11 +54,12 @@ class TUnwritableDir {
   std::optional<TUnprivilegedScope> unprivileged_;
 };
 
-// Every case runs with the days read in place (0 workers) and read ahead.
-class MarketUpdate : public testing::TestWithParam<int> {
+// Every case runs with the days read in place, read ahead, and asked to be
+// read ahead when no thread can start.
+class MarketUpdate : public testing::TestWithParam<TReading> {
  protected:
   void SetUp() override {
-    SetReadAheadWorkers(GetParam());
+    UseReading(GetParam());
     globals.StartDir = start.Path();
     globals.DataDir = "data";
     globals.DataExt = "TXT";
@@ -85,7 +87,7 @@ class MarketUpdate : public testing::TestWithParam<int> {
     return trace.Lines;
   }
 
-  void TearDown() override { SetReadAheadWorkers(-1); }
+  void TearDown() override { ResetReading(); }
 
   std::string Cache() const { return start.Read("Averages.QV"); }
 
@@ -98,11 +100,7 @@ class MarketUpdate : public testing::TestWithParam<int> {
   std::vector<std::string> unreadDays;
 };
 
-INSTANTIATE_TEST_SUITE_P(Workers, MarketUpdate, testing::Values(0, 3),
-                         [](const testing::TestParamInfo<int>& info) {
-                           return info.param == 0 ? std::string("InPlace")
-                                                  : std::string("ReadAhead");
-                         });
+INSTANTIATE_TEST_SUITE_P(Readings, MarketUpdate, kReadings, ReadingName);
 
 int Count(const std::vector<std::string>& lines, const std::string& line) {
   return static_cast<int>(std::count(lines.begin(), lines.end(), line));

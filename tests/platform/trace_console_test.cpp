@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/dispatch_clock.h"
+#include "platform/thread_start.h"
 #include "support/recording_trace.h"
 #include "support/time_bound.h"
 
@@ -68,36 +69,49 @@ TEST(TraceConsole, ShowsTheKeptLines) {
   expectShown();
 }
 
+// Also when the dispatch clock's ticker cannot start (a thread limit): the
+// clock itself is read then.
 TEST(TraceConsole, DispatchesPendingEventsWhileLinesAreWritten) {
-  TTraceConsole console;
-  bool clicked = false;
-  QTimer::singleShot(0, [&] { clicked = true; });
-  // A loop that only writes lines, as a long command does (a loaded machine
-  // may hold the dispatch clock's ticker up for long: the bound is generous).
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!clicked && std::chrono::steady_clock::now() < end) Trace("g");
-  EXPECT_TRUE(clicked);
+  for (bool tickerStarts : {true, false}) {
+    SCOPED_TRACE(tickerStarts ? "with its ticker" : "without a ticker");
+    SetThreadStartsFail(!tickerStarts);
+    TTraceConsole console;
+    SetThreadStartsFail(false);
+    bool clicked = false;
+    QTimer::singleShot(0, [&] { clicked = true; });
+    // A loop that only writes lines, as a long command does; the bound only
+    // keeps a fault from hanging the test.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!clicked && std::chrono::steady_clock::now() < end) Trace("g");
+    EXPECT_TRUE(clicked);
+  }
 }
 
 // The ticker sleeps when nobody asks; asking again must wake it, and it
-// must be stopped whether asleep or not.
+// must be stopped whether asleep or not. Without a ticker (its thread could
+// not start) the clock answers by itself.
 TEST(DispatchClock, SaysSoAboutOnceAMillisecondAlsoAfterIdling) {
-  for (bool endAsleep : {false, true}) {
-    TDispatchClock clock;
-    for (int round = 0; round < 3; ++round) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      // A loaded machine may delay the ticker for long, never speed it up:
-      // five dues must come, and never more than one a millisecond.
-      int due = 0;
-      const auto start = std::chrono::steady_clock::now();
-      const auto limit = start + std::chrono::seconds(5);
-      while (due < 5 && std::chrono::steady_clock::now() < limit) due += clock.Due();
-      const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-          std::chrono::steady_clock::now() - start);
-      EXPECT_EQ(due, 5) << "round " << round;
-      EXPECT_LE(due, elapsed.count() + 2) << "round " << round;
+  for (bool tickerStarts : {true, false}) {
+    for (bool endAsleep : {false, true}) {
+      SCOPED_TRACE(tickerStarts ? "with its ticker" : "without a ticker");
+      SetThreadStartsFail(!tickerStarts);
+      TDispatchClock clock;
+      SetThreadStartsFail(false);
+      for (int round = 0; round < 3; ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // A loaded machine may delay the answers for long, never speed them
+        // up: five must come, and never more than one a millisecond.
+        int due = 0;
+        const auto start = std::chrono::steady_clock::now();
+        const auto limit = start + std::chrono::seconds(5);
+        while (due < 5 && std::chrono::steady_clock::now() < limit) due += clock.Due();
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - start);
+        EXPECT_EQ(due, 5) << "round " << round;
+        EXPECT_LE(due, elapsed.count() + 2) << "round " << round;
+      }
+      if (endAsleep) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    if (endAsleep) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }
 
@@ -261,6 +275,40 @@ TEST(TraceConsole, AReaderThatStopsReadingNeverHoldsTheLinesUp) {
     leftOut += std::stoul(said.substr(at + mark.size()));
   EXPECT_GT(leftOut, 0u) << said;
   EXPECT_EQ(arrived + leftOut, lines.size()) << said;
+}
+
+// A copy whose writer thread cannot start (a thread limit) ends at once with
+// its one line on standard error; the lines are still kept for the window.
+TEST(TraceConsole, ACopyWithoutItsWriterThreadIsSaidOnceAndTheLinesAreKept) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string path = dir.filePath("copy.txt").toStdString();
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(fd, 0);
+  std::string said;
+  std::vector<std::string> kept;
+  {
+    TStdoutToFile messages(dir.filePath("err.txt").toStdString(), STDERR_FILENO);
+    {
+      TTraceConsole console;
+      SetThreadStartsFail(true);
+      console.CopyTo(fd, "the file");
+      SetThreadStartsFail(false);
+      EXPECT_FALSE(console.CopiesLines());
+      Trace("one");
+      Trace("two");
+      console.Flush();
+      kept = console.KeptLines();
+    }
+    said = messages.Text();
+  }
+  ::close(fd);
+  EXPECT_EQ(
+      said,
+      "quorvel: the trace copy to the file ends here: no thread can be started to write it\n");
+  EXPECT_EQ(kept, (std::vector<std::string>{"one", "two"}));
+  std::ifstream copy(path, std::ios::binary);
+  EXPECT_EQ(copy.peek(), std::ifstream::traits_type::eof());
 }
 
 // Lines written together, in batches of every size about the ring's, among

@@ -36,9 +36,12 @@ inline void ClickButton(QWidget* dialog, const QString& text) {
 // Runs the program in a child process inside dir with the given arguments
 // (by default the trace copied to dir/trace.txt) and its standard output
 // going to dir/stdout.txt; user() runs in the child once the main window is
-// shown. Returns the child's exit status (-1 when it did not exit normally).
+// shown, atStart (when given) as soon as the application object exists,
+// before the window and the signal handlers. Returns the child's exit
+// status (-1 when it did not exit normally).
 inline int RunProgram(const std::string& dir, const std::function<void()>& user,
-                      std::vector<std::string> arguments = {"--trace", "trace.txt"}) {
+                      std::vector<std::string> arguments = {"--trace", "trace.txt"},
+                      const std::function<void()>& atStart = {}) {
   std::fflush(nullptr);
   pid_t child = ::fork();
   if (child == 0) {
@@ -52,6 +55,7 @@ inline int RunProgram(const std::string& dir, const std::function<void()>& user,
     argv.push_back(nullptr);
     // The user acts once the main window is on the screen.
     int code = RunQuorvel(static_cast<int>(arguments.size()), argv.data(), [&] {
+      if (atStart) atStart();
       auto* poll = new QTimer(qApp);
       QObject::connect(poll, &QTimer::timeout, [poll, &user] {
         TChartWindow* window = MainWindow();
