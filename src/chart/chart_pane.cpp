@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "chart/chart_layout.h"
+#include "chart/column_readout.h"
 #include "chart/kept_view.h"
 #include "chart/mouse_window.h"
 #include "chart/qt_canvas.h"
@@ -22,6 +23,13 @@
 #include "platform/trace.h"
 
 namespace {
+
+// The strip's code without the blanks it is padded with.
+std::string CodeOf(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
 
 // The outer rectangle as the platform reports it: right and bottom are the
 // first coordinates past the window.
@@ -212,6 +220,8 @@ void TChartPane::Relayout() {
     strip_->move(place.X, place.Y);
   }
   SyncScrollBar();
+  // Back in the views of a day a cell the strip is the documented one.
+  if (days_ <= 1) strip_->SetNote("", "");
 }
 
 void TChartPane::showEvent(QShowEvent* event) {
@@ -244,6 +254,12 @@ TChartScene TChartPane::FullScene() const {
     scene.MarketColumns = ColumnsOf(marketColumns_, scene_.Market);
     if (priceStyle_ != TPriceStyle::CloseLine)
       scene.CompanyBarColumns = ColumnsOf(companyBarColumns_, scene_.Company, true);
+  }
+  scene.Overlays = overlays_;
+  if (overlays_.Any()) {
+    overlayFigures_.Update(overlays_, scene_.Company, scene_.Market, generation_);
+    scene.OverlayFigures = &overlayFigures_;
+    scene.CompanyCode = CodeOf(strip_->CodeText);
   }
   return scene;
 }
@@ -281,6 +297,8 @@ TChartPane::TDrawingKey TChartPane::DrawingKey() const {
   key.LogPrices = logPrices_;
   key.PriceStyle = priceStyle_;
   key.CompanyHighLow = scene_.CompanyHighLow;
+  key.Overlays = overlays_;
+  if (overlays_.Any()) key.Code = CodeOf(strip_->CodeText);
   key.Company = scene_.Company;
   key.Market = scene_.Market;
   key.CompanyCount = scene_.Company ? scene_.Company->Count() : 0;
@@ -556,6 +574,13 @@ void TChartPane::SetPriceStyle(TPriceStyle style) {
   if (pointerIn_) UpdateReadout();
 }
 
+void TChartPane::SetOverlays(const TOverlays& overlays) {
+  overlays_ = overlays;
+  // The averages may widen the price scale the pointer's price is read with.
+  Relayout();
+  area_->update();
+}
+
 void TChartPane::UpdateReadout() {
   // Over an empty chart (a period change took both charts away) the strip
   // shows no day: the series still held are of the old period.
@@ -575,6 +600,15 @@ void TChartPane::UpdateReadout() {
   SetStaticText(strip_->DateStatic, readout.Date);
   SetStaticText(strip_->HighStatic, readout.High);
   SetStaticText(strip_->LowStatic, readout.Low);
+  ShowColumnNote();
+}
+
+void TChartPane::ShowColumnNote() {
+  const TSeries* dated =
+      scene_.Company && scene_.Company->Count() != 0 ? scene_.Company : scene_.Market;
+  std::optional<TColumnNote> note;
+  if (dated && readoutDate_ != 0) note = ColumnNote(mouseDay_, View(), *dated);
+  strip_->SetNote(note ? note->Head : "", note ? note->Span : "");
 }
 
 void TChartPane::RefillReadout() {
@@ -587,6 +621,7 @@ void TChartPane::RefillReadout() {
 void TChartPane::ClearReadout() {
   ClearCompanyReadout();
   readoutDate_ = 0;
+  strip_->SetNote("", "");
   strip_->MarketStatic->setText("");
   strip_->DayStatic->setText("");
   strip_->DateStatic->setText("Date:");
@@ -651,7 +686,9 @@ void TChartPane::PaintPage(QPainter& painter, const QRect& page, const std::stri
 
 void TChartPane::PaintStrip(QPainter& painter) const {
   painter.setPen(QColor(160, 160, 160));
-  painter.drawRect(QRect(0, 0, TMouseWindow::kWidth - 1, TMouseWindow::kHeight - 1));
+  // A column view's note widens the strip.
+  const int width = strip_->NoteHead()->isHidden() ? TMouseWindow::kWidth : strip_->width();
+  painter.drawRect(QRect(0, 0, width - 1, TMouseWindow::kHeight - 1));
   painter.setFont(strip_->font());
   TQtCanvas canvas(painter);
   PaintReadoutLabels(canvas, strip_->CodeText, strip_->Layout());

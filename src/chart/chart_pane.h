@@ -112,6 +112,10 @@ class TChartPane : public QWidget {
   bool LogPrices() const { return logPrices_; }
   void SetPriceStyle(TPriceStyle style);
   TPriceStyle PriceStyle() const { return priceStyle_; }
+  // The overlays over the charts (moving averages, the company against the
+  // market, volume bars) and the legend that names their lines.
+  void SetOverlays(const TOverlays& overlays);
+  const TOverlays& Overlays() const { return overlays_; }
 
   // The drawing area (the charts and the strip, without the scroll bar) and
   // the scroll bar.
@@ -150,6 +154,8 @@ class TChartPane : public QWidget {
     bool LogPrices = false;
     TPriceStyle PriceStyle = TPriceStyle::CloseLine;
     const THighLowSeries* CompanyHighLow = nullptr;
+    TOverlays Overlays;
+    std::string Code;
     const TSeries* Company = nullptr;
     const TSeries* Market = nullptr;
     int32_t CompanyCount = 0, MarketCount = 0;
@@ -170,6 +176,8 @@ class TChartPane : public QWidget {
   void UpdateReadout();
   // The company's highs and lows for the strip while a bar style is on.
   const THighLowSeries* HighLowShown() const;
+  // The strip's note of which day of the column it shows (column views).
+  void ShowColumnNote();
   void SyncScrollBar();
   void PaintStrip(QPainter& painter) const;
 
@@ -186,6 +194,10 @@ class TChartPane : public QWidget {
   bool smooth_ = true;
   bool logPrices_ = false;
   TPriceStyle priceStyle_ = TPriceStyle::CloseLine;
+  TOverlays overlays_;
+  // The overlays' figures, built when first drawn after the series, their
+  // points or the lengths changed.
+  mutable TOverlayFigures overlayFigures_;
   // The pointer over the drawing area (pointerIn_) and where it is.
   bool pointerIn_ = false;
   int16_t pointerX_ = 0, pointerY_ = 0;

@@ -21,6 +21,11 @@
 //   SmoothLines=true
 //   LogPrices=false                 the upper chart on a logarithmic scale
 //   PriceStyle=CloseLine            or OhlcBars, Candles
+//   [Overlays]
+//   MovingAverages=false
+//   MovingAverageLengths=50,200     trading days, 2 to 1000 each
+//   CompanyVsMarket=false
+//   VolumeBars=false
 //   [RecentCompanies]
 //   1=ABC                           most recent first, up to nine
 //   [RecentDataDirectories]
@@ -35,6 +40,7 @@
 // blanks at either end are written as escapes (\\, \n, \r, \t, \xHH).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -67,6 +73,12 @@ struct TSession {
   bool LogPrices = false;
   // View > Price Style: 0 Close Line, 1 OHLC Bars, 2 Candles.
   int PriceStyle = 0;
+
+  // The overlays.
+  bool MovingAverages = false;
+  std::array<int32_t, 2> AverageLengths{50, 200};
+  bool CompanyVsMarket = false;
+  bool VolumeBars = false;
 
   std::vector<std::string> RecentCompanies;
   std::vector<std::string> RecentDataDirs;
