@@ -16,6 +16,7 @@
 //    of the settings that returns the series and the cache's outcome;
 //  - chart_window_view_menu.cpp: the View menu: labels, crosshair and smooth
 //    lines on and off, Save Picture, Copy Picture, Print and Print to PDF;
+//  - chart_window_overlays.cpp: the View menu's overlays and their lengths;
 //  - chart_window_dialogs.cpp: CmPeriod, CmDataFiles and the Help menu
 //    (CmHelp, CmShortcuts, CmAbout), each a dialog of dialogs/ whose rules
 //    (period_rules, setup_rules) decide, and SetDataDir (a dropped
@@ -74,6 +75,10 @@ class TChartWindow : public QMainWindow {
   static constexpr int kCmSmoothLines = 207;
   static constexpr int kCmWholePeriod = 208;
   static constexpr int kCmLogPrices = 212;
+  static constexpr int kCmMovingAverages = 213;
+  static constexpr int kCmAverageLengths = 214;
+  static constexpr int kCmCompanyVsMarket = 215;
+  static constexpr int kCmVolumeBars = 216;
   // Our own commands, below a separator at the end of the Chart menu.
   static constexpr int kCmTraceConsole = 301;
   static constexpr int kCmQuit = 303;
@@ -132,6 +137,14 @@ class TChartWindow : public QMainWindow {
   void CmCopyPicture();
   void CmPrint();
   void CmPrintPdf();
+  // The overlays (chart_window_overlays.cpp): each switched on and off, and
+  // the averages' lengths asked in a dialog.
+  void CmMovingAverages(bool shown);
+  void CmAverageLengths();
+  void CmCompanyVsMarket(bool shown);
+  void CmVolumeBars(bool shown);
+  // Puts overlays as a session kept them: the pane and the menu's checks.
+  void SetOverlays(const TOverlays& overlays);
 
   // The drawing area as shown, without the crosshair, at the screen's pixel
   // ratio.
@@ -224,6 +237,7 @@ class TChartWindow : public QMainWindow {
 
   void CreateMenu();
   void CreateViewMenu();
+  void CreateOverlayItems(QMenu* view);
   void CreateHelpMenu();
   // Keeps the command's action by its id.
   QAction* AddCommand(QAction* action, int command);

@@ -56,6 +56,8 @@ void TChartWindow::CreateViewMenu() {
   // elsewhere reset theirs.
   whole->setShortcuts({QKeySequence(Qt::Key_0), QKeySequence(Qt::CTRL | Qt::Key_0)});
   view->addSeparator();
+  CreateOverlayItems(view);
+  view->addSeparator();
   add("&Save Picture...", kCmSavePicture, QKeySequence::Save,
       [](TChartWindow* w, bool) { w->CmSavePicture(); });
   add("&Copy Picture", kCmCopyPicture, QKeySequence::Copy,

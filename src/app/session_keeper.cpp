@@ -91,6 +91,12 @@ TSessionKeeper::TSessionKeeper(TChartWindow& window, const TSessionRead& read, b
     smooth->setChecked(session_.SmoothLines);
   if (QAction* log = window_.CommandAction(TChartWindow::kCmLogPrices))
     log->setChecked(session_.LogPrices);
+  TOverlays overlays;
+  overlays.MovingAverages = session_.MovingAverages;
+  overlays.Lengths = session_.AverageLengths;
+  overlays.CompanyVsMarket = session_.CompanyVsMarket;
+  overlays.VolumeBars = session_.VolumeBars;
+  window_.SetOverlays(overlays);
   CreateMenus();
 }
 
@@ -254,6 +260,11 @@ TSession TSessionKeeper::Current() const {
   s.Crosshair = view.Crosshair;
   s.SmoothLines = chart.SmoothLines();
   s.LogPrices = chart.LogPrices();
+  const TOverlays& overlays = chart.Overlays();
+  s.MovingAverages = overlays.MovingAverages;
+  s.AverageLengths = overlays.Lengths;
+  s.CompanyVsMarket = overlays.CompanyVsMarket;
+  s.VolumeBars = overlays.VolumeBars;
   if (window_.Company.Shown) {
     s.DayWidth = view.DayWidth;
     s.NewestDayInView = chart.NewestDateInView(window_.Company.Series);

@@ -23,6 +23,13 @@
 
 namespace {
 
+// The strip's code without the blanks it is padded with.
+std::string CodeOf(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 // The outer rectangle as the platform reports it: right and bottom are the
 // first coordinates past the window.
 TWindowRect ToWindowRect(const QRect& r) {
@@ -242,6 +249,12 @@ TChartScene TChartPane::FullScene() const {
     scene.CompanyColumns = ColumnsOf(companyColumns_, scene_.Company);
     scene.MarketColumns = ColumnsOf(marketColumns_, scene_.Market);
   }
+  scene.Overlays = overlays_;
+  if (overlays_.Any()) {
+    overlayFigures_.Update(overlays_, scene_.Company, scene_.Market, generation_);
+    scene.OverlayFigures = &overlayFigures_;
+    scene.CompanyCode = CodeOf(strip_->CodeText);
+  }
   return scene;
 }
 
@@ -271,6 +284,8 @@ TChartPane::TDrawingKey TChartPane::DrawingKey() const {
   key.Labels = labels_;
   key.Smooth = smooth_;
   key.LogPrices = logPrices_;
+  key.Overlays = overlays_;
+  if (overlays_.Any()) key.Code = CodeOf(strip_->CodeText);
   key.Company = scene_.Company;
   key.Market = scene_.Market;
   key.CompanyCount = scene_.Company ? scene_.Company->Count() : 0;
@@ -526,6 +541,13 @@ void TChartPane::SetSmoothLines(bool smooth) {
 void TChartPane::SetLogPrices(bool log) {
   logPrices_ = log;
   // The pointer's price is read through the new mapping.
+  Relayout();
+  area_->update();
+}
+
+void TChartPane::SetOverlays(const TOverlays& overlays) {
+  overlays_ = overlays;
+  // The averages may widen the price scale the pointer's price is read with.
   Relayout();
   area_->update();
 }

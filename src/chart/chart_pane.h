@@ -110,6 +110,10 @@ class TChartPane : public QWidget {
   // The upper chart on a logarithmic price scale.
   void SetLogPrices(bool log);
   bool LogPrices() const { return logPrices_; }
+  // The overlays over the charts (moving averages, the company against the
+  // market, volume bars) and the legend that names their lines.
+  void SetOverlays(const TOverlays& overlays);
+  const TOverlays& Overlays() const { return overlays_; }
 
   // The drawing area (the charts and the strip, without the scroll bar) and
   // the scroll bar.
@@ -146,6 +150,8 @@ class TChartPane : public QWidget {
     qreal Ratio = 1;
     bool CompanyShown = false, MarketShown = false, Labels = true, Smooth = true;
     bool LogPrices = false;
+    TOverlays Overlays;
+    std::string Code;
     const TSeries* Company = nullptr;
     const TSeries* Market = nullptr;
     int32_t CompanyCount = 0, MarketCount = 0;
@@ -179,6 +185,10 @@ class TChartPane : public QWidget {
   bool crosshairShown_ = true;
   bool smooth_ = true;
   bool logPrices_ = false;
+  TOverlays overlays_;
+  // The overlays' figures, built when first drawn after the series, their
+  // points or the lengths changed.
+  mutable TOverlayFigures overlayFigures_;
   // The pointer over the drawing area (pointerIn_) and where it is.
   bool pointerIn_ = false;
   int16_t pointerX_ = 0, pointerY_ = 0;

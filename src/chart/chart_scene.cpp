@@ -1,9 +1,11 @@
 #include "chart/chart_scene.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "chart/column_chart.h"
 #include "chart/log_scale.h"
+#include "chart/overlay_chart.h"
 #include "chart/price_style.h"
 
 namespace {
@@ -17,6 +19,8 @@ TLabelArea ReadoutArea(const TChartFrame& frame) {
 constexpr int32_t kMinGridGap = 12;
 // Between two scales side by side.
 constexpr int32_t kScaleGap = 8;
+// A legend entry for a line that cannot be drawn.
+constexpr TPen kNoFigurePen{1, {110, 110, 110}};
 
 // The room a labelled line leaves: a label's height at the top, so the
 // label of the highest tick fits, a name row more on a named chart.
@@ -56,6 +60,11 @@ void DrawHint(ICanvas& canvas, const TChartFrame& frame, const TChartScene& scen
   }
 }
 
+// The averages the scene draws, when they are on.
+std::array<const std::vector<double>*, 2> Averages(const TChartScene& scene) {
+  return {&scene.OverlayFigures->Average(0), &scene.OverlayFigures->Average(1)};
+}
+
 // The company line's price mapping as it is plotted: linear over
 // ScaleChart's (or the columns') minimum and scale, or logarithmic over the
 // visible closes above zero; with the headroom while the labels are on. Not
@@ -66,8 +75,14 @@ TPriceScale ScaleCompany(TChartFrame& frame, const TChartView& view, const TChar
   const int32_t pixels = 2 * frame.Band;
   const THeadroom room = Headroom(textHeight, false);
   if (scene.LogPrices) {
-    const TPriceRange closes =
-        VisiblePositiveCloses(frame, view, *scene.Company, scene.CompanyColumns);
+    TPriceRange closes = VisiblePositiveCloses(frame, view, *scene.Company, scene.CompanyColumns);
+    if (closes.Found && scene.Overlays.MovingAverages && scene.OverlayFigures) {
+      const TFigureRange averages = AveragesInView(frame, view, Averages(scene));
+      if (averages.Low > 0) {
+        closes.Low = std::min<long double>(closes.Low, averages.Low);
+        closes.High = std::max<long double>(closes.High, averages.High);
+      }
+    }
     // No close has a place on it: a log scale that draws none.
     TPriceScale price = LogPriceScale(closes.Found ? closes.Low : 1, closes.Found ? closes.High : 1,
                                       pixels, baseline, frame.Band);
@@ -79,12 +94,58 @@ TPriceScale ScaleCompany(TChartFrame& frame, const TChartView& view, const TChar
   }
   ScaleSeries(frame, view, *scene.Company, scene.CompanyColumns);
   const bool figures = !frame.ValueMin.IsZero();
+  if (scene.Overlays.MovingAverages && scene.OverlayFigures)
+    FitAverages(frame, view, Averages(scene));
   if (scene.Labels)
     AddHeadroom(frame.ValueMin, frame.ValueScale, pixels, baseline - VisibleTop(frame, baseline),
                 room);
   TPriceScale price = LinearPriceScale(frame.ValueMin, frame.ValueScale, baseline, frame.Band);
   price.Shown = figures;
   return price;
+}
+
+void DrawCompanyVolume(ICanvas& canvas, const TChartFrame& frame, const TChartView& view,
+                       const TChartScene& scene, int16_t baseline) {
+  std::optional<TColumnSummary> local;
+  const TColumnSummary* columns = scene.CompanyColumns;
+  if (view.Days > 1 && (!columns || columns->DayCount() != scene.Company->Count())) {
+    local.emplace();
+    local->Build(*scene.Company);
+    columns = &*local;
+  }
+  DrawVolumeBars(canvas, frame, view, *scene.Company, columns, kVolumeBarPen, baseline);
+}
+
+void DrawAverages(ICanvas& canvas, const TChartFrame& frame, const TChartView& view,
+                  const TChartScene& scene, const TPriceScale& price) {
+  if (!scene.Overlays.MovingAverages || !scene.OverlayFigures) return;
+  for (int which = 0; which < 2; ++which)
+    DrawAverageLine(canvas, frame, view, scene.OverlayFigures->Average(which), kAveragePens[which],
+                    price);
+}
+
+// Whether the company against the market can be drawn: both charts are
+// shown and its figures were built.
+bool RelativeDrawable(const TChartScene& scene) {
+  return scene.Overlays.CompanyVsMarket && scene.CompanyShown && scene.Company &&
+         scene.MarketShown && scene.Market && scene.OverlayFigures &&
+         !scene.OverlayFigures->Relative().empty();
+}
+
+// The company against the market on the lower chart, 100 at the first day
+// in view, with the headroom the chart's other scales have.
+TRelativeScale DrawRelative(ICanvas& canvas, const TChartFrame& frame, const TChartView& view,
+                            const TChartScene& scene, int16_t baseline, int16_t top) {
+  if (!RelativeDrawable(scene)) return {};
+  const std::vector<double>& figures = scene.OverlayFigures->Relative();
+  TRelativeScale relative = ScaleRelative(frame, view, figures);
+  if (!relative.Drawn) return {};
+  if (scene.Labels)
+    AddHeadroom(relative.Min, relative.Scale, 2 * frame.Band, baseline - top,
+                Headroom(canvas.TextHeight(), true));
+  if (relative.Scale.IsZero()) relative.Scale = 1.0L;
+  DrawRelativeLine(canvas, frame, view, figures, relative, kRelativePen, baseline);
+  return relative;
 }
 
 }  // namespace
@@ -105,6 +166,30 @@ TPageLayout PageLayout(int16_t width, int32_t height, int32_t textHeight) {
   const int32_t band = std::max(1, (page.ChartHeight - 13 - textHeight) * 4 / 17);
   page.Window = {0, 0, width, Low16(5 * band)};
   return page;
+}
+
+std::vector<TLegendEntry> LegendEntries(const TChartScene& scene) {
+  if (!scene.Overlays.Any() || !scene.CompanyShown || !scene.Company) return {};
+  const std::string code = scene.CompanyCode;
+  auto named = [&code](const char* alone, const char* after) {
+    return code.empty() ? std::string(alone) : code + after;
+  };
+  std::vector<TLegendEntry> entries{{scene.CompanyPricePen, named("Close", " close")}};
+  if (scene.Overlays.MovingAverages)
+    for (int which = 0; which < 2; ++which)
+      entries.push_back(
+          {kAveragePens[which], std::to_string(scene.Overlays.Lengths[which]) + "-day average"});
+  if (scene.Overlays.CompanyVsMarket) {
+    // Without the market's figures the line cannot be drawn: the legend
+    // says what it needs.
+    if (scene.MarketShown && scene.Market)
+      entries.push_back({kRelativePen, named("vs market", " vs market (100 at left)")});
+    else
+      entries.push_back({kNoFigurePen, named("vs market", " vs market: Chart > Market first")});
+  }
+  if (scene.Overlays.VolumeBars)
+    entries.push_back({kVolumeBarPen, named("Volume", " volume"), true});
+  return entries;
 }
 
 std::string HintDate(int32_t date) {
@@ -128,6 +213,7 @@ std::vector<std::string> StartHint(const TChartScene& scene) {
 TPriceScale DrawScene(ICanvas& canvas, TChartFrame& frame, const TChartView& view,
                       const TChartScene& scene) {
   TPriceScale price;
+  int32_t priceRight = 0;  // right of the price scale's column
   DrawGrid(canvas, frame, view, scene.GridPen, scene.Labels ? kMinGridGap : 0);
   const TLabelArea readout = ReadoutArea(frame);
   const int32_t width = frame.Width();
@@ -136,13 +222,16 @@ TPriceScale DrawScene(ICanvas& canvas, TChartFrame& frame, const TChartView& vie
     const int16_t baseline = CompanyBaseline(frame);
     const int16_t top = VisibleTop(frame, baseline);
     price = ScaleCompany(frame, view, scene, canvas.TextHeight());
+    // The volume under the price line, which is drawn over it.
+    if (scene.Overlays.VolumeBars) DrawCompanyVolume(canvas, frame, view, scene, baseline);
     DrawCloseLine(canvas, frame, view, *scene.Company, scene.CompanyColumns, scene.CompanyPricePen,
                   price);
+    if (price.Shown) DrawAverages(canvas, frame, view, scene, price);
     // Thousandths of a dollar, shown as dollars.
     if (scene.Labels && price.Shown) {
       TValueAxis axis = Axis(baseline, top, price.Min, price.Scale, 1000);
       axis.Price = &price;
-      DrawValueAxis(canvas, axis, width, readout);
+      priceRight = DrawValueAxis(canvas, axis, width, readout);
     }
   }
   if (scene.MarketShown && scene.Market) {
@@ -159,6 +248,7 @@ TPriceScale DrawScene(ICanvas& canvas, TChartFrame& frame, const TChartView& vie
                    baseline, TChartFigure::Volume);
     DrawSeriesLine(canvas, frame, view, *scene.Market, scene.MarketColumns, scene.MarketPen,
                    baseline, TChartFigure::Value);
+    const TRelativeScale relative = DrawRelative(canvas, frame, view, scene, baseline, top);
     // Two scales on one chart, side by side at the left edge, each named
     // and in its line's colour: the right edge is where New and Market
     // open, on the newest days, which no scale should cover.
@@ -175,8 +265,21 @@ TPriceScale DrawScene(ICanvas& canvas, TChartFrame& frame, const TChartView& vie
       axis.Left = next;
       axis.Color = scene.MarketVolumePen.Color;
       axis.Name = kVolumeName;
+      next = DrawValueAxis(canvas, axis, width, readout);
+      next = std::max<int32_t>(next, axis.Left + canvas.TextWidth(kVolumeName) + 2) + kScaleGap;
+    }
+    if (scene.Labels && relative.Drawn) {
+      TValueAxis axis = Axis(baseline, top, relative.Min, relative.Scale, 1);
+      axis.Left = next;
+      axis.Color = kRelativePen.Color;
+      axis.Name = kRelativeName;
       DrawValueAxis(canvas, axis, width, readout);
     }
+  }
+  if (scene.CompanyShown && scene.Company) {
+    const std::vector<TLegendEntry> entries = LegendEntries(scene);
+    const int32_t left = priceRight > 0 ? priceRight + kScaleGap : 4;
+    DrawLegend(canvas, left, VisibleTop(frame, CompanyBaseline(frame)) + 2, entries);
   }
   if (!scene.Labels) return price;
   const TSeries* dated = scene.CompanyShown  ? scene.Company

@@ -14,15 +14,19 @@
 #include "chart/axis_labels.h"
 #include "chart/chart_layout.h"
 #include "chart/column_summary.h"
+#include "chart/legend.h"
+#include "chart/overlay.h"
 #include "chart/price_scale.h"
 
 // The readout strip's size; labels keep clear of it.
 inline constexpr int32_t kReadoutWidth = 635;
 inline constexpr int32_t kReadoutHeight = 32;
 
-// The names of the lower chart's two scales.
+// The names of the lower chart's scales: the two it always has, and the
+// company against the market's when that is on.
 inline constexpr const char* kIndexName = "Index";
 inline constexpr const char* kVolumeName = "Mean volume (100s)";
+inline constexpr const char* kRelativeName = "vs market";
 
 struct TChartScene {
   const TSeries* Company = nullptr;
@@ -51,7 +55,17 @@ struct TChartScene {
   std::string HintNote;
   // The drawing's height: the date labels stay inside it.
   int32_t ClientHeight = 0;
+  // The overlays switched on and the figures they are drawn from (kept by
+  // the caller, built for these series); the company's code names its lines
+  // in the legend.
+  TOverlays Overlays;
+  const TOverlayFigures* OverlayFigures = nullptr;
+  std::string CompanyCode;
 };
+
+// The legend's entries for what the scene draws: none while no overlay is
+// on or no company is charted.
+std::vector<TLegendEntry> LegendEntries(const TChartScene& scene);
 
 // The upper chart's price mapping as drawn (chart/price_scale.h) is what
 // DrawScene returns: the pointer's price is read back through it.

@@ -97,7 +97,7 @@ constexpr std::array<THelpShortcut, 12> kChartShortcuts = {{
     {"a dropped folder", "becomes the data directory"},
 }};
 
-constexpr std::array<THelpShortcut, 22> kMenuCommands = {{
+constexpr std::array<THelpShortcut, 26> kMenuCommands = {{
     {"Chart > New (Ctrl+N)", "pick a company and chart it"},
     {"Chart > Market", "compute the market chart again"},
     {"Chart > Recent Companies", "chart one again (Ctrl+1 .. Ctrl+9)"},
@@ -113,6 +113,10 @@ constexpr std::array<THelpShortcut, 22> kMenuCommands = {{
     {"View > Smooth Lines", "antialiased lines off and on"},
     {"View > Logarithmic Prices", "equal ratios at equal heights, off and on"},
     {"View > Whole Period (0)", "every day of the period at once"},
+    {"View > Moving Averages", "two averages of the close off and on"},
+    {"View > Moving Average Lengths...", "their lengths in trading days"},
+    {"View > Company vs Market", "the close over the index, 100 at left"},
+    {"View > Volume Bars", "the company's volume under its price"},
     {"View > Save Picture (Ctrl+S)", "the charts as a PNG picture"},
     {"View > Copy Picture (Ctrl+C)", "the charts to the clipboard"},
     {"View > Print (Ctrl+P)", "the charts on paper"},

@@ -9,6 +9,7 @@
 #include "platform/safe_file.h"
 #include "platform/text_file.h"
 #include "platform/text_util.h"
+#include "store/average_length.h"
 #include "store/company_chart.h"
 #include "store/dates.h"
 #include "store/globals.h"
@@ -136,6 +137,18 @@ bool ParseGeometry(std::string_view text, TSession& session) {
   return true;
 }
 
+// "50,200": both lengths, or neither.
+bool ParseLengths(std::string_view text, std::array<int32_t, 2>& lengths) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string_view::npos) return false;
+  std::array<int32_t, 2> read{};
+  if (!ParseInRange(Trim(text.substr(0, comma)), kMinAverageLength, kMaxAverageLength, read[0]) ||
+      !ParseInRange(Trim(text.substr(comma + 1)), kMinAverageLength, kMaxAverageLength, read[1]))
+    return false;
+  lengths = read;
+  return true;
+}
+
 bool IsDate(int32_t date) {
   std::string month, weekday;
   DateNames(date, month, weekday);
@@ -182,6 +195,11 @@ bool ReadKey(std::string_view section, std::string_view key, const std::string& 
       s.NewestDayInView = date;
       return true;
     }
+  } else if (section == "Overlays") {
+    if (key == "MovingAverages") return ParseBool(value, s.MovingAverages);
+    if (key == "CompanyVsMarket") return ParseBool(value, s.CompanyVsMarket);
+    if (key == "VolumeBars") return ParseBool(value, s.VolumeBars);
+    if (key == "MovingAverageLengths") return ParseLengths(value, s.AverageLengths);
   } else if (section == "RecentCompanies" || section == "RecentDataDirectories") {
     const bool companies = section == "RecentCompanies";
     const auto max = static_cast<int32_t>(companies ? TSession::kMaxRecentCompanies
@@ -326,6 +344,11 @@ std::string SessionText(const TSession& s) {
   text += "Labels=" + flag(s.Labels) + "\nCrosshair=" + flag(s.Crosshair) + "\n";
   text += "SmoothLines=" + flag(s.SmoothLines) + "\n";
   text += "LogPrices=" + flag(s.LogPrices) + "\n";
+  text += "\n[Overlays]\nMovingAverages=" + flag(s.MovingAverages) + "\n";
+  text += "MovingAverageLengths=" + std::to_string(s.AverageLengths[0]) + "," +
+          std::to_string(s.AverageLengths[1]) + "\n";
+  text +=
+      "CompanyVsMarket=" + flag(s.CompanyVsMarket) + "\nVolumeBars=" + flag(s.VolumeBars) + "\n";
   auto list = [&text](const char* name, const std::vector<std::string>& items) {
     if (items.empty()) return;
     text += std::string("\n[") + name + "]\n";

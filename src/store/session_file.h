@@ -20,6 +20,11 @@
 //   Crosshair=true
 //   SmoothLines=true
 //   LogPrices=false                 the upper chart on a logarithmic scale
+//   [Overlays]
+//   MovingAverages=false
+//   MovingAverageLengths=50,200     trading days, 2 to 1000 each
+//   CompanyVsMarket=false
+//   VolumeBars=false
 //   [RecentCompanies]
 //   1=ABC                           most recent first, up to nine
 //   [RecentDataDirectories]
@@ -34,6 +39,7 @@
 // blanks at either end are written as escapes (\\, \n, \r, \t, \xHH).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -61,6 +67,12 @@ struct TSession {
   bool Crosshair = true;
   bool SmoothLines = true;
   bool LogPrices = false;
+
+  // The overlays.
+  bool MovingAverages = false;
+  std::array<int32_t, 2> AverageLengths{50, 200};
+  bool CompanyVsMarket = false;
+  bool VolumeBars = false;
 
   std::vector<std::string> RecentCompanies;
   std::vector<std::string> RecentDataDirs;

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QWheelEvent>
 #include <QtTest/QTest>
 #include <algorithm>
@@ -23,10 +24,12 @@
 #include <memory>
 
 #include "app/chart_window.h"
+#include "app/session_keeper.h"
 #include "chart/chart_pane.h"
 #include "chart/mouse_window.h"
 #include "chart/qt_canvas.h"
 #include "chart/readout_text.h"
+#include "dialogs/average_lengths_dialog.h"
 #include "platform/trace.h"
 #include "support/modal_driver.h"
 #include "support/recording_canvas.h"
@@ -833,3 +836,90 @@ TEST_F(LongChartTest, TheRightButtonGoesOnPastOneDayAPixelUntilEveryDayFits) {
 }
 
 }  // namespace
+
+namespace {
+
+bool Draws(TChartPane& chart, const std::string& call) {
+  TRecordingCanvas canvas;
+  chart.DrawCharts(canvas);
+  return std::find(canvas.Calls.begin(), canvas.Calls.end(), call) != canvas.Calls.end();
+}
+
+}  // namespace
+
+TEST_F(ChartViewTest, TheOverlayCommandsDrawTheirLinesAndTheLengthsDialogSetsTheAverages) {
+  LoadSeries();
+  window->show();
+  SetOuterSize(*window, 648, 488);
+  QApplication::processEvents();
+  TChartPane& chart = *window->Chart();
+  const std::string average = "pen 1 0,90,200", relative = "pen 2 0,130,60",
+                    bars = "pen 1 120,140,180";
+  for (const std::string& pen : {average, relative, bars}) EXPECT_FALSE(Draws(chart, pen)) << pen;
+  struct Toggle {
+    int command;
+    std::string pen;
+  };
+  for (const Toggle& t : {Toggle{TChartWindow::kCmMovingAverages, average},
+                          Toggle{TChartWindow::kCmCompanyVsMarket, relative},
+                          Toggle{TChartWindow::kCmVolumeBars, bars}}) {
+    QAction* action = window->CommandAction(t.command);
+    ASSERT_NE(action, nullptr);
+    EXPECT_TRUE(action->isCheckable());
+    action->trigger();
+    EXPECT_TRUE(action->isChecked());
+    EXPECT_TRUE(Draws(chart, t.pen)) << t.command;
+  }
+  EXPECT_TRUE(chart.Overlays().MovingAverages && chart.Overlays().CompanyVsMarket &&
+              chart.Overlays().VolumeBars);
+  // The lengths: OK takes them, Cancel keeps the last.
+  window->CommandAction(TChartWindow::kCmMovingAverages)->trigger();
+  auto lengths = [&](int first, int second, bool ok) {
+    TModalDriver driver({[&](QWidget* modal) {
+      auto* dialog = qobject_cast<TAverageLengthsDialog*>(modal);
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->LengthBox(0)->minimum(), 2);
+      EXPECT_EQ(dialog->LengthBox(1)->maximum(), 1000);
+      dialog->LengthBox(0)->setValue(first);
+      dialog->LengthBox(1)->setValue(second);
+      if (ok) {
+        dialog->accept();
+      } else {
+        dialog->reject();
+      }
+    }});
+    window->CommandAction(TChartWindow::kCmAverageLengths)->trigger();
+    EXPECT_EQ(driver.StepsRun(), 1u);
+  };
+  lengths(20, 120, true);
+  EXPECT_EQ(chart.Overlays().Lengths, (std::array<int32_t, 2>{20, 120}));
+  // Lengths asked for are switched on to be seen.
+  EXPECT_TRUE(chart.Overlays().MovingAverages);
+  EXPECT_TRUE(window->CommandAction(TChartWindow::kCmMovingAverages)->isChecked());
+  lengths(5, 6, false);
+  EXPECT_EQ(chart.Overlays().Lengths, (std::array<int32_t, 2>{20, 120}));
+}
+
+TEST_F(ChartViewTest, TheSessionPutsTheOverlaysBackAndKeepsWhatTheUserSwitched) {
+  TSessionRead read;
+  read.Session.MovingAverages = true;
+  read.Session.AverageLengths = {10, 30};
+  read.Session.VolumeBars = true;
+  TSessionKeeper keeper(*window, read, false);
+  const TOverlays& overlays = window->Chart()->Overlays();
+  EXPECT_TRUE(overlays.MovingAverages);
+  EXPECT_EQ(overlays.Lengths, (std::array<int32_t, 2>{10, 30}));
+  EXPECT_FALSE(overlays.CompanyVsMarket);
+  EXPECT_TRUE(overlays.VolumeBars);
+  EXPECT_TRUE(window->CommandAction(TChartWindow::kCmMovingAverages)->isChecked());
+  EXPECT_FALSE(window->CommandAction(TChartWindow::kCmCompanyVsMarket)->isChecked());
+  EXPECT_TRUE(window->CommandAction(TChartWindow::kCmVolumeBars)->isChecked());
+  window->show();
+  window->CommandAction(TChartWindow::kCmVolumeBars)->trigger();
+  window->CommandAction(TChartWindow::kCmCompanyVsMarket)->trigger();
+  const TSession kept = keeper.Current();
+  EXPECT_TRUE(kept.MovingAverages);
+  EXPECT_EQ(kept.AverageLengths, (std::array<int32_t, 2>{10, 30}));
+  EXPECT_TRUE(kept.CompanyVsMarket);
+  EXPECT_FALSE(kept.VolumeBars);
+}

@@ -111,7 +111,7 @@ TEST(NextWeekdayTest, StepsAndStopsBeyondTheBound) {
       {19970401, 19970331, 19970401},  // already beyond: unchanged
       // Below the first date no number is one; they are passed over at once.
       {INT32_MIN, 19970103, 103},  // 1 January of year 0 is a Saturday
-      {INT32_MIN, 50, 101},  // 31 is followed by 101
+      {INT32_MIN, 50, 101},        // 31 is followed by 101
       {INT32_MIN, 99, 101},
       {INT32_MIN, 20, 21},
       {-5, -10, -5},

@@ -27,6 +27,10 @@ TSession FullSession() {
   s.Crosshair = true;
   s.SmoothLines = false;
   s.LogPrices = true;
+  s.MovingAverages = true;
+  s.AverageLengths = {2, 1000};
+  s.CompanyVsMarket = true;
+  s.VolumeBars = true;
   s.RecentCompanies = {"BHP", "ABC", "A.B-C"};
   // Bytes a path may hold that the file's own syntax uses.
   s.RecentDataDirs = {" /data/ with=equals;and\\back ", "/\xe9t\xe9\n\t/x"};
@@ -106,6 +110,20 @@ INSTANTIATE_TEST_SUITE_P(
                     TBadLineCase{"ZeroByte", "LastCompany=A\\x00B"},
                     TBadLineCase{"RawZeroByte", std::string("Labels=tr\0ue", 12)},
                     TBadLineCase{"BoolAsNumber", "Crosshair=1"}));
+
+TEST(SessionFileTest, AverageLengthsAreTwoInRangeOrNone) {
+  const TSession defaults;
+  for (const char* bad : {"50", "1,200", "50,1001", "50,", "50;200", "50,200,300"}) {
+    const TSessionRead read = ParseSession(std::string("[Overlays]\nMovingAverageLengths=") + bad +
+                                           "\nVolumeBars=true\n");
+    EXPECT_EQ(read.Problem, "quorvel.ini: line 2 ignored") << bad;
+    EXPECT_EQ(read.Session.AverageLengths, defaults.AverageLengths) << bad;
+    EXPECT_TRUE(read.Session.VolumeBars) << bad;
+  }
+  const TSessionRead read = ParseSession("[Overlays]\nMovingAverageLengths = 7, 300\n");
+  EXPECT_EQ(read.Problem, "");
+  EXPECT_EQ(read.Session.AverageLengths, (std::array<int32_t, 2>{7, 300}));
+}
 
 TEST(SessionFileTest, BadGeometryAndBrokenSectionsKeepTheRest) {
   const TSessionRead read = ParseSession(
