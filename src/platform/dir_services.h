@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -62,7 +63,15 @@ class TCurrentDirGuard {
   explicit TCurrentDirGuard(const std::string& dir) : TCurrentDirGuard() {
     result_ = ChangeDir(dir);
   }
-  ~TCurrentDirGuard() { Restore(); }
+  ~TCurrentDirGuard() {
+    // Left by a lack of memory, the way back may find none either: then the
+    // scope ends where it is, and the command's handler, which says so,
+    // makes the start-up directory current (a throw here would end the program).
+    try {
+      Restore();
+    } catch (const std::bad_alloc&) {
+    }
+  }
   TCurrentDirGuard(const TCurrentDirGuard&) = delete;
   TCurrentDirGuard& operator=(const TCurrentDirGuard&) = delete;
 

@@ -17,8 +17,15 @@
 #include "platform/thread_start.h"
 
 // One less than the processors the process may run on, at most 8; with
-// fewer than 3 processors none, and every file is read in place.
+// fewer than 3 processors none, and every file is read in place. Under an
+// address-space limit (ulimit -v) only as many as it leaves room for.
 unsigned ReadAheadWorkers();
+// The workers that an address-space limit of limit bytes leaves room for,
+// of those wanted, when mapped bytes are in use and each worker's stack
+// reserves stack bytes: every worker costs its stack and its reading, and
+// the loop's own thread keeps room for its work. Fewer than two are none.
+unsigned WorkersWithinAddressLimit(unsigned wanted, uint64_t limit, uint64_t mapped,
+                                   uint64_t stack);
 // Sets that number, for tests and benchmarks; a negative one restores the
 // default.
 void SetReadAheadWorkers(int workers);
