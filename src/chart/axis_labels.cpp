@@ -152,57 +152,84 @@ struct TDateMark {
 // Visible days where a new period of the step begins: where a day's period
 // differs from the day's before it. The series' first day has none before
 // it and gets no label, so a partial first week or month never crowds the
-// next label out.
-std::vector<TDateMark> Marks(const TChartFrame& frame, const TChartView& view,
-                             const TSeries& series, TDateStep step) {
-  std::vector<TDateMark> marks;
-  const int32_t first = std::max<int32_t>(view.FirstDay(), 0);
-  const int64_t lastColumn = static_cast<int64_t>(view.Position) + frame.Width() / view.DayWidth;
-  const int32_t last =
-      static_cast<int32_t>(std::min<int64_t>((lastColumn + 1) * view.Days - 1, series.Count() - 1));
-  int64_t previous = -1;
-  if (first > 0 && first - 1 < series.Count()) {
-    const int32_t date = RoundToInt32(series.At(first - 1).R4);
-    if (date != 0) previous = Period(date, step);
+// next label out. The marks are found one at a time: a step too fine for
+// the view is given up at its first crowded label, without walking every
+// day in view (a whole period holds thousands).
+class TMarkWalk {
+ public:
+  TMarkWalk(const TChartFrame& frame, const TChartView& view, const TSeries& series, TDateStep step)
+      : view_(view), series_(series), step_(step) {
+    day_ = std::max<int32_t>(view.FirstDay(), 0);
+    const int64_t lastColumn = static_cast<int64_t>(view.Position) + frame.Width() / view.DayWidth;
+    last_ = static_cast<int32_t>(
+        std::min<int64_t>((lastColumn + 1) * view.Days - 1, series.Count() - 1));
+    if (day_ > 0 && day_ - 1 < series.Count()) {
+      const int32_t date = RoundToInt32(series.At(day_ - 1).R4);
+      if (date != 0) previous_ = Period(date, step);
+    }
   }
-  for (int32_t d = first; d <= last; ++d) {
-    const int32_t date = RoundToInt32(series.At(d).R4);
-    if (date == 0) continue;
-    const int64_t period = Period(date, step);
-    if (previous != -1 && period != previous)
-      marks.push_back({static_cast<int32_t>(DayVertexX(d, view)), date, {}});
-    previous = period;
+
+  // The next mark; false past the last visible day.
+  bool Next(TDateMark& mark) {
+    for (; day_ <= last_; ++day_) {
+      const int32_t date = RoundToInt32(series_.At(day_).R4);
+      if (date == 0) continue;
+      const int64_t period = Period(date, step_);
+      const bool begins = previous_ != -1 && period != previous_;
+      previous_ = period;
+      if (!begins) continue;
+      mark = {static_cast<int32_t>(DayVertexX(day_, view_)), date, {}};
+      ++day_;
+      return true;
+    }
+    return false;
   }
-  return marks;
-}
+
+ private:
+  const TChartView& view_;
+  const TSeries& series_;
+  TDateStep step_;
+  int32_t day_ = 0, last_ = 0;
+  int64_t previous_ = -1;
+};
 
 constexpr int32_t kDateGap = 12;  // the least room between two date labels
 
-// Gives each mark its text, up to the first that would overlap the one
-// before it; false then. With dropCrowded such a mark gets no text instead,
-// and the walk goes on. Day and week labels show the year instead where it
-// changes from the mark before, and the first names its year as well when
-// that still leaves room before the second.
-bool LabelMarks(ICanvas& canvas, std::vector<TDateMark>& marks, TDateStep step, bool dropCrowded) {
+enum class TLabelFit { NoMarks, Crowded, Fits };
+
+// Gives each mark of the walk its text, up to the first that would overlap
+// the one before it (Crowded then). With dropCrowded such a mark gets no
+// text instead, and the walk goes on. Day and week labels show the year
+// instead where it changes from the mark before, and the first names its
+// year as well when that still leaves room before the second.
+TLabelFit LabelMarks(ICanvas& canvas, TMarkWalk& walk, TDateStep step, bool dropCrowded,
+                     std::vector<TDateMark>& marks) {
+  marks.clear();
+  TDateMark m, next;
+  if (!walk.Next(m)) return TLabelFit::NoMarks;
+  bool hasNext = walk.Next(next);
   const bool daily = step == TDateStep::Day || step == TDateStep::Week;
   int32_t freeFrom = INT32_MIN;
-  for (size_t i = 0; i < marks.size(); ++i) {
-    TDateMark& m = marks[i];
+  int32_t previousDate = 0;
+  for (bool first = true;; first = false) {
     if (m.X < freeFrom) {
-      if (!dropCrowded) return false;
-      continue;
-    }
-    if (daily && i > 0 && m.Date / 10000 != marks[i - 1].Date / 10000) {
-      m.Text = DateLabel(m.Date, TDateStep::Year);
+      if (!dropCrowded) return TLabelFit::Crowded;
     } else {
-      m.Text = DateLabel(m.Date, step, daily && i == 0);
-      if (daily && i == 0 && marks.size() > 1 &&
-          m.X + canvas.TextWidth(m.Text) + kDateGap > marks[1].X)
-        m.Text = DateLabel(m.Date, step);
+      if (daily && !first && m.Date / 10000 != previousDate / 10000) {
+        m.Text = DateLabel(m.Date, TDateStep::Year);
+      } else {
+        m.Text = DateLabel(m.Date, step, daily && first);
+        if (daily && first && hasNext && m.X + canvas.TextWidth(m.Text) + kDateGap > next.X)
+          m.Text = DateLabel(m.Date, step);
+      }
+      freeFrom = m.X + canvas.TextWidth(m.Text) + kDateGap;
     }
-    freeFrom = m.X + canvas.TextWidth(m.Text) + kDateGap;
+    previousDate = m.Date;
+    marks.push_back(std::move(m));
+    if (!hasNext) return TLabelFit::Fits;
+    m = std::move(next);
+    hasNext = walk.Next(next);
   }
-  return true;
 }
 
 }  // namespace
@@ -230,10 +257,11 @@ bool ChooseMarks(ICanvas& canvas, const TChartFrame& frame, const TChartView& vi
                  const TSeries& series, TDateStep& step, std::vector<TDateMark>& marks) {
   for (TDateStep s :
        {TDateStep::Day, TDateStep::Week, TDateStep::Month, TDateStep::Quarter, TDateStep::Year}) {
-    marks = Marks(frame, view, series, s);
-    if (marks.empty()) return false;
+    TMarkWalk walk(frame, view, series, s);
+    const TLabelFit fit = LabelMarks(canvas, walk, s, s == TDateStep::Year, marks);
+    if (fit == TLabelFit::NoMarks) return false;
     step = s;
-    if (LabelMarks(canvas, marks, s, s == TDateStep::Year)) return true;
+    if (fit == TLabelFit::Fits) return true;
   }
   return true;
 }

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "chart/chart_layout.h"
+#include "chart/column_readout.h"
 #include "chart/kept_view.h"
 #include "chart/mouse_window.h"
 #include "chart/qt_canvas.h"
@@ -219,6 +220,8 @@ void TChartPane::Relayout() {
     strip_->move(place.X, place.Y);
   }
   SyncScrollBar();
+  // Back in the views of a day a cell the strip is the documented one.
+  if (days_ <= 1) strip_->SetNote("", "");
 }
 
 void TChartPane::showEvent(QShowEvent* event) {
@@ -569,6 +572,15 @@ void TChartPane::UpdateReadout() {
   SetStaticText(strip_->VolumeStatic, readout.Volume);
   SetStaticText(strip_->DayStatic, readout.Day);
   SetStaticText(strip_->DateStatic, readout.Date);
+  ShowColumnNote();
+}
+
+void TChartPane::ShowColumnNote() {
+  const TSeries* dated =
+      scene_.Company && scene_.Company->Count() != 0 ? scene_.Company : scene_.Market;
+  std::optional<TColumnNote> note;
+  if (dated && readoutDate_ != 0) note = ColumnNote(mouseDay_, View(), *dated);
+  strip_->SetNote(note ? note->Head : "", note ? note->Span : "");
 }
 
 void TChartPane::RefillReadout() {
@@ -581,6 +593,7 @@ void TChartPane::RefillReadout() {
 void TChartPane::ClearReadout() {
   ClearCompanyReadout();
   readoutDate_ = 0;
+  strip_->SetNote("", "");
   strip_->MarketStatic->setText("");
   strip_->DayStatic->setText("");
   strip_->DateStatic->setText("Date:");
@@ -643,12 +656,15 @@ void TChartPane::PaintPage(QPainter& painter, const QRect& page, const std::stri
 
 void TChartPane::PaintStrip(QPainter& painter) const {
   painter.setPen(QColor(160, 160, 160));
-  painter.drawRect(QRect(0, 0, TMouseWindow::kWidth - 1, TMouseWindow::kHeight - 1));
+  // A column view's note widens the strip.
+  const int width = strip_->NoteHead()->isHidden() ? TMouseWindow::kWidth : strip_->width();
+  painter.drawRect(QRect(0, 0, width - 1, TMouseWindow::kHeight - 1));
   painter.setFont(strip_->font());
   TQtCanvas canvas(painter);
   PaintReadoutLabels(canvas, strip_->CodeText);
   canvas.SetTextColor({0, 0, 0});
   for (const QLabel* label : strip_->findChildren<QLabel*>())
-    canvas.TextOut(static_cast<int16_t>(label->x()), static_cast<int16_t>(label->y()),
-                   label->text().toLatin1().toStdString());
+    if (!label->isHidden())
+      canvas.TextOut(static_cast<int16_t>(label->x()), static_cast<int16_t>(label->y()),
+                     label->text().toLatin1().toStdString());
 }

@@ -170,6 +170,8 @@ class TChartPane : public QWidget {
   TCrosshair CurrentCrosshair() const;
   void FollowPointer();
   void UpdateReadout();
+  // The strip's note of which day of the column it shows (column views).
+  void ShowColumnNote();
   void SyncScrollBar();
   void PaintStrip(QPainter& painter) const;
 

@@ -47,6 +47,27 @@ TMouseWindow::TMouseWindow(QWidget* parent, const QString& title) : QFrame(paren
   // field, to hold "- 12.5 %" and a volume of millions.
   ChangeStatic = AddStatic(kChangeId, "", 330, 15, 75, 15);
   VolumeStatic = AddStatic(kVolumeId, "", 410, 15, 130, 15);
+  noteHead_ = new QLabel(this);
+  noteSpan_ = new QLabel(this);
+  for (QLabel* label : {noteHead_, noteSpan_}) {
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->hide();
+  }
+  // The head reads as a label of the strip's first row, the span as a value.
+  QPalette grey = noteHead_->palette();
+  grey.setColor(QPalette::WindowText, QColor(128, 128, 128));
+  noteHead_->setPalette(grey);
+}
+
+void TMouseWindow::SetNote(const std::string& head, const std::string& span) {
+  const bool wanted = !head.empty() || !span.empty();
+  const bool had = !noteHead_->text().isEmpty() || !noteSpan_->text().isEmpty();
+  noteHead_->setText(Latin1(head));
+  noteSpan_->setText(Latin1(span));
+  // The strip changes size only as the note comes and goes: its room is
+  // that of the longest texts, not of these.
+  if (wanted != had && isVisible()) ShowAt(placedX_, y());
 }
 
 QLabel* TMouseWindow::AddStatic(int id, const char* text, int x, int y, int width, int height) {
@@ -117,8 +138,22 @@ QSize TMouseWindow::Relayout() {
   }
   const TReadoutField& day = layout_.Fields[0];
   DayStatic->setGeometry(QRect(inside + QPoint(day.X, day.Band * 2 * row), QSize(day.Width, row)));
+  // The note follows the last field of a single band, when the parent has
+  // room for it; otherwise the strip is as it is without one.
+  constexpr int kNoteGap = 8;
+  const int noteWidth = widest({"Newest of 99999 days", "from 28 / 12 / 97"});
+  const bool note = !noteHead_->text().isEmpty() || !noteSpan_->text().isEmpty();
+  const bool fits = layout_.Bands == 1 && layout_.Width + kNoteGap + noteWidth <= room;
+  int width = layout_.Width;
+  if (note && fits) {
+    noteHead_->setGeometry(QRect(inside + QPoint(width + kNoteGap, 0), QSize(noteWidth, row)));
+    noteSpan_->setGeometry(QRect(inside + QPoint(width + kNoteGap, row), QSize(noteWidth, row)));
+    width += kNoteGap + noteWidth;
+  }
+  noteHead_->setVisible(note && fits);
+  noteSpan_->setVisible(note && fits);
   update();
-  return {layout_.Width + border, layout_.Bands * 2 * row + border};
+  return {width + border, layout_.Bands * 2 * row + border};
 }
 
 void TMouseWindow::changeEvent(QEvent* event) {

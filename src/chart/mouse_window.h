@@ -44,6 +44,12 @@ class TMouseWindow : public QFrame {
   const TReadoutLayout& Layout() const { return layout_; }
   // The static text with this id, or nullptr.
   QLabel* Static(int id) const;
+  // A note of two rows after the fields (a column view's day and span),
+  // shown where the parent leaves the strip room for it; empty texts: none,
+  // the documented strip.
+  void SetNote(const std::string& head, const std::string& span);
+  QLabel* NoteHead() const { return noteHead_; }
+  QLabel* NoteSpan() const { return noteSpan_; }
 
   QLabel* MarketStatic = nullptr;
   QLabel* OpenStatic = nullptr;
@@ -73,4 +79,6 @@ class TMouseWindow : public QFrame {
 
   TReadoutLayout layout_ = DocumentedReadoutLayout();
   int placedX_ = 0;
+  QLabel* noteHead_ = nullptr;
+  QLabel* noteSpan_ = nullptr;
 };

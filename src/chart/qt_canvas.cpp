@@ -2,6 +2,9 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QRect>
+#include <QTransform>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -83,11 +86,51 @@ int16_t TQtCanvas::TextHeight() {
   return static_cast<int16_t>(painter_.fontMetrics().height());
 }
 
+bool TQtCanvas::FillsAsRectangles() const {
+  // The rule of which pixels a squared-off aliased pen covers holds at one
+  // logical pixel to one device pixel and for the charts' pens of up to two
+  // pixels (Qt clips a wider one a pixel short at the device's edge); scaled
+  // (a high-density screen, a printed page) or smoothed, Qt's own stroking
+  // decides.
+  return pen_.width() <= 2 && painter_.deviceTransform().type() == QTransform::TxNone &&
+         !painter_.testRenderHint(QPainter::Antialiasing) && pen_.style() == Qt::SolidLine &&
+         pen_.capStyle() == Qt::SquareCap && pen_.brush().style() == Qt::SolidPattern &&
+         pen_.widthF() == pen_.width();
+}
+
+void TQtCanvas::DrawPlain(QVector<QLine>& lines) {
+  if (lines.isEmpty()) return;
+  if (!FillsAsRectangles()) return painter_.drawLines(lines);
+  // A level or upright segment of an aliased pen w pixels wide covers the
+  // rectangle between its ends, squared off w / 2 pixels up and left and
+  // (w - 1) / 2 down and right: filled, it costs a fraction of Qt's
+  // stroking of a two-pixel pen (most of a column view's segments, and the
+  // grid's).
+  const int w = pen_.width();
+  const int before = w / 2, after = (w - 1) / 2;
+  QVector<QRect> rects;
+  qsizetype slanted = 0;
+  for (const QLine& l : std::as_const(lines)) {
+    if (l.dx() != 0 && l.dy() != 0) {
+      lines[slanted++] = l;
+      continue;
+    }
+    const QPoint low(std::min(l.x1(), l.x2()) - before, std::min(l.y1(), l.y2()) - before);
+    const QPoint high(std::max(l.x1(), l.x2()) + after, std::max(l.y1(), l.y2()) + after);
+    rects.append(QRect(low, high));
+  }
+  lines.resize(slanted);
+  if (!lines.isEmpty()) painter_.drawLines(lines);
+  if (rects.isEmpty()) return;
+  const QBrush brush = pen_.brush();
+  for (const QRect& r : std::as_const(rects)) painter_.fillRect(r, brush);
+}
+
 void TQtCanvas::Flush() {
   if (segments_.isEmpty()) return;
   painter_.setPen(pen_);
   if (!smooth_) {
-    painter_.drawLines(segments_);
+    DrawPlain(segments_);
     segments_.clear();
     return;
   }
@@ -109,7 +152,7 @@ void TQtCanvas::Flush() {
     }
   }
   segments_.resize(plain);
-  if (!segments_.isEmpty()) painter_.drawLines(segments_);
+  DrawPlain(segments_);
   if (!slanted.isEmpty()) {
     const long devicePixels = std::lround(pen_.widthF() * scale);
     const qreal shift = scale > 0 && devicePixels % 2 == 1 ? 0.5 / scale : 0;

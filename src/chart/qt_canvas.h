@@ -49,6 +49,9 @@ class TQtCanvas : public ICanvas {
 
  private:
   void Flush();
+  // Draws these segments aliased; may reorder and shorten the list.
+  void DrawPlain(QVector<QLine>& lines);
+  bool FillsAsRectangles() const;
 
   QPainter& painter_;
   bool smooth_ = false;

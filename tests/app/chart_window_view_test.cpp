@@ -817,6 +817,36 @@ TEST_F(LongChartTest, WholePeriodShowsEveryDayInColumnsThatKeepASpike) {
   EXPECT_TRUE(trace.Lines.empty());
 }
 
+TEST_F(LongChartTest, TheStripSaysWhichDayOfTheColumnItShowsWhereItHasRoom) {
+  SetOuterSize(*window, 1000, 488);
+  QApplication::processEvents();
+  window->CommandAction(TChartWindow::kCmWholePeriod)->trigger();
+  ASSERT_EQ(Chart().DaysPerColumn(), 2);
+  // Column 260 holds days 520 and 521; the strip shows the newer.
+  QTest::mouseMove(Chart().Area(), QPoint(260, 100));
+  TMouseWindow& strip = *Chart().Strip();
+  EXPECT_EQ(Chart().MouseDay(), 521);
+  const std::string from = "from " + DateText(RoundToInt32(window->Company.Series.At(520).R4));
+  EXPECT_EQ(strip.NoteHead()->text().toStdString(), "Newest of 2 days");
+  EXPECT_EQ(strip.NoteSpan()->text().toStdString(), from);
+  ASSERT_TRUE(strip.NoteHead()->isVisible());
+  EXPECT_GT(strip.width(), TMouseWindow::kWidth);
+  EXPECT_TRUE(strip.rect().contains(strip.NoteSpan()->geometry()));
+  // A window too narrow for it keeps the strip as it is without one.
+  SetOuterSize(*window, 648, 488);
+  QApplication::processEvents();
+  EXPECT_FALSE(strip.NoteHead()->isVisible());
+  EXPECT_EQ(strip.size(), QSize(TMouseWindow::kWidth, TMouseWindow::kHeight));
+  // Back in a view of a day a cell: the documented strip.
+  SetOuterSize(*window, 1000, 488);
+  QApplication::processEvents();
+  EXPECT_TRUE(strip.NoteHead()->isVisible());
+  Key(Qt::Key_Plus);
+  EXPECT_EQ(Chart().DaysPerColumn(), 1);
+  EXPECT_FALSE(strip.NoteHead()->isVisible());
+  EXPECT_EQ(strip.size(), QSize(TMouseWindow::kWidth, TMouseWindow::kHeight));
+}
+
 TEST_F(LongChartTest, TheRightButtonGoesOnPastOneDayAPixelUntilEveryDayFits) {
   Chart().SetDayWidth(1);
   Chart().ScrollTo(1352);

@@ -1,4 +1,5 @@
 #include "chart/column_chart.h"
+#include "chart/column_readout.h"
 
 #include "support/recording_canvas.h"
 
@@ -6,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -147,6 +149,35 @@ TEST(ColumnView, ThePointerTakesTheNewestDayOfItsColumnAndTheDayItsVertex) {
   // One day a cell: the documented rule.
   EXPECT_EQ(ViewDayUnderPointer(25, {10, 3, 10}, 1000), 5);
   EXPECT_EQ(DayVertexX(5, {10, 3, 10}), 30);
+}
+
+// The strip's note of which day of a column it shows: the newest of the
+// column's days, the column's length and its first dated day; the last
+// column may be short; none in a view of a day a cell or past the days.
+TEST(ColumnView, TheNoteSaysWhichDayOfTheColumnTheStripShows) {
+  std::vector<long double> values = Days(10, 100);
+  TSeries series = Series(values);  // dates 19970101 + i: 1 .. 10 Jan 1997
+  series.At(4).R4 = 0;              // day 4 has no date
+  struct Case {
+    int32_t day, days;
+    std::optional<TColumnNote> note;
+  };
+  const Case cases[] = {
+      {3, 4, TColumnNote{"Newest of 4 days", "from 1 / 1 / 97"}},
+      {7, 4, TColumnNote{"Newest of 4 days", "from 6 / 1 / 97"}},  // its first day undated
+      {9, 4, TColumnNote{"Newest of 2 days", "from 9 / 1 / 97"}},  // the short last column
+      {9, 16, TColumnNote{"Newest of 10 days", "from 1 / 1 / 97"}},
+      {5, 4, TColumnNote{"Day 2 of 4 days", "from 6 / 1 / 97"}},
+      {10, 4, std::nullopt},
+      {-1, 4, std::nullopt},
+      {3, 1, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.day) + " of " + std::to_string(c.days));
+    EXPECT_EQ(ColumnNote(c.day, Columns(c.days), series), c.note);
+  }
+  const TSeries nine = Series(Days(9, 100));
+  EXPECT_EQ(ColumnNote(8, Columns(4), nine), (TColumnNote{"Column of 1 day", ""}));
 }
 
 }  // namespace

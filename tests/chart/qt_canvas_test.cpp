@@ -5,7 +5,9 @@
 
 #include <QImage>
 #include <QPainter>
+#include <cstdlib>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -101,6 +103,56 @@ TEST(QtCanvas, SmoothLinesAreCrispAlongThePixelsAtEveryRatio) {
     };
     EXPECT_GT(halfToned(Drawn(c.ratio, true, {c.width, {128, 0, 0}}, {10, 5}, {90, 30})), 0);
     EXPECT_EQ(halfToned(Drawn(c.ratio, false, {c.width, {128, 0, 0}}, {10, 5}, {90, 30})), 0);
+  }
+}
+
+// Level and upright segments of the charts' pens are filled as rectangles
+// rather than stroked: pixel for pixel what Qt's stroking of the same pen
+// gives, in every direction and length, at the image's edges and past them,
+// among slanted segments, with smoothing on and off. (A wider pen is left to
+// Qt, which clips it a pixel short at an edge.)
+TEST(QtCanvas, LevelAndUprightSegmentsCoverWhatThePenStrokes) {
+  const std::vector<QLine> segments = {{20, 10, 20, 30},    {25, 30, 25, 10},     {30, 15, 45, 15},
+                                       {45, 20, 30, 20},    {50, 5, 50, 5},       {55, 5, 55, 6},
+                                       {0, 0, 0, 39},       {99, 3, 99, 35},      {-5, 38, 120, 38},
+                                       {60, -300, 60, 300}, {70, 25, 71, 10},     {75, 10, 95, 30},
+                                       {71, 10, 71, 25},    {-30000, 2, 30000, 2}};
+  for (const int width : {0, 1, 2, 3}) {
+    for (const bool smooth : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "width " << width << (smooth ? ", smooth" : ""));
+      const QPen pen(QColor(128, 0, 0), width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+      QImage stroked(100, 40, QImage::Format_RGB32), filled = stroked;
+      stroked.fill(Qt::white);
+      filled.fill(Qt::white);
+      {
+        QPainter painter(&stroked);
+        painter.setPen(pen);
+        for (const QLine& l : segments) {
+          // Smooth, only the slanted segments more than a pixel across are
+          // antialiased; each of those is drawn alone so the rest stay sharp.
+          const bool slanted = l.dx() != 0 && l.dy() != 0 && std::abs(l.dx()) >= 2;
+          painter.setRenderHint(QPainter::Antialiasing, smooth && slanted);
+          const qreal shift = smooth && slanted && width % 2 == 1 ? 0.5 : 0;
+          painter.translate(shift, shift);
+          painter.drawLine(l);
+          painter.translate(-shift, -shift);
+        }
+      }
+      {
+        QPainter painter(&filled);
+        TQtCanvas canvas(painter);
+        canvas.SetSmoothLines(smooth);
+        canvas.SelectPen({width, {128, 0, 0}});
+        for (const QLine& l : segments) {
+          canvas.MoveTo(static_cast<int16_t>(l.x1()), static_cast<int16_t>(l.y1()));
+          canvas.LineTo(static_cast<int16_t>(l.x2()), static_cast<int16_t>(l.y2()));
+        }
+      }
+      int differing = 0;
+      for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 100; ++x) differing += stroked.pixel(x, y) != filled.pixel(x, y);
+      EXPECT_EQ(differing, 0);
+    }
   }
 }
 
