@@ -142,7 +142,7 @@ int StartFailure(int argc, char** argv, bool box, const std::function<void()>& o
   std::fflush(stderr);
   if (box) {
     // Nothing to save yet: a signal ends the box as it would end any program.
-    THeldShutdownSignals::Release();
+    TShutdownHandlers::Uninstall();
     std::optional<TDisplayOpening> opening(std::in_place);
     QApplication application(argc, argv);
     opening.reset();
@@ -169,7 +169,8 @@ void CancelOpenDialogs() {
 }  // namespace
 
 int RunQuorvel(int argc, char** argv, const std::function<void()>& onStart) {
-  const THeldShutdownSignals held;
+  // From here on a signal asks for a close, also before the window exists.
+  const TShutdownHandlers shutdownHandlers;
   // Relative paths are taken from where the program starts.
   AdoptProcessDir();
   const TCommandLine line = ParseCommandLine(ArgumentBytes(argc, argv));

@@ -1,13 +1,12 @@
 #include "app/shutdown_request.h"
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <unistd.h>
 
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
-
+#include <atomic>
 #include <csignal>
 
 namespace {
@@ -15,20 +14,19 @@ namespace {
 int gPipe[2] = {-1, -1};
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
-sigset_t ShutdownSignals() {
-  sigset_t mask;
-  sigemptyset(&mask);
-  for (int signal : kSignals) sigaddset(&mask, signal);
-  return mask;
-}
+// A signal wrote its byte and the event loop has not taken it yet. Set by
+// the handler on any thread, so an atomic that needs no lock.
+std::atomic<bool> gUntaken{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
-// Threads started while the signals are held keep them held, so the
-// signals reach the user-interface thread, whose mask is the one that changes.
-bool gHeld = false;
-sigset_t gMaskBeforeHold;
-sigset_t gMaskBeforeRequest;
-
-extern "C" void OnShutdownSignal(int) {
+extern "C" void OnShutdownSignal(int signal) {
+  if (gUntaken.load()) {
+    // Nobody took the first one: end as without a handler.
+    std::signal(signal, SIG_DFL);
+    ::raise(signal);
+    return;
+  }
+  gUntaken.store(true);
   const char byte = 1;
   // Nothing else is safe in a signal handler; a full pipe already holds a request.
   [[maybe_unused]] const ssize_t written = ::write(gPipe[1], &byte, 1);
@@ -36,64 +34,47 @@ extern "C" void OnShutdownSignal(int) {
 
 }  // namespace
 
-THeldShutdownSignals::THeldShutdownSignals() {
-  if (gHeld) return;
-  const sigset_t mask = ShutdownSignals();
-  gHeld = pthread_sigmask(SIG_BLOCK, &mask, &gMaskBeforeHold) == 0;
+TShutdownHandlers::TShutdownHandlers() {
+  if (gPipe[0] >= 0 || ::pipe2(gPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  installed_ = true;
+  gUntaken.store(false);
+  struct sigaction action {};
+  action.sa_handler = OnShutdownSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int signal : kSignals) ::sigaction(signal, &action, nullptr);
 }
 
-THeldShutdownSignals::~THeldShutdownSignals() {
-  // The program ends anyway: a signal that came while it was ending asked
-  // for just that, and is not let through to end it by its default action.
-  if (gHeld) {
-    const sigset_t mask = ShutdownSignals();
-    const timespec now{0, 0};
-    while (sigtimedwait(&mask, nullptr, &now) > 0) {
-    }
-  }
-  Release();
+TShutdownHandlers::~TShutdownHandlers() {
+  if (installed_) Uninstall();
 }
 
-void THeldShutdownSignals::Release() {
-  if (!gHeld) return;
-  gHeld = false;
-  pthread_sigmask(SIG_SETMASK, &gMaskBeforeHold, nullptr);
+void TShutdownHandlers::Uninstall() {
+  if (gPipe[0] < 0) return;
+  for (int signal : kSignals) std::signal(signal, SIG_DFL);
+  ::close(gPipe[0]);
+  ::close(gPipe[1]);
+  gPipe[0] = gPipe[1] = -1;
 }
 
 TShutdownRequest::TShutdownRequest(std::function<void()> request) : request_(std::move(request)) {
-  if (::pipe2(gPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+  if (gPipe[0] >= 0) {
+    // A signal that came before is read at once, from the event loop.
     notifier_ = new QSocketNotifier(gPipe[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, [this] {
+      gUntaken.store(false);
       char bytes[16];
       while (::read(gPipe[0], bytes, sizeof bytes) > 0) {
       }
       Request();
     });
-    struct sigaction action {};
-    action.sa_handler = OnShutdownSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int signal : kSignals) ::sigaction(signal, &action, nullptr);
   }
-  // A signal held since the start comes now, as a request.
-  const sigset_t mask = ShutdownSignals();
-  pthread_sigmask(SIG_UNBLOCK, &mask, &gMaskBeforeRequest);
   // The session manager asks the program to save its data before the
   // session ends; a close writes the settings.
   if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
     connect(application, &QGuiApplication::commitDataRequest, this,
             [this](QSessionManager&) { Request(); });
   }
-}
-
-TShutdownRequest::~TShutdownRequest() {
-  // Held again while the program ends, if they were held before.
-  pthread_sigmask(SIG_SETMASK, &gMaskBeforeRequest, nullptr);
-  if (gPipe[0] < 0) return;
-  for (int signal : kSignals) std::signal(signal, SIG_DFL);
-  ::close(gPipe[0]);
-  ::close(gPipe[1]);
-  gPipe[0] = gPipe[1] = -1;
 }
 
 void TShutdownRequest::Request() {

@@ -8,26 +8,33 @@
 
 class QSocketNotifier;
 
-// From the program's start until a TShutdownRequest exists, those signals
-// are held: one that comes meanwhile waits for the handlers and is then
-// taken as a request, instead of ending the program before it could write
-// its settings. The hold ends when this goes, or earlier by Release (a start
-// that fails, whose message box a signal should still end).
-class THeldShutdownSignals {
+// The signals' handlers, installed from the program's start: a signal that
+// comes before the window exists waits in the pipe and is taken as a request
+// once the window's TShutdownRequest exists. A second signal while the first
+// is still not taken (a program that hangs) ends the program at once, by the
+// signal's default action, as it would end any program.
+class TShutdownHandlers {
  public:
-  THeldShutdownSignals();
-  ~THeldShutdownSignals();
-  THeldShutdownSignals(const THeldShutdownSignals&) = delete;
-  THeldShutdownSignals& operator=(const THeldShutdownSignals&) = delete;
+  // Installs them, unless they are installed already.
+  TShutdownHandlers();
+  // The default actions again, if this one installed the handlers.
+  ~TShutdownHandlers();
+  TShutdownHandlers(const TShutdownHandlers&) = delete;
+  TShutdownHandlers& operator=(const TShutdownHandlers&) = delete;
 
-  static void Release();
+  // The default actions at once, whoever installed them (a start that
+  // fails, whose message box a signal should end as before).
+  static void Uninstall();
+
+ private:
+  bool installed_ = false;
 };
 
 class TShutdownRequest : public QObject {
  public:
   // request runs on the user-interface thread, once per signal or session end.
   explicit TShutdownRequest(std::function<void()> request);
-  ~TShutdownRequest() override;
+  ~TShutdownRequest() override = default;
   TShutdownRequest(const TShutdownRequest&) = delete;
   TShutdownRequest& operator=(const TShutdownRequest&) = delete;
 
@@ -37,6 +44,7 @@ class TShutdownRequest : public QObject {
  private:
   void Request();
 
+  TShutdownHandlers handlers_;  // when the program's start did not install them
   std::function<void()> request_;
   QSocketNotifier* notifier_ = nullptr;
   bool requested_ = false;

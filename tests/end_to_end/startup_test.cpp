@@ -179,6 +179,23 @@ TEST(Signals, EndTheProgramAsACloseWhileIdleOrStarting) {
   }
 }
 
+// A program that does not take a signal (it hangs before its window is
+// up, say) is ended by a second one, as a program without handlers would be.
+TEST(Signals, ASecondSignalBeforeTheFirstIsTakenEndsTheProgramAtOnce) {
+  TTempDir start;
+  start.Write("data/19970303.TXT", "");
+  start.Write("qv.dat", "0\r\n0\r\n0\r\n0\r\nTXT\r\ndata\r\n\r\nEnd\r\n");
+  const int status = RunProgram(
+      start.Path(), [] { ::_exit(97); }, {"--trace", "trace.txt"},
+      [] {
+        ::raise(SIGTERM);
+        ::raise(SIGTERM);
+        ::_exit(98);  // not reached: the second signal ends the program
+      });
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(start.Read("qv.dat"), "0\r\n0\r\n0\r\n0\r\nTXT\r\ndata\r\n\r\nEnd\r\n");
+}
+
 TEST(Signals, EndTheProgramWhileADialogIsOpen) {
   TTempDir start;
   start.Write("data/19970303.TXT", "");
