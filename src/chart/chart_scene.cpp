@@ -187,7 +187,19 @@ std::vector<TLegendEntry> LegendEntries(const TChartScene& scene) {
   auto named = [&code](const char* alone, const char* after) {
     return code.empty() ? std::string(alone) : code + after;
   };
-  std::vector<TLegendEntry> entries{{scene.CompanyPricePen, named("Close", " close")}};
+  // The prices as their style draws them.
+  std::vector<TLegendEntry> entries;
+  switch (scene.PriceStyle) {
+    case TPriceStyle::CloseLine:
+      entries.push_back({scene.CompanyPricePen, named("Close", " close")});
+      break;
+    case TPriceStyle::OhlcBars:
+      entries.push_back({{1, scene.CompanyPricePen.Color}, named("OHLC bars", " OHLC bars")});
+      break;
+    case TPriceStyle::Candles:
+      entries.push_back({{1, kUpCandleColor}, named("Candles", " candles")});
+      break;
+  }
   if (scene.Overlays.MovingAverages)
     for (int which = 0; which < 2; ++which)
       entries.push_back(

@@ -133,4 +133,26 @@ TEST(PriceStyle, TheBarStylesScaleOverTheVisibleHighsAndLows) {
   EXPECT_EQ(price.Height(1400), 2 * frame.Band);
 }
 
+TEST(PriceStyle, TheLegendNamesThePricesAsTheirStyleDrawsThem) {
+  const TFixture fixture({{1100, 1300, 1000, 1200}});
+  TChartScene scene;
+  scene.Company = &fixture.Series;
+  scene.CompanyShown = true;
+  scene.CompanyPricePen = kPen;
+  scene.CompanyCode = "ABC";
+  scene.Overlays.VolumeBars = true;
+  const std::pair<TPriceStyle, TLegendEntry> cases[] = {
+      {TPriceStyle::CloseLine, {kPen, "ABC close"}},
+      {TPriceStyle::OhlcBars, {{1, kPen.Color}, "ABC OHLC bars"}},
+      {TPriceStyle::Candles, {{1, kUpCandleColor}, "ABC candles"}},
+  };
+  for (const auto& [style, first] : cases) {
+    scene.PriceStyle = style;
+    const std::vector<TLegendEntry> entries = LegendEntries(scene);
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries[0].Name, first.Name);
+    EXPECT_EQ(entries[0].Pen, first.Pen);
+  }
+}
+
 }  // namespace
