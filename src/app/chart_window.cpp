@@ -196,6 +196,7 @@ void TChartWindow::RunCommand(const std::function<void()>& command) {
   // undoes only the busy state it set itself.
   const bool marketBusy = MarketBusy;
   const bool newBusy = NewBusy;
+  const std::string startedIn = CurrentDir();
   std::string message;
   std::string caption;
   try {
@@ -219,8 +220,10 @@ void TChartWindow::RunCommand(const std::function<void()>& command) {
     EnableCommand(kCmMarket, true);
   }
   if (NewBusy && !newBusy) NewBusy = false;
-  // The directory needs no undoing: every step that enters one leaves it as
-  // the exception unwinds (a command nested in a load stays in its directory).
+  // A guard that ran out of memory on its way back may have left another
+  // directory current. Back to the command's own, not to StartDir: a
+  // command that failed inside a load leaves the load where it was.
+  ChangeDir(startedIn);
   InvalidateCharts();
   UpdateChartCommands();
   ShowMessage(this, message, caption, TMessageKind::Critical);

@@ -95,7 +95,8 @@ class TChartWindow : public QMainWindow {
   void SetupWindow();
   // Runs one command: an exception inside it (lack of memory, most likely)
   // ends that command with a message box and undoes the busy state the
-  // command set; the program goes on, in the directory the command began in.
+  // command set and makes the directory it began in current again; the
+  // program goes on.
   void RunCommand(const std::function<void()>& command);
 
   // Commands of the menu.

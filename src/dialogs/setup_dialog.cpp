@@ -50,6 +50,7 @@ void TSetupDialog::Ok() {
   const TSetupOutcome outcome = ApplySetup(globals_, ItemFileName(kSetupDirEdit),
                                            ItemText(kSetupExtEdit), ItemFileName(kSetupNamesEdit));
   settingsWritten_ = outcome.SettingsWritten;
+  dirResult_ = outcome.DirResult;
   if (outcome.Accepted)
     EndDialog(kIdOk);
   else if (!outcome.Refusal.Text.empty())

@@ -8,6 +8,8 @@
 // into an empty names field.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/dialog.h"
 
 struct TGlobals;
@@ -19,6 +21,8 @@ class TSetupDialog : public TDialog {
 
   // After OK: whether the settings file could be written.
   bool SettingsWritten() const { return settingsWritten_; }
+  // After OK: the result of the directory's test (0: it could be entered).
+  int16_t DirResult() const { return dirResult_; }
 
  protected:
   void SetupWindow() override;
@@ -33,4 +37,5 @@ class TSetupDialog : public TDialog {
 
   TGlobals& globals_;
   bool settingsWritten_ = false;
+  int16_t dirResult_ = 0;
 };

@@ -65,8 +65,8 @@ TSetupOutcome ApplySetup(TGlobals& g, std::string_view dirText, std::string_view
     }
 
   std::string entered;
-  g.LastIOResult = ResolveDir(outcome.Dir, entered);
-  if (g.LastIOResult != kDirOk) return outcome;
+  outcome.DirResult = ResolveDir(outcome.Dir, entered);
+  if (outcome.DirResult != kDirOk) return outcome;
 
   g.DataExt = ext;
   g.DataDir = outcome.Dir;

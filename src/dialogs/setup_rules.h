@@ -2,6 +2,7 @@
 // opens, and the steps of its OK.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -31,7 +32,8 @@ struct TSetupOutcome {
   // dialog stays open and shows Refusal when it has a text, else Dir in a
   // "Directory Not Found" box.
   bool Accepted = false;
-  std::string Dir;  // the typed directory as tested
+  std::string Dir;        // the typed directory as tested
+  int16_t DirResult = 0;  // of that test: 0 when it could be entered
   bool SettingsWritten = false;
   TDataWarning Refusal;
 };
@@ -39,7 +41,7 @@ struct TSetupOutcome {
 // The OK steps, in order: a name the settings file could not keep (a line
 // end or a Ctrl-Z in it) is refused with a "Name Not Allowed" box; the
 // directory is tested, whole, as a change into it would test it
-// (LastIOResult gets the result; an empty directory is the current one and
+// (DirResult gets the result; an empty directory is the current one and
 // passes); then DataExt (its first three characters),
 // DataDir and NamesFile (empty: no names list) are stored, the directory is
 // scanned again, the period becomes the whole database and the settings

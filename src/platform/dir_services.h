@@ -66,7 +66,8 @@ class TCurrentDirGuard {
   ~TCurrentDirGuard() {
     // Left by a lack of memory, the way back may find none either: then the
     // scope ends where it is, and the command's handler, which says so,
-    // makes the start-up directory current (a throw here would end the program).
+    // makes the directory the command began in current again (a throw here
+    // would end the program).
     try {
       Restore();
     } catch (const std::bad_alloc&) {

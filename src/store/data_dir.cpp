@@ -54,18 +54,17 @@ std::vector<int32_t> DayFileDates(const std::vector<std::string>& names) {
   return dates;
 }
 
-void ScanDataDir(TGlobals& globals) {
+int16_t ScanDataDir(TGlobals& globals) {
   globals.OldestDate = TGlobals::kNoOldestDate;
   globals.NewestDate = 0;
   std::string dir;
-  globals.LastIOResult = ResolveDir(globals.DataDir, dir);
-  if (globals.LastIOResult == kDirOk) {
-    for (const int32_t date : DayFileDates(FindByExtensionIn(dir, globals.DataExt))) {
-      if (date > globals.NewestDate) globals.NewestDate = date;
-      if (date < globals.OldestDate) globals.OldestDate = date;
-    }
-    globals.LastIOResult = kNoMoreFiles;
+  const int16_t entered = ResolveDir(globals.DataDir, dir);
+  if (entered != kDirOk) return entered;
+  for (const int32_t date : DayFileDates(FindByExtensionIn(dir, globals.DataExt))) {
+    if (date > globals.NewestDate) globals.NewestDate = date;
+    if (date < globals.OldestDate) globals.OldestDate = date;
   }
+  return kNoMoreFiles;
 }
 
 namespace {

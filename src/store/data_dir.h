@@ -27,9 +27,10 @@ int32_t DayFileDate(const std::string& stem);
 // no day file are passed over.
 std::vector<int32_t> DayFileDates(const std::vector<std::string>& names);
 
-// Recomputes OldestDate and NewestDate from the day files in DataDir and
-// sets LastIOResult; the current directory is not changed.
-void ScanDataDir(TGlobals& globals);
+// Recomputes OldestDate and NewestDate from the day files in DataDir; the
+// current directory is not changed. Returns the directory's failure code
+// when it cannot be entered, else the search's end (kNoMoreFiles).
+int16_t ScanDataDir(TGlobals& globals);
 
 // Opens the day file of date in the current directory, trying its names in
 // order, each matched without regard to case. fileName is the name last

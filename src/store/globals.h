@@ -1,7 +1,11 @@
-// The program-wide settings and the database's bounds, in one place. One
-// instance lives for the whole run (owned by the application); the
-// subsystems are handed it. What a command chooses or loads (the company
-// code, its series, the names list) is the window's, not this.
+// The program-wide settings and the database's bounds, in one place: the
+// period, the data directory, its extension and names list, the oldest and
+// newest day file found, and where the settings live and whether this run
+// may write them. One instance lives for the whole run (owned by the
+// application); the subsystems are handed it. What a command chooses or
+// loads (the company code, its series, the names list's items) is the
+// window's, and what a step finds out (a directory's result code) that
+// step's result, not this.
 #pragma once
 
 #include <cstddef>
@@ -28,7 +32,6 @@ struct TGlobals {
   std::string DataExt;
   std::string DataDir;
   std::string NamesFile;
-  int16_t LastIOResult = 0;
   // Kept whole: a start-up directory cut short could not be made current again.
   std::string StartDir;
   // The program's own files in StartDir that this run leaves as they are:
@@ -53,7 +56,6 @@ struct TGlobals {
     DataExt.clear();
     DataDir.clear();
     NamesFile.clear();
-    LastIOResult = 0;
     SettingsUnread = false;
   }
 };

@@ -87,8 +87,6 @@ bool ReadSettingsFrom(TTextFile& file, TGlobals& g) {
     if (!good) {
       Trace(std::string(kSettingsFileName) + ": line " + std::to_string(line) + " unreadable, " +
             setting.Name + " reset");
-      if (g.LastIOResult == 0)
-        g.LastIOResult = failed ? TTextFile::kReadFault : TTextFile::kBadNumber;
     }
     if (failed) break;
   }

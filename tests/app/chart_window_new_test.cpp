@@ -3,6 +3,9 @@
 
 #include <QLineEdit>
 
+#include <filesystem>
+#include <new>
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -265,6 +268,26 @@ TEST_F(NewCommandTest, AMarketRunDuringTheLoadLeavesTheLoadInTheDataDirectory) {
   EXPECT_EQ(trace.Count("Not Found !!"), 0);
   ASSERT_EQ(window->Company.Series.Count(), 5);
   EXPECT_EQ(static_cast<long double>(window->Company.Series.At(4).R2), 1287);
+  EXPECT_EQ(CurrentDir(), start.Path());
+}
+
+// A command that fails while the load runs says so and leaves the load's
+// directory current, as the commands run after it at a trace line expect.
+TEST_F(NewCommandTest, ACommandFailingDuringTheLoadLeavesTheDataDirectoryCurrent) {
+  std::string afterFailure;
+  std::vector<std::string> messages;
+  trace.OnLine = [&](const std::string& line) {
+    if (!afterFailure.empty() || line.rfind(">>>   ABC ", 0) != 0) return;
+    TModalDriver driver;
+    window->RunCommand([] { throw std::bad_alloc(); });
+    messages = driver.Messages;
+    afterFailure = CurrentDir();
+  };
+  New("ABC");
+  EXPECT_EQ(messages, std::vector<std::string>{
+                          "Out of Memory|There is not enough memory to complete the command."});
+  EXPECT_EQ(afterFailure, std::filesystem::canonical(start.File("data")).string());
+  EXPECT_TRUE(window->Company.Shown);
   EXPECT_EQ(CurrentDir(), start.Path());
 }
 

@@ -38,7 +38,9 @@ class SetupDialogTest : public testing::Test {
 
   TEntryRun EnterSetup(const std::string& dir, const std::string& ext) {
     TSetupDialog dialog(nullptr, g_);
-    return TypeAndPressOk(dialog, {{kSetupDirEdit, dir}, {kSetupExtEdit, ext}});
+    const TEntryRun run = TypeAndPressOk(dialog, {{kSetupDirEdit, dir}, {kSetupExtEdit, ext}});
+    dirResult_ = dialog.DirResult();
+    return run;
   }
 
   void ExpectRefused(const TEntryRun& run, const std::string& typed, const std::string& tested) {
@@ -52,13 +54,14 @@ class SetupDialogTest : public testing::Test {
     EXPECT_EQ(g_.NamesFile, "NAMES.TXT") << "a refused directory changes nothing";
     EXPECT_EQ(g_.PeriodFrom, 19960105);
     EXPECT_EQ(g_.OldestDate, 19960102);
-    EXPECT_NE(g_.LastIOResult, 0);
+    EXPECT_NE(dirResult_, 0);
     EXPECT_FALSE(start_.Exists("qv.dat"));
   }
 
   TTempDir start_;
   TCurrentDirGuard inside_;
   TGlobals g_;
+  int16_t dirResult_ = 0;  // of the latest OK's directory test
 };
 
 TEST_F(SetupDialogTest, OkWithAGoodDirectoryStoresRescansResetsThePeriodAndWritesSettings) {

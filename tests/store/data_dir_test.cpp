@@ -84,10 +84,9 @@ TEST(ScanDataDir, MissingDirectoryFindsNothingAndReportsPathNotFound) {
   TGlobals g;
   g.DataDir = dir.File("gone");
   g.DataExt = "TXT";
-  ScanDataDir(g);
+  EXPECT_EQ(ScanDataDir(g), kDirPathNotFound);
   EXPECT_EQ(g.OldestDate, TGlobals::kNoOldestDate);
   EXPECT_EQ(g.NewestDate, 0);
-  EXPECT_EQ(g.LastIOResult, kDirPathNotFound);
 }
 
 TEST(ScanDataDir, ThousandsOfEntries) {
