@@ -126,6 +126,44 @@ void BM_PaintTwentyPixelsADayAtTheEnd(benchmark::State& state) {
   PaintAt(state, 20, kDays - 64);
 }
 
+// The same ten years in a price style (View > Price Style) at this zoom:
+// the series' days given a high and low around their open and close.
+void PaintStyled(benchmark::State& state, TChartWindow& w, TPriceStyle style) {
+  if (w.Company.HighLow.empty())
+    for (const auto& p : w.Company.Series)
+      w.Company.HighLow.push_back(
+          {static_cast<int32_t>(p->R2 + 40), static_cast<int32_t>(p->R2 - 45)});
+  w.Chart()->SetPriceStyle(style);
+  if (&w == &Bench().window) {
+    PaintAt(state, static_cast<int16_t>(state.range(0)), 0);
+  } else {
+    w.Company.Shown = w.MarketShown = true;
+    w.InvalidateCharts();
+    TChartPane& chart = *w.Chart();
+    chart.ShowWholePeriod();
+    QImage image(chart.Area()->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+      chart.Refresh();
+      chart.Area()->render(&image);
+      benchmark::DoNotOptimize(image.constBits());
+    }
+  }
+  w.Chart()->SetPriceStyle(TPriceStyle::CloseLine);
+}
+// Candles and OHLC bars at 5 pixels a day (256 days across), and their
+// high-low ranges at one a pixel.
+void BM_PaintCandles(benchmark::State& state) {
+  PaintStyled(state, Bench().window, TPriceStyle::Candles);
+}
+void BM_PaintOhlcBars(benchmark::State& state) {
+  PaintStyled(state, Bench().window, TPriceStyle::OhlcBars);
+}
+// Candles over the whole fifty years: column ranges of highs and lows,
+// their summary built again at each paint (an upper bound).
+void BM_PaintWholePeriodCandles(benchmark::State& state) {
+  PaintStyled(state, FiftyYears().window, TPriceStyle::Candles);
+}
+
 // Fifty years in the window at once (16 days a column, 816 columns), labels
 // and crosshair on. Each paint follows a Refresh, so it also builds the
 // series' column summaries again: an upper bound of a paint.
@@ -214,6 +252,9 @@ BENCHMARK(BM_PaintAllDaysGridOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintDeepestZoomAtTheEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintTwentyPixelsADayAtTheEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintWholePeriodOfFiftyYears)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintCandles)->Arg(5)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintOhlcBars)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintWholePeriodCandles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawChartsOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MouseMoveWithCrosshair)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SavePicture)->Unit(benchmark::kMillisecond);

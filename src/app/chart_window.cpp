@@ -232,6 +232,7 @@ void TChartWindow::RunCommand(const std::function<void()>& command) {
 TChartScene TChartWindow::ChartScene() const {
   TChartScene scene;
   scene.Company = &Company.Series;
+  scene.CompanyHighLow = &Company.HighLow;
   scene.CompanyShown = Company.Shown;
   scene.Market = &MarketSeries;
   scene.MarketShown = MarketShown;

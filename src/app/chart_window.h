@@ -74,6 +74,10 @@ class TChartWindow : public QMainWindow {
   static constexpr int kCmPrintPdf = 206;
   static constexpr int kCmSmoothLines = 207;
   static constexpr int kCmWholePeriod = 208;
+  // View > Price Style, one of three.
+  static constexpr int kCmCloseLine = 209;
+  static constexpr int kCmOhlcBars = 210;
+  static constexpr int kCmCandles = 211;
   static constexpr int kCmLogPrices = 212;
   static constexpr int kCmMovingAverages = 213;
   static constexpr int kCmAverageLengths = 214;
@@ -133,6 +137,8 @@ class TChartWindow : public QMainWindow {
   void CmCrosshair(bool shown);
   void CmSmoothLines(bool smooth);
   void CmLogPrices(bool log);
+  void CmPriceStyle(TPriceStyle style);
+  void CreatePriceStyleMenu(QMenu* menu);
   void CmWholePeriod();
   void CmSavePicture();
   void CmCopyPicture();

@@ -102,6 +102,7 @@ TChartWindow::TLoadEnd TChartWindow::LoadCompany() {
   dialog->ShowModeless();
   TLoadDialogProgress progress(dialog);
   Company.Series.RemoveAll();
+  Company.HighLow.clear();
   // The strip's prices were the replaced company's.
   chart_->ClearCompanyReadout();
   TCompanyLoad load = LoadCompanySeries(globals_, Company.Code, progress);
@@ -112,6 +113,7 @@ TChartWindow::TLoadEnd TChartWindow::LoadCompany() {
   }
   delete dialog.data();
   Company.Series = std::move(load.Series);
+  Company.HighLow = std::move(load.HighLow);
   return load.DaysFound == 0 ? TLoadEnd::NotFound : TLoadEnd::Loaded;
 }
 

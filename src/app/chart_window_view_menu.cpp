@@ -1,8 +1,10 @@
 // The View menu: our additions after the documented menus. Labels, the
-// crosshair, smooth lines and the log price scale switch on and off; Whole Period fits every day
+// crosshair, smooth lines and the log price scale switch on and off, the
+// price style is one of three; Whole Period fits every day
 // in the window; the picture of the charts is saved, copied or printed
 // through the same drawing the window shows.
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QDate>
@@ -46,6 +48,7 @@ void TChartWindow::CreateViewMenu() {
   smooth->setCheckable(true);
   smooth->setChecked(true);
   view->addSeparator();
+  CreatePriceStyleMenu(view->addMenu("Price &Style"));
   QAction* log = add("Lo&garithmic Prices", kCmLogPrices, {},
                      [](TChartWindow* w, bool on) { w->CmLogPrices(on); });
   log->setCheckable(true);
@@ -65,6 +68,37 @@ void TChartWindow::CreateViewMenu() {
   view->addSeparator();
   add("&Print...", kCmPrint, QKeySequence::Print, [](TChartWindow* w, bool) { w->CmPrint(); });
   add("Print to P&DF...", kCmPrintPdf, {}, [](TChartWindow* w, bool) { w->CmPrintPdf(); });
+}
+
+void TChartWindow::CreatePriceStyleMenu(QMenu* menu) {
+  auto* styles = new QActionGroup(menu);
+  const struct {
+    const char* Text;
+    int Command;
+    TPriceStyle Style;
+  } kStyles[] = {{"&Close Line", kCmCloseLine, TPriceStyle::CloseLine},
+                 {"&OHLC Bars", kCmOhlcBars, TPriceStyle::OhlcBars},
+                 {"C&andles", kCmCandles, TPriceStyle::Candles}};
+  for (const auto& entry : kStyles) {
+    QAction* action = AddCommand(menu->addAction(entry.Text), entry.Command);
+    action->setCheckable(true);
+    action->setChecked(entry.Style == TPriceStyle::CloseLine);
+    styles->addAction(action);
+    const TPriceStyle style = entry.Style;
+    connect(action, &QAction::triggered, this, [this, style] {
+      RunCommand([this, style] { CmPriceStyle(style); });
+      TraceFlush();
+    });
+  }
+}
+
+void TChartWindow::CmPriceStyle(TPriceStyle style) {
+  chart_->SetPriceStyle(style);
+  // The menu follows a style set from elsewhere (the session).
+  const int command = style == TPriceStyle::OhlcBars  ? kCmOhlcBars
+                      : style == TPriceStyle::Candles ? kCmCandles
+                                                      : kCmCloseLine;
+  if (QAction* action = CommandAction(command)) action->setChecked(true);
 }
 
 void TChartWindow::CmLabels(bool shown) {

@@ -83,6 +83,9 @@ TSessionKeeper::TSessionKeeper(TChartWindow& window, const TSessionRead& read, b
   window_.CmCrosshair(session_.Crosshair);
   window_.CmSmoothLines(session_.SmoothLines);
   window_.CmLogPrices(session_.LogPrices);
+  // The file's numbers are the styles' order in the menu.
+  static_assert(static_cast<int>(TPriceStyle::Candles) == 2);
+  window_.CmPriceStyle(static_cast<TPriceStyle>(session_.PriceStyle));
   if (QAction* labels = window_.CommandAction(TChartWindow::kCmLabels))
     labels->setChecked(session_.Labels);
   if (QAction* crosshair = window_.CommandAction(TChartWindow::kCmCrosshair))
@@ -260,6 +263,7 @@ TSession TSessionKeeper::Current() const {
   s.Crosshair = view.Crosshair;
   s.SmoothLines = chart.SmoothLines();
   s.LogPrices = chart.LogPrices();
+  s.PriceStyle = static_cast<int>(chart.PriceStyle());
   const TOverlays& overlays = chart.Overlays();
   s.MovingAverages = overlays.MovingAverages;
   s.AverageLengths = overlays.Lengths;

@@ -247,10 +247,13 @@ TChartScene TChartPane::FullScene() const {
   scene.MarketVolumePen = {1, {128, 0, 128}};
   scene.Labels = labels_;
   scene.LogPrices = logPrices_;
+  scene.PriceStyle = priceStyle_;
   scene.ClientHeight = area_->height();
   if (days_ > 1) {
     scene.CompanyColumns = ColumnsOf(companyColumns_, scene_.Company);
     scene.MarketColumns = ColumnsOf(marketColumns_, scene_.Market);
+    if (priceStyle_ != TPriceStyle::CloseLine)
+      scene.CompanyBarColumns = ColumnsOf(companyBarColumns_, scene_.Company, true);
   }
   scene.Overlays = overlays_;
   if (overlays_.Any()) {
@@ -261,11 +264,16 @@ TChartScene TChartPane::FullScene() const {
   return scene;
 }
 
-const TColumnSummary* TChartPane::ColumnsOf(TKeptSummary& kept, const TSeries* series) const {
+const TColumnSummary* TChartPane::ColumnsOf(TKeptSummary& kept, const TSeries* series,
+                                            bool bars) const {
   if (!series) return nullptr;
   if (!kept.Built || kept.Series != series || kept.Generation != generation_ ||
       kept.Summary.DayCount() != series->Count()) {
-    kept.Summary.Build(*series);
+    if (bars) {
+      kept.Summary.Build(BarDayRanges(*series, scene_.CompanyHighLow));
+    } else {
+      kept.Summary.Build(*series);
+    }
     kept.Series = series;
     kept.Generation = generation_;
     kept.Built = true;
@@ -287,6 +295,8 @@ TChartPane::TDrawingKey TChartPane::DrawingKey() const {
   key.Labels = labels_;
   key.Smooth = smooth_;
   key.LogPrices = logPrices_;
+  key.PriceStyle = priceStyle_;
+  key.CompanyHighLow = scene_.CompanyHighLow;
   key.Overlays = overlays_;
   if (overlays_.Any()) key.Code = CodeOf(strip_->CodeText);
   key.Company = scene_.Company;
@@ -548,6 +558,22 @@ void TChartPane::SetLogPrices(bool log) {
   area_->update();
 }
 
+const THighLowSeries* TChartPane::HighLowShown() const {
+  if (priceStyle_ == TPriceStyle::CloseLine) return nullptr;
+  static const THighLowSeries kNoBars;
+  return scene_.CompanyHighLow ? scene_.CompanyHighLow : &kNoBars;
+}
+
+void TChartPane::SetPriceStyle(TPriceStyle style) {
+  priceStyle_ = style;
+  strip_->SetHighLowShown(style != TPriceStyle::CloseLine);
+  // The bar styles span the highs and lows: another scale, and the strip
+  // shows them or not.
+  Relayout();
+  area_->update();
+  if (pointerIn_) UpdateReadout();
+}
+
 void TChartPane::SetOverlays(const TOverlays& overlays) {
   overlays_ = overlays;
   // The averages may widen the price scale the pointer's price is read with.
@@ -562,7 +588,7 @@ void TChartPane::UpdateReadout() {
   static const TSeries kNone{1, 1};
   const TReadout readout =
       ComposeReadout(mouseDay_, scene_.MarketShown, scene_.Market ? *scene_.Market : kNone,
-                     scene_.Company ? *scene_.Company : kNone);
+                     scene_.Company ? *scene_.Company : kNone, HighLowShown());
   readoutDate_ = readout.ReadoutDate;
   if (readout.ReadoutNumber) readoutNumber_ = *readout.ReadoutNumber;
   SetStaticText(strip_->MarketStatic, readout.Market);
@@ -572,6 +598,8 @@ void TChartPane::UpdateReadout() {
   SetStaticText(strip_->VolumeStatic, readout.Volume);
   SetStaticText(strip_->DayStatic, readout.Day);
   SetStaticText(strip_->DateStatic, readout.Date);
+  SetStaticText(strip_->HighStatic, readout.High);
+  SetStaticText(strip_->LowStatic, readout.Low);
   ShowColumnNote();
 }
 
@@ -605,6 +633,8 @@ void TChartPane::ClearCompanyReadout() {
   SetStaticText(strip_->CloseStatic, cleared.Close);
   SetStaticText(strip_->ChangeStatic, cleared.Change);
   SetStaticText(strip_->VolumeStatic, cleared.Volume);
+  SetStaticText(strip_->HighStatic, cleared.High);
+  SetStaticText(strip_->LowStatic, cleared.Low);
 }
 
 void TChartPane::SetCode(const std::string& code) {
@@ -661,7 +691,7 @@ void TChartPane::PaintStrip(QPainter& painter) const {
   painter.drawRect(QRect(0, 0, width - 1, TMouseWindow::kHeight - 1));
   painter.setFont(strip_->font());
   TQtCanvas canvas(painter);
-  PaintReadoutLabels(canvas, strip_->CodeText);
+  PaintReadoutLabels(canvas, strip_->CodeText, strip_->Layout());
   canvas.SetTextColor({0, 0, 0});
   for (const QLabel* label : strip_->findChildren<QLabel*>())
     if (!label->isHidden())

@@ -107,9 +107,11 @@ class TChartPane : public QWidget {
   // Antialiased lines, in the window and on the printed page.
   void SetSmoothLines(bool smooth);
   bool SmoothLines() const { return smooth_; }
-  // The upper chart on a logarithmic price scale.
+  // The upper chart on a logarithmic price scale, and in a price style.
   void SetLogPrices(bool log);
   bool LogPrices() const { return logPrices_; }
+  void SetPriceStyle(TPriceStyle style);
+  TPriceStyle PriceStyle() const { return priceStyle_; }
   // The overlays over the charts (moving averages, the company against the
   // market, volume bars) and the legend that names their lines.
   void SetOverlays(const TOverlays& overlays);
@@ -150,6 +152,8 @@ class TChartPane : public QWidget {
     qreal Ratio = 1;
     bool CompanyShown = false, MarketShown = false, Labels = true, Smooth = true;
     bool LogPrices = false;
+    TPriceStyle PriceStyle = TPriceStyle::CloseLine;
+    const THighLowSeries* CompanyHighLow = nullptr;
     TOverlays Overlays;
     std::string Code;
     const TSeries* Company = nullptr;
@@ -170,6 +174,8 @@ class TChartPane : public QWidget {
   TCrosshair CurrentCrosshair() const;
   void FollowPointer();
   void UpdateReadout();
+  // The company's highs and lows for the strip while a bar style is on.
+  const THighLowSeries* HighLowShown() const;
   // The strip's note of which day of the column it shows (column views).
   void ShowColumnNote();
   void SyncScrollBar();
@@ -187,6 +193,7 @@ class TChartPane : public QWidget {
   bool crosshairShown_ = true;
   bool smooth_ = true;
   bool logPrices_ = false;
+  TPriceStyle priceStyle_ = TPriceStyle::CloseLine;
   TOverlays overlays_;
   // The overlays' figures, built when first drawn after the series, their
   // points or the lengths changed.
@@ -214,8 +221,10 @@ class TChartPane : public QWidget {
     uint64_t Generation = 0;
     bool Built = false;
   };
-  mutable TKeptSummary companyColumns_, marketColumns_;
-  const TColumnSummary* ColumnsOf(TKeptSummary& kept, const TSeries* series) const;
+  mutable TKeptSummary companyColumns_, marketColumns_, companyBarColumns_;
+  // bars: the bar styles' summary of the company's highs and lows.
+  const TColumnSummary* ColumnsOf(TKeptSummary& kept, const TSeries* series,
+                                  bool bars = false) const;
 
   QWidget* area_ = nullptr;  // a TArea
   QScrollBar* scrollBar_ = nullptr;

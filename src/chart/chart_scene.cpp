@@ -60,45 +60,58 @@ void DrawHint(ICanvas& canvas, const TChartFrame& frame, const TChartScene& scen
   }
 }
 
+TCompanyPrices CompanyPrices(const TChartScene& scene) {
+  return {scene.Company, scene.CompanyHighLow, scene.CompanyColumns, scene.CompanyBarColumns,
+          scene.PriceStyle};
+}
+
 // The averages the scene draws, when they are on.
 std::array<const std::vector<double>*, 2> Averages(const TChartScene& scene) {
   return {&scene.OverlayFigures->Average(0), &scene.OverlayFigures->Average(1)};
 }
 
-// The company line's price mapping as it is plotted: linear over
-// ScaleChart's (or the columns') minimum and scale, or logarithmic over the
-// visible closes above zero; with the headroom while the labels are on. Not
-// Shown when the line has no figure.
+// The upper chart's price mapping as it is plotted. The close line on a
+// linear scale keeps ScaleChart's (or the columns') minimum and scale; the
+// bar styles span the visible highs and lows, and a log scale the visible
+// prices above zero; the moving averages, when on, are fitted in too. With
+// the labels on, the headroom is added. Not Shown when there is no price to
+// draw.
 TPriceScale ScaleCompany(TChartFrame& frame, const TChartView& view, const TChartScene& scene,
                          int32_t textHeight) {
   const int16_t baseline = CompanyBaseline(frame);
   const int32_t pixels = 2 * frame.Band;
+  const int32_t visible = baseline - VisibleTop(frame, baseline);
   const THeadroom room = Headroom(textHeight, false);
   if (scene.LogPrices) {
-    TPriceRange closes = VisiblePositiveCloses(frame, view, *scene.Company, scene.CompanyColumns);
-    if (closes.Found && scene.Overlays.MovingAverages && scene.OverlayFigures) {
+    TPriceRange prices = VisiblePrices(frame, view, CompanyPrices(scene));
+    if (prices.Found && scene.Overlays.MovingAverages && scene.OverlayFigures) {
       const TFigureRange averages = AveragesInView(frame, view, Averages(scene));
       if (averages.Low > 0) {
-        closes.Low = std::min<long double>(closes.Low, averages.Low);
-        closes.High = std::max<long double>(closes.High, averages.High);
+        prices.Low = std::min<long double>(prices.Low, averages.Low);
+        prices.High = std::max<long double>(prices.High, averages.High);
       }
     }
-    // No close has a place on it: a log scale that draws none.
-    TPriceScale price = LogPriceScale(closes.Found ? closes.Low : 1, closes.Found ? closes.High : 1,
+    // No price has a place on it: a log scale that draws none.
+    TPriceScale price = LogPriceScale(prices.Found ? prices.Low : 1, prices.Found ? prices.High : 1,
                                       pixels, baseline, frame.Band);
-    if (!closes.Found) return price;
-    if (scene.Labels)
-      AddLogHeadroom(price, pixels, baseline - VisibleTop(frame, baseline), room.Bottom, room.Top);
+    if (!prices.Found) return price;
+    if (scene.Labels) AddLogHeadroom(price, pixels, visible, room.Bottom, room.Top);
     price.Shown = true;
     return price;
   }
-  ScaleSeries(frame, view, *scene.Company, scene.CompanyColumns);
-  const bool figures = !frame.ValueMin.IsZero();
+  bool figures = false;
+  if (scene.PriceStyle == TPriceStyle::CloseLine) {
+    ScaleSeries(frame, view, *scene.Company, scene.CompanyColumns);
+    figures = !frame.ValueMin.IsZero();
+  } else {
+    const TPriceRange prices = VisiblePrices(frame, view, CompanyPrices(scene));
+    figures = prices.Found;
+    frame.ValueMin = prices.Low;
+    frame.ValueScale = pixels != 0 ? (prices.High - prices.Low) / pixels : 0.0L;
+  }
   if (scene.Overlays.MovingAverages && scene.OverlayFigures)
     FitAverages(frame, view, Averages(scene));
-  if (scene.Labels)
-    AddHeadroom(frame.ValueMin, frame.ValueScale, pixels, baseline - VisibleTop(frame, baseline),
-                room);
+  if (scene.Labels) AddHeadroom(frame.ValueMin, frame.ValueScale, pixels, visible, room);
   TPriceScale price = LinearPriceScale(frame.ValueMin, frame.ValueScale, baseline, frame.Band);
   price.Shown = figures;
   return price;
@@ -174,7 +187,19 @@ std::vector<TLegendEntry> LegendEntries(const TChartScene& scene) {
   auto named = [&code](const char* alone, const char* after) {
     return code.empty() ? std::string(alone) : code + after;
   };
-  std::vector<TLegendEntry> entries{{scene.CompanyPricePen, named("Close", " close")}};
+  // The prices as their style draws them.
+  std::vector<TLegendEntry> entries;
+  switch (scene.PriceStyle) {
+    case TPriceStyle::CloseLine:
+      entries.push_back({scene.CompanyPricePen, named("Close", " close")});
+      break;
+    case TPriceStyle::OhlcBars:
+      entries.push_back({{1, scene.CompanyPricePen.Color}, named("OHLC bars", " OHLC bars")});
+      break;
+    case TPriceStyle::Candles:
+      entries.push_back({{1, kUpCandleColor}, named("Candles", " candles")});
+      break;
+  }
   if (scene.Overlays.MovingAverages)
     for (int which = 0; which < 2; ++which)
       entries.push_back(
@@ -222,10 +247,9 @@ TPriceScale DrawScene(ICanvas& canvas, TChartFrame& frame, const TChartView& vie
     const int16_t baseline = CompanyBaseline(frame);
     const int16_t top = VisibleTop(frame, baseline);
     price = ScaleCompany(frame, view, scene, canvas.TextHeight());
-    // The volume under the price line, which is drawn over it.
+    // The volume under the prices, which are drawn over it.
     if (scene.Overlays.VolumeBars) DrawCompanyVolume(canvas, frame, view, scene, baseline);
-    DrawCloseLine(canvas, frame, view, *scene.Company, scene.CompanyColumns, scene.CompanyPricePen,
-                  price);
+    DrawPrices(canvas, frame, view, CompanyPrices(scene), scene.CompanyPricePen, price);
     if (price.Shown) DrawAverages(canvas, frame, view, scene, price);
     // Thousandths of a dollar, shown as dollars.
     if (scene.Labels && price.Shown) {

@@ -17,6 +17,7 @@
 #include "chart/legend.h"
 #include "chart/overlay.h"
 #include "chart/price_scale.h"
+#include "chart/price_style.h"
 
 // The readout strip's size; labels keep clear of it.
 inline constexpr int32_t kReadoutWidth = 635;
@@ -41,8 +42,13 @@ struct TChartScene {
   TPen GridPen, CompanyPricePen, MarketPen, MarketVolumePen;
   // The scale and date labels and the empty chart's hint.
   bool Labels = true;
-  // The upper chart on a logarithmic price scale.
+  // The upper chart on a logarithmic price scale, in a price style (bars
+  // and candles read the company's highs and lows, and in the column views
+  // their summary, kept as CompanyColumns is).
   bool LogPrices = false;
+  TPriceStyle PriceStyle = TPriceStyle::CloseLine;
+  const THighLowSeries* CompanyHighLow = nullptr;
+  const TColumnSummary* CompanyBarColumns = nullptr;
   // No day file was found: the hint names the data directory.
   bool NoDayFiles = false;
   std::string DataDir;

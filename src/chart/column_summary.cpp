@@ -31,19 +31,39 @@ TColumnRange MergeRanges(const TColumnRange& a, const TColumnRange& b) {
           Lower(a.VolumeMin, b.VolumeMin), Higher(a.VolumeMax, b.VolumeMax)};
 }
 
+namespace {
+
+// The blocks of two days, from each day's range.
+template <typename TDayRangeOf>
+std::vector<TColumnRange> PairsOfDays(int32_t dayCount, TDayRangeOf rangeOf) {
+  std::vector<TColumnRange> level;
+  level.reserve(static_cast<size_t>(dayCount / 2 + 1));
+  for (int32_t d = 0; d < dayCount; d += 2) {
+    TColumnRange r = rangeOf(d);
+    if (d + 1 < dayCount) r = MergeRanges(r, rangeOf(d + 1));
+    level.push_back(r);
+  }
+  return level;
+}
+
+}  // namespace
+
 void TColumnSummary::Build(const TSeries& series) {
-  dayCount_ = series.Count();
+  BuildLevels(series.Count(),
+              PairsOfDays(series.Count(), [&](int32_t d) { return DayRange(series.At(d)); }));
+}
+
+void TColumnSummary::Build(const std::vector<TColumnRange>& days) {
+  const auto count = static_cast<int32_t>(days.size());
+  BuildLevels(count, PairsOfDays(count, [&](int32_t d) { return days[static_cast<size_t>(d)]; }));
+}
+
+void TColumnSummary::BuildLevels(int32_t dayCount, std::vector<TColumnRange> pairs) {
+  dayCount_ = dayCount;
   levels_.clear();
   // The first level from the days, each next one from pairs of the last,
   // until one block holds every day.
-  std::vector<TColumnRange> level;
-  level.reserve(static_cast<size_t>(dayCount_ / 2 + 1));
-  for (int32_t d = 0; d < dayCount_; d += 2) {
-    TColumnRange r = DayRange(series.At(d));
-    if (d + 1 < dayCount_) r = MergeRanges(r, DayRange(series.At(d + 1)));
-    level.push_back(r);
-  }
-  levels_.push_back(std::move(level));
+  levels_.push_back(std::move(pairs));
   while (levels_.back().size() > 1) {
     const std::vector<TColumnRange>& below = levels_.back();
     std::vector<TColumnRange> next;

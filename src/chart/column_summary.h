@@ -25,6 +25,8 @@ TColumnRange MergeRanges(const TColumnRange& a, const TColumnRange& b);
 class TColumnSummary {
  public:
   void Build(const TSeries& series);
+  // From each day's range as given (a day's lowest and highest figure).
+  void Build(const std::vector<TColumnRange>& days);
   // Of the series it was last built for (0 before any).
   int32_t DayCount() const { return dayCount_; }
   // Column `column` of a view of `days` days a column (a power of two, at
@@ -34,6 +36,8 @@ class TColumnSummary {
   size_t Bytes() const;
 
  private:
+  void BuildLevels(int32_t dayCount, std::vector<TColumnRange> pairs);
+
   int32_t dayCount_ = 0;
   // levels_[k] has the blocks of 2^(k+1) days.
   std::vector<std::vector<TColumnRange>> levels_;

@@ -47,6 +47,10 @@ TMouseWindow::TMouseWindow(QWidget* parent, const QString& title) : QFrame(paren
   // field, to hold "- 12.5 %" and a volume of millions.
   ChangeStatic = AddStatic(kChangeId, "", 330, 15, 75, 15);
   VolumeStatic = AddStatic(kVolumeId, "", 410, 15, 130, 15);
+  HighStatic = AddStatic(kHighId, "", 230, 15, 0, 15);
+  LowStatic = AddStatic(kLowId, "", 230, 15, 0, 15);
+  HighStatic->hide();
+  LowStatic->hide();
   noteHead_ = new QLabel(this);
   noteSpan_ = new QLabel(this);
   for (QLabel* label : {noteHead_, noteSpan_}) {
@@ -58,6 +62,18 @@ TMouseWindow::TMouseWindow(QWidget* parent, const QString& title) : QFrame(paren
   QPalette grey = noteHead_->palette();
   grey.setColor(QPalette::WindowText, QColor(128, 128, 128));
   noteHead_->setPalette(grey);
+}
+
+void TMouseWindow::SetHighLowShown(bool shown) {
+  if (shown == highLowShown_) return;
+  highLowShown_ = shown;
+  HighStatic->setVisible(shown);
+  LowStatic->setVisible(shown);
+  if (isVisible()) {
+    ShowAt(placedX_, y());
+  } else {
+    Relayout();
+  }
 }
 
 void TMouseWindow::SetNote(const std::string& head, const std::string& span) {
@@ -97,8 +113,9 @@ void TMouseWindow::ShowAt(int x, int y) {
 }
 
 QLabel* TMouseWindow::ValueStatic(std::size_t field) const {
-  const std::array<QLabel*, kReadoutFields> statics = {
-      DateStatic, nullptr, OpenStatic, CloseStatic, ChangeStatic, VolumeStatic, MarketStatic};
+  const std::array<QLabel*, kReadoutFields> statics = {DateStatic,   nullptr,      OpenStatic,
+                                                       HighStatic,   LowStatic,    CloseStatic,
+                                                       ChangeStatic, VolumeStatic, MarketStatic};
   return statics[field];
 }
 
@@ -115,6 +132,8 @@ QSize TMouseWindow::Relayout() {
       widest({"Wednsday", "Date:", "28 / 12 / 97"}),
       46,
       widest({"Open:", "999999.999"}),
+      highLowShown_ ? widest({"High:", "999999.999"}) : 0,
+      highLowShown_ ? widest({"Low:", "999999.999"}) : 0,
       widest({"Close:", "999999.999"}),
       widest({"%", "- 99.9 %"}),
       widest({"Volume (100s):", "999999999"}),

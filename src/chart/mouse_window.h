@@ -33,6 +33,8 @@ class TMouseWindow : public QFrame {
   static constexpr int kVolumeId = 244;
   static constexpr int kDateId = 245;
   static constexpr int kDayId = 246;
+  static constexpr int kHighId = 247;
+  static constexpr int kLowId = 248;
 
   TMouseWindow(QWidget* parent, const QString& title);
 
@@ -42,6 +44,9 @@ class TMouseWindow : public QFrame {
   // parent's right edge; returns the strip's size.
   QSize Relayout();
   const TReadoutLayout& Layout() const { return layout_; }
+  // High and Low beside Open (the bar styles), or not (the documented strip).
+  void SetHighLowShown(bool shown);
+  bool HighLowShown() const { return highLowShown_; }
   // The static text with this id, or nullptr.
   QLabel* Static(int id) const;
   // A note of two rows after the fields (a column view's day and span),
@@ -58,6 +63,9 @@ class TMouseWindow : public QFrame {
   QLabel* VolumeStatic = nullptr;  // the company's volume of the day
   QLabel* DateStatic = nullptr;
   QLabel* DayStatic = nullptr;
+  // The day's high and low, shown while a bar style is on.
+  QLabel* HighStatic = nullptr;
+  QLabel* LowStatic = nullptr;
   // The company code painted in the first row; the New command sets it.
   std::string CodeText = "   ";
 
@@ -79,6 +87,7 @@ class TMouseWindow : public QFrame {
 
   TReadoutLayout layout_ = DocumentedReadoutLayout();
   int placedX_ = 0;
+  bool highLowShown_ = false;
   QLabel* noteHead_ = nullptr;
   QLabel* noteSpan_ = nullptr;
 };

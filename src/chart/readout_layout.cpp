@@ -5,7 +5,12 @@
 TReadoutLayout DocumentedReadoutLayout() {
   TReadoutLayout layout;
   for (std::size_t i = 0; i < kReadoutFields; ++i) {
-    const int end = i + 1 < kReadoutFields ? kReadoutFieldX[i + 1] : kReadoutDocumentedWidth;
+    if (i == kHighField || i == kLowField) {
+      layout.Fields[i] = {kReadoutFieldX[i], 0, 0};
+      continue;
+    }
+    const std::size_t next = i == kOpenField ? kCloseField : i + 1;
+    const int end = next < kReadoutFields ? kReadoutFieldX[next] : kReadoutDocumentedWidth;
     layout.Fields[i] = {kReadoutFieldX[i], 0, end - kReadoutFieldX[i]};
   }
   return layout;
@@ -19,6 +24,10 @@ TReadoutLayout LayOutReadout(const std::array<int, kReadoutFields>& needed, int 
   int shift = 0;  // how far the second band starts left of the documented places
   for (std::size_t i = 0; i < kReadoutFields; ++i) {
     int x = std::max(kReadoutFieldX[i] - shift, next);
+    if (needed[i] == 0) {
+      layout.Fields[i] = {x, band, 0};
+      continue;
+    }
     if (band == 0 && i > 0 && x + needed[i] > available) {
       band = 1;
       shift = kReadoutFieldX[i];
@@ -27,15 +36,18 @@ TReadoutLayout LayOutReadout(const std::array<int, kReadoutFields>& needed, int 
     layout.Fields[i] = {x, band, needed[i]};
     next = x + needed[i] + gap;
   }
-  // Each field takes the room up to the next one in its band; the last of a
-  // band reaches the strip's edge.
+  // Each field shown takes the room up to the next one shown in its band;
+  // the last of a band reaches the strip's edge.
   int width = kReadoutDocumentedWidth;
   for (const TReadoutField& field : layout.Fields) width = std::max(width, field.X + field.Width);
   if (band == 1) width = std::min(width, std::max(available, 1));
   for (std::size_t i = 0; i < kReadoutFields; ++i) {
     TReadoutField& field = layout.Fields[i];
-    const bool last = i + 1 == kReadoutFields || layout.Fields[i + 1].Band != field.Band;
-    const int end = last ? width : layout.Fields[i + 1].X - gap;
+    if (needed[i] == 0) continue;
+    std::size_t following = i + 1;
+    while (following < kReadoutFields && needed[following] == 0) ++following;
+    const bool last = following == kReadoutFields || layout.Fields[following].Band != field.Band;
+    const int end = last ? width : layout.Fields[following].X - gap;
     field.Width = std::max(field.Width, end - field.X);
   }
   layout.Width = width;

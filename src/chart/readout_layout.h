@@ -1,6 +1,7 @@
-// Where the readout strip's seven fields stand: the weekday and date, the
-// code, Open, Close, the change (%), the volume and Market. Each field is a
-// column of two rows, its painted label above its value.
+// Where the readout strip's fields stand: the weekday and date, the code,
+// Open, High, Low, Close, the change (%), the volume and Market. Each field
+// is a column of two rows, its painted label above its value. High and Low
+// are there only while a bar style is on; otherwise they take no room.
 //
 // At the documented font and width a field starts where it always has (x 0,
 // 100, 150, 230, 330, 410, 545 inside the border of a strip 635 wide). A field whose label or
@@ -13,8 +14,21 @@
 #include <array>
 #include <cstddef>
 
-inline constexpr std::size_t kReadoutFields = 7;
-inline constexpr std::array<int, kReadoutFields> kReadoutFieldX = {0, 100, 150, 230, 330, 410, 545};
+enum : std::size_t {
+  kDayField,
+  kCodeField,
+  kOpenField,
+  kHighField,
+  kLowField,
+  kCloseField,
+  kChangeField,
+  kVolumeField,
+  kMarketField,
+  kReadoutFields
+};
+// High and Low follow Open, pushing Close and the rest to the right.
+inline constexpr std::array<int, kReadoutFields> kReadoutFieldX = {0,   100, 150, 230, 230,
+                                                                   230, 330, 410, 545};
 // Inside the strip's one-pixel border: 635 - 2.
 inline constexpr int kReadoutDocumentedWidth = 633;
 // The strip's rows are 15 pixels high at the documented font, two to a band.
@@ -22,8 +36,8 @@ inline constexpr int kReadoutRowHeight = 15;
 
 struct TReadoutField {
   int X = 0;
-  int Band = 0;  // 0: the first two rows, 1: the two rows below them
-  int Width = 0;
+  int Band = 0;   // 0: the first two rows, 1: the two rows below them
+  int Width = 0;  // 0: not shown
   bool operator==(const TReadoutField&) const = default;
 };
 
@@ -34,10 +48,10 @@ struct TReadoutLayout {
   int RowHeight = kReadoutRowHeight;  // set by the strip from its font
 };
 
-// The fields at their documented places, in one band.
+// The fields at their documented places, in one band, without High and Low.
 TReadoutLayout DocumentedReadoutLayout();
 
 // needed: each field's width (its label's or its widest value's, whichever
-// is wider); gap: the least room between two fields; available: the widest
-// the strip may be (the window's width).
+// is wider; 0 for a field not shown); gap: the least room between two
+// fields; available: the widest the strip may be (the window's width).
 TReadoutLayout LayOutReadout(const std::array<int, kReadoutFields>& needed, int gap, int available);

@@ -39,11 +39,12 @@ std::string VolumeText(long double volume) {
 TReadout ClearedCompanyReadout() {
   TReadout readout;
   readout.Open = readout.Close = readout.Change = readout.Volume = "";
+  readout.High = readout.Low = "";
   return readout;
 }
 
 TReadout ComposeReadout(int32_t mouseDay, bool marketShown, const TCollection<TDayPoint>& market,
-                        const TCollection<TDayPoint>& company) {
+                        const TCollection<TDayPoint>& company, const THighLowSeries* highLow) {
   TReadout readout;
   if (mouseDay >= 0 && mouseDay <= market.Count() - 1 && marketShown) {
     const TDayPoint& p = market.At(mouseDay);
@@ -70,6 +71,13 @@ TReadout ComposeReadout(int32_t mouseDay, bool marketShown, const TCollection<TD
         previous = company.At(d).R2;
       readout.Change = ChangeText(p.R2, previous);
       readout.Volume = VolumeText(p.R3);
+    }
+    if (highLow) {
+      const auto day = static_cast<size_t>(mouseDay);
+      const THighLow range = day < highLow->size() ? (*highLow)[day] : THighLow{};
+      const bool bar = IsSaneBar(p.R1, p.R2, range);
+      readout.High = bar ? DollarText(range.High) : "";
+      readout.Low = bar ? DollarText(range.Low) : "";
     }
   }
   if (readout.ReadoutDate == 0) return readout;
@@ -104,12 +112,17 @@ void PaintReadoutLabels(ICanvas& canvas, std::string_view codeText, const TReado
     return static_cast<int16_t>(layout.Fields[field].Band * 2 * layout.RowHeight);
   };
   canvas.SetTextColor({128, 0, 0});
-  canvas.TextOut(x(3), y(3), "Close:");
-  PaintCode(canvas, codeText, x(1), y(1));
+  canvas.TextOut(x(kCloseField), y(kCloseField), "Close:");
+  PaintCode(canvas, codeText, x(kCodeField), y(kCodeField));
   canvas.SetTextColor({128, 128, 128});
-  canvas.TextOut(x(5), y(5), "Volume (100s):");
-  canvas.TextOut(x(4), y(4), "%");
+  canvas.TextOut(x(kVolumeField), y(kVolumeField), "Volume (100s):");
+  canvas.TextOut(x(kChangeField), y(kChangeField), "%");
   canvas.SetTextColor({0, 0, 0});
-  canvas.TextOut(x(2), y(2), "Open:");
-  canvas.TextOut(x(6), y(6), "Market:");
+  canvas.TextOut(x(kOpenField), y(kOpenField), "Open:");
+  canvas.TextOut(x(kMarketField), y(kMarketField), "Market:");
+  // While a bar style is on.
+  if (layout.Fields[kHighField].Width > 0) {
+    canvas.TextOut(x(kHighField), y(kHighField), "High:");
+    canvas.TextOut(x(kLowField), y(kLowField), "Low:");
+  }
 }

@@ -11,6 +11,7 @@
 #include "platform/canvas.h"
 #include "platform/collection.h"
 #include "store/day_point.h"
+#include "store/high_low.h"
 
 // The market's mean change r of a day as "+ 2.4 %" or "- 0.0 %"; number is
 // |r * 10| rounded, the tenths the text is made of.
@@ -30,6 +31,7 @@ std::string VolumeText(long double volume);
 // keeps the strip's earlier text.
 struct TReadout {
   std::optional<std::string> Market, Open, Close, Change, Volume, Day, Date;
+  std::optional<std::string> High, Low;  // only with the company's highs and lows
   int32_t ReadoutDate = 0;               // the date shown, 0 when none
   std::optional<int32_t> ReadoutNumber;  // set when the market text was composed
 };
@@ -38,9 +40,12 @@ struct TReadout {
 // is shown, the company part whenever the company series has the day; the
 // date from the company point, else the market point. Days outside a series
 // (also negative ones) leave its texts alone; a company day without its line
-// (no open and no close) empties the company's fields.
+// (no open and no close) empties the company's fields. Given the company's
+// highs and lows (a bar style is on), High and Low are filled too: blank on
+// a day whose figures make no sane bar, as the chart draws its close alone.
 TReadout ComposeReadout(int32_t mouseDay, bool marketShown, const TCollection<TDayPoint>& market,
-                        const TCollection<TDayPoint>& company);
+                        const TCollection<TDayPoint>& company,
+                        const THighLowSeries* highLow = nullptr);
 
 // The readout with every text of the company part cleared: what the strip
 // shows once the company series it read is gone or replaced.

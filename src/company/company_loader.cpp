@@ -134,6 +134,7 @@ TCompanyLoad LoadCompanySeries(const TGlobals& globals, const std::string& code,
     Trace(TraceLine(state.Code, day.Values, date));
     load.Series.Insert(
         std::make_shared<TDayPoint>(day.Values.Open, day.Values.Close, day.Values.Volume, date));
+    load.HighLow.push_back(day.Range);
     NextWeekday(date, globals.PeriodTo);
   }
   return load;

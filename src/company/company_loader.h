@@ -10,6 +10,7 @@
 
 #include "platform/collection.h"
 #include "store/day_point.h"
+#include "store/high_low.h"
 
 struct TGlobals;
 
@@ -43,6 +44,7 @@ struct TLoaderState {
 // What one load gives back.
 struct TCompanyLoad {
   TCollection<TDayPoint> Series{200, 20};  // one point per day loaded
+  THighLowSeries HighLow;                  // the same days' highs and lows
   int32_t DaysFound = 0;                   // days on which the company's line was found
 };
 

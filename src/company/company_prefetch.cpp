@@ -6,10 +6,13 @@ void ReadCompanyDay(TTextFile& file, const std::string& code, int32_t date, TCom
   day.Opened = true;
   TRecordReader reader(file);
   day.Found = FindCompanyRecord(reader, code);
-  if (day.Found) ParseCompanyRecord(reader, date, day.Values);
+  if (day.Found) ParseCompanyRecord(reader, date, day.Values, day.Range);
   day.FoundCode = reader.FoundCode;
   day.Result = file.Close();
-  if (day.Result != 0) day.Values = TCompanyRecord();
+  if (day.Result != 0) {
+    day.Values = TCompanyRecord();
+    day.Range = THighLow();
+  }
 }
 
 TCompanyPrefetch::TCompanyPrefetch(std::string dir, std::shared_ptr<const TDirIndex> index,

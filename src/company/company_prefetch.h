@@ -25,6 +25,7 @@ struct TCompanyDay {
   bool Found = false;     // opened, and the company's line found in it
   std::string FoundCode;  // of the search, when opened
   TCompanyRecord Values;  // zeros unless found and read without failure
+  THighLow Range;         // the day's high and low, zeros as Values are
   int16_t Result = 0;     // the open's result, then the close's
 };
 

@@ -1,7 +1,9 @@
 #include "company/record_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/byte_mask.h"
@@ -72,9 +74,43 @@ int32_t ReadPrice(TRecordReader& r) {
   return r.IOResult == 0 && r.LastChar == ',' ? Times(value, scale) : 0;
 }
 
-void SkipField(TRecordReader& r, char start) {
+// A high or low field's characters as they are passed over.
+class TStrictPrice {
+ public:
+  void Add(char c) {
+    if (!valid_ || c == ',' || c == TTextFile::kEndOfText) return;
+    if (c == '.' && decimals_ < 0) {
+      decimals_ = 0;
+    } else if (IsDigit(c) && decimals_ < 3) {
+      value_ = value_ * 10 + (c - '0');
+      digits_ = true;
+      if (decimals_ >= 0) ++decimals_;
+      if (value_ > INT32_MAX) valid_ = false;
+    } else if (!IsDigit(c)) {
+      valid_ = false;
+    }
+  }
+  // Thousandths, or 0 unless the field held a number and ended at its comma.
+  int32_t Value(const TRecordReader& r) const {
+    if (!valid_ || !digits_ || r.IOResult != 0 || r.LastChar != ',') return 0;
+    int64_t value = value_;
+    for (int d = std::max(decimals_, 0); d < 3; ++d) value *= 10;
+    return value > INT32_MAX ? 0 : static_cast<int32_t>(value);
+  }
+
+ private:
+  int64_t value_ = 0;
+  int decimals_ = -1;  // none before the '.'
+  bool digits_ = false;
+  bool valid_ = true;
+};
+
+void SkipField(TRecordReader& r, char start, TStrictPrice* price = nullptr) {
   r.LastChar = start;
-  while (Reading(r)) Read(r);
+  while (Reading(r)) {
+    Read(r);
+    if (price) price->Add(r.LastChar);
+  }
 }
 
 // Characters 32..122 other than ',' go into the found code.
@@ -298,7 +334,11 @@ bool FindCompanyRecordByCharacter(TRecordReader& reader, std::string_view compan
   return FindCompanyRecord(reader, companyCode, false);
 }
 
-void ParseCompanyRecord(TRecordReader& r, int32_t requestedDate, TCompanyRecord& record) {
+namespace {
+
+// The record's fields, with the high and low taken on the way when asked.
+void ParseRecord(TRecordReader& r, int32_t requestedDate, TCompanyRecord& record,
+                 THighLow* highLow) {
   record = TCompanyRecord{};
   r.ParseLeft = TTextFile::kMaxLine;
 
@@ -317,9 +357,12 @@ void ParseCompanyRecord(TRecordReader& r, int32_t requestedDate, TCompanyRecord&
   Read(r);
   record.Open = ReadPrice(r);
 
-  // Fields 4 and 5 are not used.
-  SkipField(r, '0');
-  SkipField(r, ' ');
+  // Fields 4 and 5 are not part of the record.
+  TStrictPrice high, low;
+  SkipField(r, '0', highLow ? &high : nullptr);
+  if (highLow) highLow->High = high.Value(r);
+  SkipField(r, ' ', highLow ? &low : nullptr);
+  if (highLow) highLow->Low = low.Value(r);
 
   // Field 6, the closing price.
   Read(r);
@@ -333,4 +376,16 @@ void ParseCompanyRecord(TRecordReader& r, int32_t requestedDate, TCompanyRecord&
     record.Volume = AddDigit(record.Volume, r.LastChar);
     Read(r);
   }
+}
+
+}  // namespace
+
+void ParseCompanyRecord(TRecordReader& reader, int32_t requestedDate, TCompanyRecord& record) {
+  ParseRecord(reader, requestedDate, record, nullptr);
+}
+
+void ParseCompanyRecord(TRecordReader& reader, int32_t requestedDate, TCompanyRecord& record,
+                        THighLow& highLow) {
+  highLow = THighLow{};
+  ParseRecord(reader, requestedDate, record, &highLow);
 }

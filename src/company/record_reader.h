@@ -1,8 +1,9 @@
 // The company record reader: finds the line of one company in an open day
 // file and takes its opening price, closing price and volume.
 //
-// A day-file line: code,date,open,x,x,close,volume (fields not quoted; a
-// line without enough commas is read on into the next line). Prices are in
+// A day-file line: code,date,open,high,low,close,volume (fields not quoted;
+// a line without enough commas is read on into the next line). The high
+// and low are no part of the record; they can be taken beside it (THighLow). Prices are in
 // dollars and come back in thousandths; the volume comes back unscaled.
 // The reader follows the same CR / CR LF / bare LF / Ctrl-Z rules as every
 // reader of day files.
@@ -11,6 +12,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "store/high_low.h"
 
 class TTextFile;
 
@@ -68,3 +71,15 @@ bool FindCompanyRecordByCharacter(TRecordReader& reader, std::string_view compan
 // TTextFile::kMaxLine characters (across line ends) is cut there, as by
 // the end of the text.
 void ParseCompanyRecord(TRecordReader& reader, int32_t requestedDate, TCompanyRecord& record);
+
+// The day's high and low (fields 4 and 5), in thousandths of a dollar, for
+// the chart's bars. They are taken more strictly than the record's prices:
+// digits, at most one '.', decimals after the third ignored; anything else
+// in the field, a field the end of the text cuts before its comma, or a
+// value past the 32-bit range gives 0, which no sane bar has
+// (store/high_low.h).
+// ParseCompanyRecord, taking the high and low as its fields 4 and 5 are
+// passed over: the record, the characters read and the reader's state are
+// those ParseCompanyRecord gives.
+void ParseCompanyRecord(TRecordReader& reader, int32_t requestedDate, TCompanyRecord& record,
+                        THighLow& highLow);

@@ -97,7 +97,7 @@ constexpr std::array<THelpShortcut, 12> kChartShortcuts = {{
     {"a dropped folder", "becomes the data directory"},
 }};
 
-constexpr std::array<THelpShortcut, 26> kMenuCommands = {{
+constexpr std::array<THelpShortcut, 27> kMenuCommands = {{
     {"Chart > New (Ctrl+N)", "pick a company and chart it"},
     {"Chart > Market", "compute the market chart again"},
     {"Chart > Recent Companies", "chart one again (Ctrl+1 .. Ctrl+9)"},
@@ -111,6 +111,7 @@ constexpr std::array<THelpShortcut, 26> kMenuCommands = {{
     {"View > Axis Labels", "the price and date labels off and on"},
     {"View > Crosshair", "the crosshair off and on"},
     {"View > Smooth Lines", "antialiased lines off and on"},
+    {"View > Price Style", "the close line, OHLC bars or candles"},
     {"View > Logarithmic Prices", "equal ratios at equal heights, off and on"},
     {"View > Whole Period (0)", "every day of the period at once"},
     {"View > Moving Averages", "two averages of the close off and on"},

@@ -176,7 +176,13 @@ TDayEnd TMarketUpdate::ComputeDay(int32_t date) {
     prefetch_->Recycle(std::move(ahead));
     if (!opened) return end;
   } else {
-    OpenDayFile(date, globals_.DataExt, dayFile_, fileName, result, dataIndex_.get());
+    // By the data directory's path, which a command run at a trace line
+    // cannot move; one that cannot be entered is sought where we are.
+    if (entered)
+      OpenDayFileIn(dataIndexPath_, *dataIndex_, date, globals_.DataExt, dayFile_, fileName,
+                    result);
+    else
+      OpenDayFile(date, globals_.DataExt, dayFile_, fileName, result);
     if (result != 0) return end;
     progress_.SetStatus(fileName);
     end = AverageDay(dayFile_, date, *current_, result, progress_);

@@ -9,6 +9,7 @@
 
 #include "platform/collection.h"
 #include "store/day_point.h"
+#include "store/high_low.h"
 
 struct TCompanyChart {
   // A code as typed: upper case, at most this long (the first 10 characters
@@ -19,5 +20,7 @@ struct TCompanyChart {
   std::string Code;
   // One point per day of the period, as LoadCompanySeries gives it.
   TCollection<TDayPoint> Series{200, 20};
+  // The same days' highs and lows, for the bar styles.
+  THighLowSeries HighLow;
   bool Shown = false;
 };

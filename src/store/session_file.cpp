@@ -178,6 +178,14 @@ bool ReadKey(std::string_view section, std::string_view key, const std::string& 
     if (key == "Crosshair") return ParseBool(value, s.Crosshair);
     if (key == "SmoothLines") return ParseBool(value, s.SmoothLines);
     if (key == "LogPrices") return ParseBool(value, s.LogPrices);
+    if (key == "PriceStyle") {
+      for (int style = 0; style < 3; ++style)
+        if (value == kPriceStyleNames[style]) {
+          s.PriceStyle = style;
+          return true;
+        }
+      return false;
+    }
     if (key == "LastCompany") {
       s.LastCompany = SessionCode(value);
       return !s.LastCompany.empty();
@@ -344,6 +352,7 @@ std::string SessionText(const TSession& s) {
   text += "Labels=" + flag(s.Labels) + "\nCrosshair=" + flag(s.Crosshair) + "\n";
   text += "SmoothLines=" + flag(s.SmoothLines) + "\n";
   text += "LogPrices=" + flag(s.LogPrices) + "\n";
+  text += std::string("PriceStyle=") + kPriceStyleNames[std::clamp(s.PriceStyle, 0, 2)] + "\n";
   text += "\n[Overlays]\nMovingAverages=" + flag(s.MovingAverages) + "\n";
   text += "MovingAverageLengths=" + std::to_string(s.AverageLengths[0]) + "," +
           std::to_string(s.AverageLengths[1]) + "\n";

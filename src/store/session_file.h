@@ -20,6 +20,7 @@
 //   Crosshair=true
 //   SmoothLines=true
 //   LogPrices=false                 the upper chart on a logarithmic scale
+//   PriceStyle=CloseLine            or OhlcBars, Candles
 //   [Overlays]
 //   MovingAverages=false
 //   MovingAverageLengths=50,200     trading days, 2 to 1000 each
@@ -47,6 +48,9 @@
 
 constexpr const char* kSessionFileName = "quorvel.ini";
 
+// The names of the price styles in the file, by their number.
+inline constexpr const char* kPriceStyleNames[] = {"CloseLine", "OhlcBars", "Candles"};
+
 struct TSession {
   static constexpr std::size_t kMaxRecentCompanies = 9;
   static constexpr std::size_t kMaxRecentDataDirs = 5;
@@ -67,6 +71,8 @@ struct TSession {
   bool Crosshair = true;
   bool SmoothLines = true;
   bool LogPrices = false;
+  // View > Price Style: 0 Close Line, 1 OHLC Bars, 2 Candles.
+  int PriceStyle = 0;
 
   // The overlays.
   bool MovingAverages = false;

@@ -60,17 +60,18 @@ TEST(ChartWindow, StartsMaximisedWithItsMenuAndWritesSettingsOnClose) {
     EXPECT_EQ(window.windowTitle().toStdString(), "Quorvel 1.0");
     EXPECT_TRUE(window.windowState() & Qt::WindowMaximized);
     // The documented menus, then ours.
-    EXPECT_EQ(MenuTexts(window.menuBar()),
-              (std::vector<std::string>{
-                  "&Chart: &New=101 &Market=106 =0 &Trace Console=301 =0 &Quit=303",
-                  "&Setup: &Period=104 &Data Files=102 =0 &Import CSV...=107",
-                  "&View: Axis &Labels=201 C&rosshair=202 Smoo&th Lines=207 =0 "
-                  "Lo&garithmic Prices=212 =0 &Whole Period=208 =0 &Moving Averages=213 "
-                  "Moving Average Le&ngths...=214 Company vs Mar&ket=215 &Volume Bars=216 =0 &Save "
-                  "Picture...=203 &Copy Picture=204 =0 &Print...=205 "
-                  "Print to P&DF...=206",
-                  "&Help: &Contents=105 &Keyboard Shortcuts=304 =0 &About Quorvel=302 "
-                  "About &Qt=305"}));
+    EXPECT_EQ(
+        MenuTexts(window.menuBar()),
+        (std::vector<std::string>{
+            "&Chart: &New=101 &Market=106 =0 &Trace Console=301 =0 &Quit=303",
+            "&Setup: &Period=104 &Data Files=102 =0 &Import CSV...=107",
+            "&View: Axis &Labels=201 C&rosshair=202 Smoo&th Lines=207 =0 "
+            "Price &Style=0 Lo&garithmic Prices=212 =0 &Whole Period=208 =0 &Moving Averages=213 "
+            "Moving Average Le&ngths...=214 Company vs Mar&ket=215 &Volume Bars=216 =0 &Save "
+            "Picture...=203 &Copy Picture=204 =0 &Print...=205 "
+            "Print to P&DF...=206",
+            "&Help: &Contents=105 &Keyboard Shortcuts=304 =0 &About Quorvel=302 "
+            "About &Qt=305"}));
     EXPECT_EQ(window.CommandAction(TChartWindow::kCmNew)->shortcut(), QKeySequence("Ctrl+N"));
     EXPECT_EQ(window.CommandAction(TChartWindow::kCmQuit)->shortcut(), QKeySequence("Ctrl+Q"));
     EXPECT_EQ(window.CommandAction(TChartWindow::kCmHelp)->shortcut(), QKeySequence("F1"));

@@ -80,6 +80,24 @@ TEST_F(ComposeReadoutTest, ADayBothSeriesHave) {
   EXPECT_EQ(r.Volume, "300");
 }
 
+TEST_F(ComposeReadoutTest, HighAndLowOnlyWithTheCompanysHighsAndLows) {
+  // The first day makes a bar, the third's high is below its close; the
+  // second is a holiday.
+  const THighLowSeries highLow = {{1300, 1200}, {0, 0}, {12000, 40}};
+  EXPECT_EQ(ComposeReadout(0, true, market, company).High, std::nullopt);
+  const TReadout bar = ComposeReadout(0, true, market, company, &highLow);
+  EXPECT_EQ(bar.High, "1.300");
+  EXPECT_EQ(bar.Low, "1.200");
+  EXPECT_EQ(bar.Close, "1.250");
+  for (const int32_t day : {1, 2}) {
+    const TReadout none = ComposeReadout(day, true, market, company, &highLow);
+    EXPECT_EQ(none.High, "") << day;
+    EXPECT_EQ(none.Low, "") << day;
+  }
+  // Past the company's days the texts stay as they were.
+  EXPECT_EQ(ComposeReadout(3, true, market, company, &highLow).High, std::nullopt);
+}
+
 TEST_F(ComposeReadoutTest, TheChangeIsFromTheLastEarlierClose) {
   // Day 2 closes at 12500; day 1 had no line, so day 0's 1250 counts.
   EXPECT_EQ(ComposeReadout(2, true, market, company).Change, "+ 900.0 %");
@@ -185,6 +203,16 @@ TEST(ReadoutText, FirstRowLabelsInThreeColours) {
                               "color 128,0,0", "text 230,0 Close:", "text 100,0 BHP",
                               "color 128,128,128", "text 410,0 Volume (100s):", "text 330,0 %",
                               "color 0,0,0", "text 150,0 Open:", "text 545,0 Market:"}));
+}
+
+TEST(ReadoutText, HighAndLowArePaintedWhereTheLayoutHasThem) {
+  std::array<int, kReadoutFields> needs = {58, 40, 55, 55, 55, 55, 50, 95, 50};
+  TRecordingCanvas canvas;
+  PaintReadoutLabels(canvas, "BHP", LayOutReadout(needs, 4, 1280));
+  const std::vector<std::string> tail(canvas.Calls.end() - 2, canvas.Calls.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"text 230,0 High:", "text 289,0 Low:"}));
+  // Close is pushed on past them.
+  EXPECT_EQ(canvas.Calls[1], "text 348,0 Close:");
 }
 
 TEST(ReadoutText, TheWholeCodeStandsBeforeOpen) {

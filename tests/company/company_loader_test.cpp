@@ -142,6 +142,21 @@ TEST_P(LoaderTest, ASaturdayStartAMissingFileAndAMissingCompanyGiveZeros) {
                                       "file=19970306.TXT"}));
 }
 
+TEST_P(LoaderTest, TheHighAndLowComeBesideEveryPointAndChangeNoTraceLine) {
+  WriteDay(19970303);
+  WriteDay(19970304, false);  // the company is missing; 19970305 has no file
+  WriteDay(19970306);
+  g.PeriodFrom = 19970303;
+  g.PeriodTo = 19970306;
+  const TCompanyLoad load = LoadCompanySeries(g, code, progress);
+  EXPECT_EQ(load.HighLow, (THighLowSeries{{1300, 1200}, {0, 0}, {0, 0}, {1300, 1200}}));
+  EXPECT_EQ(load.Series.Count(), 4);
+  EXPECT_EQ(trace.Lines, (std::vector<std::string>{
+                             ">>>   ABC 1230  1285  4563    19970303  ", "Not Found !!",
+                             ">>>   ABC 0  0  0    19970304  ", ">>>   ABC 0  0  0    19970305  ",
+                             ">>>   ABC 1260  1285  4566    19970306  "}));
+}
+
 TEST_P(LoaderTest, CountsTheDaysAndSetsTheDayWidthFromThem) {
   struct TCase {
     int32_t From, To;

@@ -34,6 +34,41 @@ TResult FindAndParse(const std::string& text, const std::string& code, int32_t d
   return FindAndParse(file, code, date);
 }
 
+// What the parse leaves behind: the record, the reader's state and where
+// the file stands.
+struct TAfterParse {
+  TCompanyRecord Record;
+  char LastChar = 0;
+  int32_t Counter = 0;
+  int16_t IOResult = 0;
+  uint64_t Position = 0;
+  bool operator==(const TAfterParse& o) const {
+    return Record.Open == o.Record.Open && Record.Close == o.Record.Close &&
+           Record.Volume == o.Record.Volume && Record.LineDate == o.Record.LineDate &&
+           LastChar == o.LastChar && Counter == o.Counter && IOResult == o.IOResult &&
+           Position == o.Position;
+  }
+};
+
+TAfterParse ParseAfterFind(const std::string& text, const std::string& code, THighLow* highLow) {
+  TTextFile file;
+  file.OpenText(text);
+  TRecordReader reader(file);
+  TAfterParse after;
+  if (FindCompanyRecord(reader, code)) {
+    if (highLow) {
+      ParseCompanyRecord(reader, kDay, after.Record, *highLow);
+    } else {
+      ParseCompanyRecord(reader, kDay, after.Record);
+    }
+  }
+  after.LastChar = reader.LastChar;
+  after.Counter = reader.Counter;
+  after.IOResult = reader.IOResult;
+  after.Position = file.Position();
+  return after;
+}
+
 TEST(RecordReaderTest, Cases) {
   struct Case {
     const char* name;
@@ -110,6 +145,9 @@ TEST(RecordReaderTest, Cases) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    // Taking the high and low beside the record changes nothing of it.
+    THighLow range;
+    EXPECT_TRUE(ParseAfterFind(c.text, c.code, &range) == ParseAfterFind(c.text, c.code, nullptr));
     const TResult r = FindAndParse(c.text, c.code, c.date);
     ASSERT_EQ(r.Found, c.found) << r.FoundCode;
     EXPECT_EQ(r.IOResult, 0);
@@ -117,6 +155,39 @@ TEST(RecordReaderTest, Cases) {
     EXPECT_EQ(r.Record.Close, c.close);
     EXPECT_EQ(r.Record.Volume, c.volume);
     EXPECT_EQ(r.Record.LineDate, c.lineDate);
+  }
+}
+
+TEST(RecordReaderTest, TheHighAndLowAreTakenStrictlyBesideTheRecord) {
+  struct Case {
+    const char* name;
+    std::string fields;  // fields 4 and 5 and what follows
+    int32_t high, low;
+  };
+  const Case cases[] = {
+      {"the example line", "1.300,1.200,1.285,4567\r\n", 1300, 1200},
+      {"whole dollars and one decimal", "2,1.5,1.7,1\r\n", 2000, 1500},
+      {"decimals after the third are ignored", "1.2567,0.0051,1,1\r\n", 1256, 5},
+      {"empty fields", ",,1.285,4567\r\n", 0, 0},
+      {"a letter, a blank, a second point", "1.3x, 1.2,1,1\r\n", 0, 0},
+      {"two points", "1.2.3,1.2,1,1\r\n", 0, 1200},
+      {"a minus sign", "-1.3,1.2,1,1\r\n", 0, 1200},
+      {"past 32 bits in thousandths", "2147484,2147483.647,1,1\r\n", 0, INT32_MAX},
+      {"twenty digits", "99999999999999999999,1,1,1\r\n", 0, 1000},
+      {"cut inside field 5", "1.3,1.2", 1300, 0},
+      {"cut inside field 4", "1.3", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    THighLow range{-1, -1};
+    TCompanyRecord record;
+    TTextFile file;
+    file.OpenText("ABC,19970102,1.250," + c.fields);
+    TRecordReader reader(file);
+    ASSERT_TRUE(FindCompanyRecord(reader, "ABC"));
+    ParseCompanyRecord(reader, kDay, record, range);
+    EXPECT_EQ(range.High, c.high);
+    EXPECT_EQ(range.Low, c.low);
   }
 }
 

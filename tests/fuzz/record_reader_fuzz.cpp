@@ -1,6 +1,8 @@
 // The company record reader over any text: the line-at-a-time scan must
 // give what the character scan gives (match, found code, position, I/O
-// result) with both line scans, and the parse of a match must end.
+// result) with both line scans, and the parse of a match must end. Taking
+// the high and low beside the record must leave the record, the reader
+// and the position after the parse as the plain parse leaves them.
 #include <string>
 
 #include "company/record_reader.h"
@@ -17,10 +19,13 @@ struct TOutcome {
   char LastChar;
   uint64_t Position;
   TCompanyRecord Record;
+  char ParsedLastChar;  // after the parse
+  uint64_t ParsedPosition;
 };
 
 template <class TFind>
-TOutcome Run(const std::string& text, const std::string& code, int32_t date, TFind find) {
+TOutcome Run(const std::string& text, const std::string& code, int32_t date, TFind find,
+             bool withHighLow = false) {
   TTextFile file;
   file.OpenText(text);
   TRecordReader reader(file);
@@ -30,7 +35,15 @@ TOutcome Run(const std::string& text, const std::string& code, int32_t date, TFi
   outcome.IOResult = reader.IOResult;
   outcome.LastChar = reader.LastChar;
   outcome.Position = file.Position();
-  if (outcome.Found) ParseCompanyRecord(reader, date, outcome.Record);
+  THighLow range;
+  if (outcome.Found && withHighLow) {
+    ParseCompanyRecord(reader, date, outcome.Record, range);
+    FUZZ_CHECK(range.High >= 0 && range.Low >= 0);
+  } else if (outcome.Found) {
+    ParseCompanyRecord(reader, date, outcome.Record);
+  }
+  outcome.ParsedLastChar = reader.LastChar;
+  outcome.ParsedPosition = file.Position();
   return outcome;
 }
 
@@ -42,6 +55,7 @@ void Same(const TOutcome& a, const TOutcome& b) {
   FUZZ_CHECK(a.Position == b.Position);
   FUZZ_CHECK(a.Record.Open == b.Record.Open && a.Record.Close == b.Record.Close);
   FUZZ_CHECK(a.Record.Volume == b.Record.Volume && a.Record.LineDate == b.Record.LineDate);
+  FUZZ_CHECK(a.ParsedLastChar == b.ParsedLastChar && a.ParsedPosition == b.ParsedPosition);
 }
 
 }  // namespace
@@ -63,5 +77,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
          reference);
   }
   SetVectorPath(TVectorPath::kWidest);
+  Same(Run(text, code, date, FindCompanyRecordByCharacter, true), reference);
   return 0;
 }

@@ -27,6 +27,7 @@ TSession FullSession() {
   s.Crosshair = true;
   s.SmoothLines = false;
   s.LogPrices = true;
+  s.PriceStyle = 2;
   s.MovingAverages = true;
   s.AverageLengths = {2, 1000};
   s.CompanyVsMarket = true;
@@ -109,7 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TBadLineCase{"CutHexEscape", "LastCompany=A\\x4"},
                     TBadLineCase{"ZeroByte", "LastCompany=A\\x00B"},
                     TBadLineCase{"RawZeroByte", std::string("Labels=tr\0ue", 12)},
-                    TBadLineCase{"BoolAsNumber", "Crosshair=1"}));
+                    TBadLineCase{"BoolAsNumber", "Crosshair=1"},
+                    TBadLineCase{"UnknownPriceStyle", "PriceStyle=Renko"},
+                    TBadLineCase{"PriceStyleAsNumber", "PriceStyle=2"}));
 
 TEST(SessionFileTest, AverageLengthsAreTwoInRangeOrNone) {
   const TSession defaults;
