@@ -209,6 +209,39 @@ void BM_DrawChartsOnly(benchmark::State& state) {
   }
 }
 
+// Every overlay on: both averages, the company against the market, the
+// volume bars and the legend.
+TOverlays AllOverlays() {
+  TOverlays all;
+  all.MovingAverages = all.CompanyVsMarket = all.VolumeBars = true;
+  return all;
+}
+
+// The paints above with every overlay on. Each paint follows a Refresh, so
+// it also builds the overlays' figures again, as after a new chart.
+void BM_PaintWholePeriodWithOverlays(benchmark::State& state) {
+  TChartWindow& w = FiftyYears().window;
+  w.SetOverlays(AllOverlays());
+  BM_PaintWholePeriodOfFiftyYears(state);
+  w.SetOverlays({});
+}
+void BM_PaintAllDaysWithOverlays(benchmark::State& state) {
+  TChartWindow& w = Bench().window;
+  w.SetOverlays(AllOverlays());
+  BM_PaintAllDays(state);
+  w.SetOverlays({});
+}
+
+// The charts alone drawn again with every overlay on, their figures kept:
+// what a zoom or scroll step draws, beside BM_DrawChartsOnly (range 0 = the
+// fifty years at once, 1 = ten years at one pixel a day).
+void BM_DrawChartsOnlyWithOverlays(benchmark::State& state) {
+  TChartWindow& w = state.range(0) == 0 ? FiftyYears().window : Bench().window;
+  w.SetOverlays(AllOverlays());
+  BM_DrawChartsOnly(state);
+  w.SetOverlays({});
+}
+
 // A pointer move as the window gets it: into another day's cell (the
 // readout changes) and to another height (the price changes), the crosshair
 // moved, and the repaint that follows (the strip's texts, the crosshair's
@@ -256,6 +289,9 @@ BENCHMARK(BM_PaintCandles)->Arg(5)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintOhlcBars)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintWholePeriodCandles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawChartsOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintWholePeriodWithOverlays)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintAllDaysWithOverlays)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawChartsOnlyWithOverlays)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MouseMoveWithCrosshair)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SavePicture)->Unit(benchmark::kMillisecond);
 

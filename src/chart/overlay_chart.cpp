@@ -55,6 +55,28 @@ void DrawFigures(ICanvas& canvas, const TChartFrame& frame, const TChartView& vi
                 });
 }
 
+// The volume at the volume band's top: the highest in view, but no more
+// than kOutlierRatio times the volume that nine in ten of the days in view
+// stay under, so that one wild figure (a bad tick, a block trade) does not
+// flatten every other bar; a taller bar is cut at the band's top.
+constexpr double kOutlierRatio = 4;
+
+double BandTop(const TChartFrame& frame, const TChartView& view,
+               const std::vector<double>& volumes) {
+  std::vector<double> seen;
+  ForEachVertex(
+      frame, view, static_cast<int32_t>(volumes.size()), volumes,
+      [&](int64_t, double volume) {
+        if (volume > 0) seen.push_back(volume);
+      },
+      true);
+  if (seen.empty()) return 0;
+  const double highest = *std::max_element(seen.begin(), seen.end());
+  const auto ninth = seen.begin() + static_cast<std::ptrdiff_t>((seen.size() - 1) * 9 / 10);
+  std::nth_element(seen.begin(), ninth, seen.end());
+  return std::min(highest, kOutlierRatio * *ninth);
+}
+
 }  // namespace
 
 TFigureRange VisibleRange(const TChartFrame& frame, const TChartView& view,
@@ -158,16 +180,16 @@ void DrawVolumeBars(ICanvas& canvas, const TChartFrame& frame, const TChartView&
     for (int32_t d = std::max(view.Position - 1, 0); d < end; ++d)
       volumes[static_cast<size_t>(d)] = company.At(d).R3;
   }
-  const TFigureRange range = VisibleRange(frame, view, volumes);
   canvas.SelectPen(pen);
-  if (range.High <= 0) return;
+  const double top = BandTop(frame, view, volumes);
+  if (top <= 0) return;
   // Bars two thirds of a cell wide, drawn as one-pixel strokes so that their
   // edges fall on whole pixels whatever the pen's caps.
   const int32_t barWidth = std::clamp<int32_t>(view.DayWidth * 2 / 3, 1, 48);
   ForEachVertex(frame, view, static_cast<int32_t>(volumes.size()), volumes,
                 [&](int64_t x, double volume) {
                   if (volume <= 0) return;
-                  const int32_t h = std::max(RoundToInt32(volume / range.High * band), 1);
+                  const int32_t h = std::clamp(RoundToInt32(volume / top * band), 1, band);
                   for (int32_t i = 0; i < barWidth; ++i) {
                     const int16_t bx = Low16(x - barWidth / 2 + i);
                     canvas.MoveTo(bx, baseline);

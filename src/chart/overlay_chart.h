@@ -63,7 +63,8 @@ inline int32_t VolumeBandHeight(const TChartFrame& frame) {
 }
 
 // The company's volume (R3) as bars rising from the baseline, the highest
-// volume in view filling the band; each bar is centred under its day's
+// volume in view filling the band (but a lone outlier only cut at its top,
+// not setting the scale for the rest); each bar is centred under its day's
 // vertex, two thirds of a cell wide. columns: the series' summary, needed in
 // a view of several days a column.
 void DrawVolumeBars(ICanvas& canvas, const TChartFrame& frame, const TChartView& view,

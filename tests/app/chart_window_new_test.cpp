@@ -22,6 +22,7 @@
 #include "platform/dir_services.h"
 #include "platform/read_ahead.h"
 #include "resources/code_dialog_template.h"
+#include "resources/setup_dialog_template.h"
 #include "store/globals.h"
 #include "store/settings.h"
 #include "support/company_week.h"
@@ -44,9 +45,9 @@ class NewCommandTest : public testing::Test {
     QApplication::processEvents();
   }
 
-  // Chooses New, then picks code from the list (or cancels) and presses OK.
-  void New(const std::string& code) {
-    TModalDriver driver({[code](QWidget* modal) {
+  // The step that picks code from New's list (or cancels) and presses OK.
+  static TModalDriver::TStep Pick(const std::string& code) {
+    return [code](QWidget* modal) {
       auto* dialog = qobject_cast<TCodeDialog*>(modal);
       ASSERT_NE(dialog, nullptr);
       if (code.empty()) {
@@ -55,7 +56,12 @@ class NewCommandTest : public testing::Test {
       }
       ClickEntry(dialog->ListBox(kCodeDialogList), code);
       QTest::mouseClick(qobject_cast<QPushButton*>(dialog->Control(kIdOk)), Qt::LeftButton);
-    }});
+    };
+  }
+
+  // Chooses New, then picks code from the list (or cancels) and presses OK.
+  void New(const std::string& code) {
+    TModalDriver driver({Pick(code)});
     window->CommandAction(TChartWindow::kCmNew)->trigger();
   }
 
@@ -250,42 +256,55 @@ TEST_F(NewCommandTest, CancelDuringTheLoadLeavesNoSeries) {
   EXPECT_EQ(CurrentDir(), start.Path());
 }
 
-// A Market chosen while the load runs ends in the start-up directory; the
-// days the load reads after it still come from the data directory (read in
-// place here, as without the processors to read ahead).
-TEST_F(NewCommandTest, AMarketRunDuringTheLoadLeavesTheLoadInTheDataDirectory) {
-  SetReadAheadWorkers(0);
-  bool marketRun = false;
-  trace.OnLine = [&](const std::string& line) {
-    if (marketRun || line.rfind(">>>   ABC ", 0) != 0) return;
-    marketRun = true;
-    window->CommandAction(TChartWindow::kCmMarket)->trigger();
-  };
-  New("ABC");
-  SetReadAheadWorkers(-1);
-  ASSERT_TRUE(marketRun);
-  EXPECT_TRUE(window->MarketShown);
-  EXPECT_EQ(trace.Count("Not Found !!"), 0);
-  ASSERT_EQ(window->Company.Series.Count(), 5);
-  EXPECT_EQ(static_cast<long double>(window->Company.Series.At(4).R2), 1287);
-  EXPECT_EQ(CurrentDir(), start.Path());
+// A Market, or OK in Setup > Data Files, chosen while the load runs ends in
+// the start-up directory; the days the load reads after it still come from
+// the data directory (read in place here, as without the processors to read
+// ahead).
+TEST_F(NewCommandTest, ACommandEndingInTheStartDirectoryDuringTheLoadLeavesTheLoadWhole) {
+  for (const int command : {TChartWindow::kCmMarket, TChartWindow::kCmDataFiles}) {
+    SCOPED_TRACE(command);
+    SetReadAheadWorkers(0);
+    bool run = false;
+    std::string afterIt;
+    trace.OnLine = [&](const std::string& line) {
+      if (run || line.rfind(">>>   ABC ", 0) != 0) return;
+      run = true;
+      window->CommandAction(command)->trigger();
+      afterIt = CurrentDir();
+    };
+    // Setup's OK with the data directory given whole: a relative one would
+    // be taken from the data directory, current while the load runs.
+    TModalDriver driver({Pick("ABC"), [&](QWidget* modal) {
+                           Type(AsDialog(modal), kSetupDirEdit, start.File("data"));
+                           Press(AsDialog(modal), kIdOk);
+                         }});
+    window->CommandAction(TChartWindow::kCmNew)->trigger();
+    SetReadAheadWorkers(-1);
+    EXPECT_EQ(driver.StepsRun(), command == TChartWindow::kCmDataFiles ? 2u : 1u);
+    trace.OnLine = nullptr;
+    ASSERT_TRUE(run);
+    EXPECT_EQ(afterIt, start.Path());
+    EXPECT_EQ(trace.Count("Not Found !!"), 0);
+    ASSERT_EQ(window->Company.Series.Count(), 5);
+    EXPECT_EQ(static_cast<long double>(window->Company.Series.At(4).R2), 1287);
+    EXPECT_EQ(CurrentDir(), start.Path());
+  }
 }
 
 // A command that fails while the load runs says so and leaves the load's
 // directory current, as the commands run after it at a trace line expect.
 TEST_F(NewCommandTest, ACommandFailingDuringTheLoadLeavesTheDataDirectoryCurrent) {
   std::string afterFailure;
-  std::vector<std::string> messages;
   trace.OnLine = [&](const std::string& line) {
     if (!afterFailure.empty() || line.rfind(">>>   ABC ", 0) != 0) return;
-    TModalDriver driver;
     window->RunCommand([] { throw std::bad_alloc(); });
-    messages = driver.Messages;
     afterFailure = CurrentDir();
   };
-  New("ABC");
-  EXPECT_EQ(messages, std::vector<std::string>{
-                          "Out of Memory|There is not enough memory to complete the command."});
+  TModalDriver driver({Pick("ABC")});
+  window->CommandAction(TChartWindow::kCmNew)->trigger();
+  EXPECT_EQ(driver.Messages,
+            std::vector<std::string>{
+                "Out of Memory|There is not enough memory to complete the command."});
   EXPECT_EQ(afterFailure, std::filesystem::canonical(start.File("data")).string());
   EXPECT_TRUE(window->Company.Shown);
   EXPECT_EQ(CurrentDir(), start.Path());

@@ -133,14 +133,30 @@ TEST(VolumeBars, RiseFromTheBaselineWithTheHighestVolumeFillingTheBand) {
                                "line 6,41", "move 8,45", "line 8,36", "move 9,45", "line 9,36",
                                "move 11,45", "line 11,44", "move 12,45", "line 12,44"}));
   // Two days a column: each column's highest volume, so a one-day spike
-  // stays; the smallest bar is still a pixel.
+  // stays the tallest bar.
   const TSeries spiky = Closes({1, 1, 1, 1}, 19970101, {10, 300, 10, 10});
   TColumnSummary columns;
   columns.Build(spiky);
   TRecordingCanvas thinned;
   DrawVolumeBars(thinned, frame, {1, 0, 1, 2}, spiky, &columns, pen, 45);
   EXPECT_EQ(thinned.Calls,
-            (Calls{"pen 1 120,140,180", "move 1,45", "line 1,36", "move 2,45", "line 2,45"}));
+            (Calls{"pen 1 120,140,180", "move 1,45", "line 1,36", "move 2,45", "line 2,44"}));
+}
+
+TEST(VolumeBars, ALoneOutlierIsCutAtTheBandsTopInsteadOfFlatteningTheRest) {
+  // Ten days of 100 and one of a billion, one pixel each: the band's top is
+  // four times the volume nine in ten days stay under.
+  std::vector<long double> volumes(10, 100);
+  volumes[4] = 1e9L;
+  TRecordingCanvas canvas;
+  DrawVolumeBars(canvas, MakeChartFrame({0, 0, 10, 125}), {1, 0, 1},
+                 Closes(std::vector<long double>(10, 1), 19970101, volumes), nullptr, kVolumeBarPen,
+                 45);
+  Calls tops;
+  for (const std::string& call : canvas.Calls)
+    if (call.rfind("line ", 0) == 0) tops.push_back(call);
+  EXPECT_EQ(tops, (Calls{"line 1,44", "line 2,44", "line 3,44", "line 4,44", "line 5,36",
+                         "line 6,44", "line 7,44", "line 8,44", "line 9,44", "line 10,44"}));
 }
 
 TEST(Legend, ABoxOfPaperWhiteWithAStrokeAndTheNameOfEachLine) {
