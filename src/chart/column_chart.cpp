@@ -50,28 +50,45 @@ void DrawColumnLine(ICanvas& canvas, TChartFrame& frame, const TChartView& view,
   canvas.SelectPen(pen);
   const int32_t columns = ColumnCount(summary.DayCount(), view.Days);
   const int32_t end = view.Position + frame.Width() / view.DayWidth;
-  bool first = true;
-  int32_t y = 0;  // where the line stands, as height above the baseline
+  TRangeLine line(canvas, baseline);
   for (int32_t c = FirstColumn(view); c <= end && c < columns; ++c) {
     const TColumnRange r = summary.Range(view.Days, c);
     const double high = value ? r.ValueMax : r.VolumeMax;
     const double low = value ? r.ValueMin : r.VolumeMin;
     const int16_t x = Low16((static_cast<int64_t>(c) + 1 - view.Position) * view.DayWidth);
     if (high == 0) {
-      if (!first) canvas.MoveTo(x, Low16(baseline - y));
-      continue;
-    }
-    int32_t near = Height(low, min, scale), far = Height(high, min, scale);
-    if (!first && std::abs(y - far) < std::abs(y - near)) std::swap(near, far);
-    if (first) {
-      canvas.MoveTo(x, Low16(baseline - near));
+      line.Skip(x);
     } else {
-      canvas.LineTo(x, Low16(baseline - near));
+      line.Range(x, Height(low, min, scale), Height(high, min, scale));
     }
-    if (far != near || first) canvas.LineTo(x, Low16(baseline - far));
-    y = far;
-    first = false;
   }
+}
+
+void TRangeLine::Skip(int16_t x) {
+  if (first_) return;
+  canvas_.MoveTo(x, Low16(baseline_ - y_));
+  moved_ = true;
+  x_ = x;
+}
+
+void TRangeLine::Range(int16_t x, int32_t low, int32_t high) {
+  int32_t near = low, far = high;
+  if (!first_ && std::abs(y_ - far) < std::abs(y_ - near)) std::swap(near, far);
+  if (first_) {
+    canvas_.MoveTo(x, Low16(baseline_ - near));
+    canvas_.LineTo(x, Low16(baseline_ - far));
+  } else if (!moved_ && x == x_ + 1) {
+    const bool within = std::min(near, far) <= y_ && y_ <= std::max(near, far);
+    canvas_.MoveTo(x, Low16(baseline_ - (within ? near : y_)));
+    canvas_.LineTo(x, Low16(baseline_ - far));
+  } else {
+    canvas_.LineTo(x, Low16(baseline_ - near));
+    if (far != near) canvas_.LineTo(x, Low16(baseline_ - far));
+  }
+  y_ = far;
+  x_ = x;
+  first_ = false;
+  moved_ = false;
 }
 
 void ScaleSeries(TChartFrame& frame, const TChartView& view, const TSeries& series,

@@ -17,12 +17,33 @@ enum class TChartFigure { Value, Volume };
 // whose start lies inside it.
 void ScaleColumns(TChartFrame& frame, const TChartView& view, const TColumnSummary& summary);
 
-// One line of a column view. Column c's range stands at x c + 1 (its right
-// end), as a vertical stroke; the stroke is reached from the previous
-// column's end at the extreme nearer to it and ends at the other, so the
-// line stays one path. A column without a figure moves on at the previous
-// height, as a day without one does; before the first figure nothing is
-// drawn. A zero scale is replaced by 1 in the frame.
+// A line of ranges, one a step (a column, or a day too narrow for a bar),
+// each an upright stroke, heights above the baseline. A step a pixel on
+// from the one before is one stroke that starts where the line stands (or
+// at the range's nearer extreme, when that height lies within the range)
+// and ends at the other extreme: neighbours meet a pixel apart, and no
+// slanted segment is needed (an upright one costs the painter a fraction of
+// a slanted one). A wider step is joined to the line at its nearer extreme
+// and stroked to the other, so the line stays one path. A step without a
+// figure moves on at the line's height; before the first figure nothing is
+// drawn.
+class TRangeLine {
+ public:
+  TRangeLine(ICanvas& canvas, int16_t baseline) : canvas_(canvas), baseline_(baseline) {}
+  void Skip(int16_t x);
+  void Range(int16_t x, int32_t low, int32_t high);
+
+ private:
+  ICanvas& canvas_;
+  int16_t baseline_;
+  bool first_ = true;
+  bool moved_ = false;  // the step before had no figure
+  int32_t y_ = 0;       // where the line stands
+  int16_t x_ = 0;
+};
+
+// One line of a column view: column c's range stands at x c + 1 (its right
+// end), drawn as a TRangeLine. A zero scale is replaced by 1 in the frame.
 void DrawColumnLine(ICanvas& canvas, TChartFrame& frame, const TChartView& view,
                     const TColumnSummary& summary, const TPen& pen, int16_t baseline,
                     TChartFigure figure);

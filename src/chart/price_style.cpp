@@ -71,32 +71,19 @@ struct TRangeStep {
   long double Low = 0, High = 0;
 };
 
-// Each step's range as a vertical stroke, reached from the step before at
-// the end nearer to it and left at the other, so the line stays one path.
-// A step without a figure moves on at the previous height; before the
-// first figure nothing is drawn.
+// Each step's range as a stroke of a TRangeLine (chart/column_chart.h).
 void DrawRangeSteps(ICanvas& canvas, const std::vector<TRangeStep>& steps,
                     const TPriceScale& price) {
-  bool first = true;
-  int32_t height = 0;  // where the line stands
+  TRangeLine line(canvas, price.Baseline);
   for (const TRangeStep& s : steps) {
     // On a log scale a lowest figure may have no place; the highest then
     // stands alone.
     const long double low = price.Drawable(s.Low) ? s.Low : s.High;
     if (s.High == 0 || !price.Drawable(s.High)) {
-      if (!first) canvas.MoveTo(s.X, Low16(price.Baseline - height));
-      continue;
-    }
-    int32_t near = price.Height(low), far = price.Height(s.High);
-    if (!first && std::abs(height - far) < std::abs(height - near)) std::swap(near, far);
-    if (first) {
-      canvas.MoveTo(s.X, Low16(price.Baseline - near));
+      line.Skip(s.X);
     } else {
-      canvas.LineTo(s.X, Low16(price.Baseline - near));
+      line.Range(s.X, price.Height(low), price.Height(s.High));
     }
-    if (far != near || first) canvas.LineTo(s.X, Low16(price.Baseline - far));
-    height = far;
-    first = false;
   }
 }
 

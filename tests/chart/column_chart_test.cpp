@@ -63,21 +63,29 @@ TEST(ColumnChart, EachColumnIsTheRangeOfItsDaysJoinedToItsNeighbours) {
     Calls calls;
   };
   const Case cases[] = {
-      // 100 .. 500 spans the 10 pixels: the spike's column reaches the top.
-      {"spike", spike, 8, {"pen 2 128,0,0", "move 1,20", "line 1,10", "line 2,20", "line 3,20"}},
-      // From the first column's height the line goes down into the crash
-      // and comes back up to 100 within the second column.
+      // 100 .. 500 spans the 10 pixels: the spike's column reaches the top,
+      // and the next column's stroke comes down from there.
+      {"spike",
+       spike,
+       8,
+       {"pen 2 128,0,0", "move 1,20", "line 1,10", "move 2,10", "line 2,20", "move 3,20",
+        "line 3,20"}},
+      // The line stands within the crash's column range: its stroke runs
+      // from the nearer extreme (100) down into the crash, and the next
+      // column's back up from there.
       {"crash",
        crash,
        8,
-       {"pen 2 128,0,0", "move 1,10", "line 1,10", "line 2,10", "line 2,20", "line 3,10"}},
-      // A flat series: scale 1, every column on the baseline, one segment each.
+       {"pen 2 128,0,0", "move 1,10", "line 1,10", "move 2,10", "line 2,20", "move 3,20",
+        "line 3,10"}},
+      // A flat series: scale 1, every column a dot on the baseline.
       {"flat",
        Days(16, 70),
        4,
-       {"pen 2 128,0,0", "move 1,20", "line 1,20", "line 2,20", "line 3,20", "line 4,20"}},
-      // A column without a figure moves on at the height before it; the
-      // stroke starts at the extreme nearer to where the line stands.
+       {"pen 2 128,0,0", "move 1,20", "line 1,20", "move 2,20", "line 2,20", "move 3,20",
+        "line 3,20", "move 4,20", "line 4,20"}},
+      // A column without a figure moves on at the height before it, and the
+      // next is joined to it at the extreme nearer to where the line stands.
       {"gap",
        gap,
        4,
@@ -98,8 +106,8 @@ TEST(ColumnChart, TheScanAndTheLineStartAtTheColumnBeforeTheView) {
   // Columns 2 .. 6 hold 14 .. 23: 0.9 a pixel; column 7 (24, 25) is drawn
   // with the same scale, above the band.
   EXPECT_EQ(DrawValues(values, Columns(2, 3), 4),
-            (Calls{"pen 2 128,0,0", "move 0,20", "line 0,19", "line 1,18", "line 1,17", "line 2,16",
-                   "line 2,14", "line 3,13", "line 3,12", "line 4,11", "line 4,10", "line 5,9",
+            (Calls{"pen 2 128,0,0", "move 0,20", "line 0,19", "move 1,19", "line 1,17", "move 2,17",
+                   "line 2,14", "move 3,14", "line 3,12", "move 4,12", "line 4,10", "move 5,10",
                    "line 5,8"}));
 }
 

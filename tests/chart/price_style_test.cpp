@@ -103,9 +103,10 @@ TEST(PriceStyle, NarrowDaysAndColumnsAreTheirHighLowRangesJoinedIntoOneLine) {
                         "line 6,150",    "line 9,180", "move 12,180"};
   EXPECT_EQ(Draw(days, TPriceStyle::OhlcBars, {3, 0, 3}), ranges);
   EXPECT_EQ(Draw(days, TPriceStyle::Candles, {3, 0, 3}), ranges);
-  // Two days a column: 1.0 to 1.5, then the insane close alone.
+  // Two days a column: 1.0 to 1.5, then the insane close alone, a column
+  // on, stroked down to it from where the line stands.
   EXPECT_EQ(Draw(days, TPriceStyle::Candles, {1, 0, 1, 2}),
-            (Calls{"pen 1 128,0,0", "move 1,200", "line 1,150", "line 2,180"}));
+            (Calls{"pen 1 128,0,0", "move 1,200", "line 1,150", "move 2,150", "line 2,180"}));
 }
 
 TEST(PriceStyle, TheBarStylesScaleOverTheVisibleHighsAndLows) {
