@@ -18,6 +18,7 @@
 
 #include "app/chart_window.h"
 #include "chart/chart_pane.h"
+#include "chart/overlay.h"
 #include "chart/qt_canvas.h"
 #include "store/dates.h"
 #include "store/globals.h"
@@ -164,14 +165,15 @@ void BM_PaintWholePeriodCandles(benchmark::State& state) {
   PaintStyled(state, FiftyYears().window, TPriceStyle::Candles);
 }
 
-// Fifty years in the window at once (16 days a column, 816 columns), labels
+// Fifty years in the window at once (12 days a column, 1088 columns), labels
 // and crosshair on. Each paint follows a Refresh, so it also builds the
 // series' column summaries again: an upper bound of a paint.
-void BM_PaintWholePeriodOfFiftyYears(benchmark::State& state) {
+void PaintWholePeriod(benchmark::State& state, const TOverlays& overlays) {
   TChartWindow& w = FiftyYears().window;
   w.Company.Shown = w.MarketShown = true;
   w.InvalidateCharts();
   TChartPane& chart = *w.Chart();
+  chart.SetOverlays(overlays);
   chart.ShowWholePeriod();
   chart.TrackMouse(600);
   chart.MoveCrosshair(600, 150);
@@ -183,6 +185,18 @@ void BM_PaintWholePeriodOfFiftyYears(benchmark::State& state) {
     benchmark::DoNotOptimize(image.constBits());
   }
   state.counters["days_a_column"] = chart.DaysPerColumn();
+  chart.SetOverlays({});
+}
+void BM_PaintWholePeriodOfFiftyYears(benchmark::State& state) {
+  PaintWholePeriod(state, {});
+}
+// The same with every overlay on: both moving averages, the company against
+// the market, the volume bars and the legend (their figures built again
+// after each Refresh too).
+void BM_PaintWholePeriodOfFiftyYearsWithOverlays(benchmark::State& state) {
+  TOverlays all;
+  all.MovingAverages = all.CompanyVsMarket = all.VolumeBars = true;
+  PaintWholePeriod(state, all);
 }
 
 // The charts alone drawn again, as a change of view draws them into the kept
@@ -285,6 +299,7 @@ BENCHMARK(BM_PaintAllDaysGridOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintDeepestZoomAtTheEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintTwentyPixelsADayAtTheEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintWholePeriodOfFiftyYears)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintWholePeriodOfFiftyYearsWithOverlays)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintCandles)->Arg(5)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintOhlcBars)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintWholePeriodCandles)->Unit(benchmark::kMillisecond);

@@ -686,10 +686,18 @@ void TChartPane::PaintPage(QPainter& painter, const QRect& page, const std::stri
 
 void TChartPane::PaintStrip(QPainter& painter) const {
   painter.setPen(QColor(160, 160, 160));
-  // A column view's note widens the strip.
-  const int width = strip_->NoteHead()->isHidden() ? TMouseWindow::kWidth : strip_->width();
+  // A column view's note and a bar style's High and Low widen the strip.
+  const bool documented = strip_->NoteHead()->isHidden() && !strip_->HighLowShown();
+  const int width = documented ? TMouseWindow::kWidth : strip_->width();
+  // On paper white, as the strip covers the charts on the screen: no grid
+  // line runs through its texts.
+  painter.fillRect(QRect(0, 0, width, TMouseWindow::kHeight), Qt::white);
   painter.drawRect(QRect(0, 0, width - 1, TMouseWindow::kHeight - 1));
-  painter.setFont(strip_->font());
+  // In pixels, as the page's other text: a font in points would be sized by
+  // the page's own resolution and then scaled again.
+  QFont font = strip_->font();
+  font.setPixelSize(QFontInfo(strip_->font()).pixelSize());
+  painter.setFont(font);
   TQtCanvas canvas(painter);
   PaintReadoutLabels(canvas, strip_->CodeText, strip_->Layout());
   canvas.SetTextColor({0, 0, 0});

@@ -1,5 +1,7 @@
 #include "chart/column_summary.h"
 
+#include <algorithm>
+
 namespace {
 
 double Lower(double a, double b) {
@@ -75,14 +77,39 @@ void TColumnSummary::BuildLevels(int32_t dayCount, std::vector<TColumnRange> pai
 }
 
 TColumnRange TColumnSummary::Range(int32_t days, int32_t column) const {
-  if (column < 0 || levels_.empty()) return {};
+  if (column < 0 || levels_.empty() || days < 2) return {};
+  if ((days & (days - 1)) != 0) {
+    const int64_t first = static_cast<int64_t>(column) * days;
+    if (first >= dayCount_) return {};
+    return RangeOfDays(static_cast<int32_t>(first),
+                       static_cast<int32_t>(std::min<int64_t>(first + days, dayCount_) - 1));
+  }
   const int32_t level = LevelOf(days);
-  if (level < 0) return {};
   if (level >= static_cast<int32_t>(levels_.size()))
     return column == 0 && !levels_.back().empty() ? levels_.back().front() : TColumnRange{};
   const std::vector<TColumnRange>& blocks = levels_[static_cast<size_t>(level)];
   return static_cast<size_t>(column) < blocks.size() ? blocks[static_cast<size_t>(column)]
                                                      : TColumnRange{};
+}
+
+TColumnRange TColumnSummary::RangeOfDays(int32_t first, int32_t last) const {
+  // The largest aligned blocks that tile the days: a few a column. A block
+  // that runs past the series' last day holds no day beyond it, so it may
+  // end a stretch that reaches the last day.
+  TColumnRange range;
+  while (first <= last) {
+    size_t level = 0;
+    while (level + 1 < levels_.size()) {
+      const int64_t size = int64_t{2} << (level + 1);
+      const int64_t end = first + size - 1;
+      if (first % size != 0 || (end > last && last != dayCount_ - 1)) break;
+      ++level;
+    }
+    const int64_t size = int64_t{2} << level;
+    range = MergeRanges(range, levels_[level][static_cast<size_t>(first / size)]);
+    first = static_cast<int32_t>(first + size);
+  }
+  return range;
 }
 
 size_t TColumnSummary::Bytes() const {

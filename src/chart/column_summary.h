@@ -29,15 +29,17 @@ class TColumnSummary {
   void Build(const std::vector<TColumnRange>& days);
   // Of the series it was last built for (0 before any).
   int32_t DayCount() const { return dayCount_; }
-  // Column `column` of a view of `days` days a column (a power of two, at
-  // least 2); empty past the days. Days beyond the longest block give one
+  // Column `column` of a view of `days` days a column: a power of two, at
+  // least 2 (one look-up), or an even number (the whole period's view, a few
+  // look-ups); empty past the days. Days beyond the longest block give one
   // column of the whole series.
   TColumnRange Range(int32_t days, int32_t column) const;
   size_t Bytes() const;
 
  private:
   void BuildLevels(int32_t dayCount, std::vector<TColumnRange> pairs);
-
+  // Days first .. last together, first even (a block of two starts there).
+  TColumnRange RangeOfDays(int32_t first, int32_t last) const;
   int32_t dayCount_ = 0;
   // levels_[k] has the blocks of 2^(k+1) days.
   std::vector<std::vector<TColumnRange>> levels_;

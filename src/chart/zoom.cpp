@@ -67,26 +67,49 @@ void SetColumnScroller(TScroller& scroller, int32_t days, int32_t dayCount, int1
 
 }  // namespace
 
+namespace {
+
+// The fewest days a column that show every day in `width` pixels: an even
+// number (a column then starts on a block of two days of the summary), so
+// that the whole period fills more of the window than the next power of two
+// would (20 years at 1280 pixels: 870 columns of 6 days, not 653 of 8).
+int32_t WholePeriodDays(int32_t dayCount, int16_t width) {
+  const int32_t fewest = (dayCount + width - 1) / width;
+  return std::max(2, fewest + fewest % 2);
+}
+
+// The column under x keeps its place: its first day is the first of the
+// column under x again, or lies inside it.
+void KeepColumnAt(TScroller& scroller, int64_t x, int32_t oldDays, int32_t newDays) {
+  const int64_t day = (static_cast<int64_t>(scroller.XPos) + x) * oldDays;
+  scroller.XPos = 0;
+  const int64_t position = day / newDays - x;
+  scroller.ScrollTo(position > 0 ? position : 0);
+}
+
+}  // namespace
+
 bool ZoomOutColumns(int32_t& days, TScroller& scroller, int16_t width, int32_t dayCount) {
   if (width < 1 || ColumnCount(dayCount, days) <= width) return false;
-  days *= 2;
+  // Twice the days a column, or the whole period's days when those fit first.
+  const int32_t old = days;
+  days = std::min(days * 2, WholePeriodDays(dayCount, width));
   SetColumnScroller(scroller, days, dayCount, width);
-  // A window of the old columns is half a window of the new ones.
-  const int64_t left = static_cast<int64_t>(scroller.XPos) - width;
-  scroller.XPos = 0;
-  scroller.ScrollTo(left > 0 ? left / 2 : 0);
+  // The old view's right edge stays: it ends the new view.
+  KeepColumnAt(scroller, width, old, days);
   return true;
 }
 
 void ZoomInColumns(int32_t& days, TScroller& scroller, int16_t width, int16_t x, int32_t dayCount) {
   if (days <= 1) return;
-  days /= 2;
+  // The next of the steps 1, 2, 4, 8 ... below: half the days, or from the
+  // whole period's even number the power of two below it (6 gives 4).
+  const int32_t old = days;
+  int32_t next = 1;
+  while (next * 2 < old) next *= 2;
+  days = next;
   SetColumnScroller(scroller, days, dayCount, width);
-  // The column under x becomes two, the first of them under x.
-  const int64_t at = std::clamp<int64_t>(x, 0, width);
-  const int64_t position = 2 * static_cast<int64_t>(scroller.XPos) + at;
-  scroller.XPos = 0;
-  scroller.ScrollTo(position);
+  KeepColumnAt(scroller, std::clamp<int64_t>(x, 0, width), old, days);
 }
 
 TWholePeriod WholePeriodView(int32_t dayCount, int16_t width) {
@@ -96,6 +119,6 @@ TWholePeriod WholePeriodView(int32_t dayCount, int16_t width) {
     view.DayWidth = static_cast<int16_t>(std::clamp(width / dayCount, 1, std::max(width / 4, 1)));
     return view;
   }
-  while (ColumnCount(dayCount, view.Days) > width) view.Days *= 2;
+  view.Days = WholePeriodDays(dayCount, width);
   return view;
 }

@@ -41,23 +41,29 @@ bool ZoomOutOf(int16_t& dayWidth, TScroller& scroller, int16_t width, int32_t da
 // ScrollRange, at position 0 when every day fits, else on the newest days.
 void FitNewChart(int16_t dayWidth, TScroller& scroller, int16_t width, int32_t dayCount);
 
-// Past one day a pixel: views of `days` days a column (2, 4, 8 ...), one
-// column a pixel, the scroller counting columns (unit 1, over the columns'
-// ScrollRange, page steps of 5). These steps write no trace line.
+// Past one day a pixel: views of `days` days a column (2, 4, 8 ..., and
+// the whole period's even number), one column a pixel, the scroller
+// counting columns (unit 1, over the columns' ScrollRange, page steps of
+// 5). These steps write no trace line.
 //
 // Zoom out from one day a pixel or from a column view: twice the days a
-// column, the view moving left so that the old view fills the right half of
-// the window. Only while the whole period does not fit (false otherwise).
+// column, or the whole period's days when that is fewer, the view moving
+// left so that the old view's right edge stays the right edge (with twice
+// the days, the old view fills the right half of the window). Only while
+// the whole period does not fit (false otherwise).
 bool ZoomOutColumns(int32_t& days, TScroller& scroller, int16_t width, int32_t dayCount);
 
-// Zoom in from a column view about client x: half the days a column, the
-// column under the pointer staying under it; at 1 day a column the view is
-// the documented one of DayWidth 1, positions in days again.
+// Zoom in from a column view about client x: the next power of two below
+// the days a column (half of a power of two), the column under the pointer
+// staying under it; at 1 day a column the view is the documented one of
+// DayWidth 1, positions in days again.
 void ZoomInColumns(int32_t& days, TScroller& scroller, int16_t width, int16_t x, int32_t dayCount);
 
 // The view that shows the whole period at once: the widest day cell that
 // fits every day (at most a quarter of the width, the deepest zoom), or one
-// pixel a column of the fewest days a column (a power of two) that fit.
+// pixel a column of the fewest days a column that fit, rounded up to an even
+// number (more of the window filled than by a power of two; a column then
+// starts on one of the summary's blocks of two days).
 struct TWholePeriod {
   int16_t DayWidth = 1;
   int32_t Days = 1;

@@ -1,14 +1,19 @@
 // The upper chart's price commands on the real main window, offscreen.
 #include <gtest/gtest.h>
 
+#include <poppler/qt6/poppler-qt6.h>
 #include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPrinter>
 #include <QtTest/QTest>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/chart_window.h"
 #include "app/session_keeper.h"
@@ -141,6 +146,45 @@ TEST_F(ChartPriceTest, ThePriceStylesAreOneOfThreeAndBarsBringHighAndLowIntoTheS
   EXPECT_TRUE(candles->isChecked());
   bars->trigger();
   EXPECT_EQ(keeper.Current().PriceStyle, 1);
+}
+
+// The printed page's strip, read as a PDF reader reads its text: each
+// label and value at the height of the page's other text (a font sized in
+// points on a 1200-dpi page comes out ten times too big), High and Low
+// between Open and Close.
+TEST_F(ChartPriceTest, ThePrintedStripHasItsHighAndLowAtTheSizeOfThePagesText) {
+  window->Company.Code = "ABC";
+  window->Chart()->SetPriceStyle(TPriceStyle::OhlcBars);
+  QTest::mouseMove(window->Chart()->Area(), QPoint(60 * 5 + 2, 100));
+  QApplication::processEvents();
+  const std::string path = dir.Path() + "/page.pdf";
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageOrientation(QPageLayout::Landscape);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(path));
+  ASSERT_TRUE(window->PrintTo(printer));
+
+  std::unique_ptr<Poppler::Document> document(
+      Poppler::Document::load(QString::fromStdString(path)));
+  ASSERT_TRUE(document && document->numPages() == 1);
+  std::unique_ptr<Poppler::Page> page(document->page(0));
+  // The first box that starts with each word (a word run into the next
+  // one still counts).
+  std::map<std::string, QRectF> boxes;
+  const std::vector<std::string> words = {"ABC", "Open:", "High:", "Low:", "Close:"};
+  for (const std::unique_ptr<Poppler::TextBox>& box : page->textList())
+    for (const std::string& word : words)
+      if (box->text().startsWith(QString::fromStdString(word)))
+        boxes.emplace(word, box->boundingBox());
+  for (const std::string& word : words) ASSERT_TRUE(boxes.count(word)) << word;
+  const double header = boxes["ABC"].height();
+  for (const char* word : {"Open:", "High:", "Low:", "Close:"}) {
+    EXPECT_LT(boxes[word].height(), 2 * header) << word;
+    EXPECT_GT(boxes[word].height(), 0.5 * header) << word;
+  }
+  EXPECT_LT(boxes["Open:"].left(), boxes["High:"].left());
+  EXPECT_LT(boxes["High:"].left(), boxes["Low:"].left());
+  EXPECT_LT(boxes["Low:"].left(), boxes["Close:"].left());
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ TEST(ColumnChart, TheScanAndTheLineStartAtTheColumnBeforeTheView) {
                    "line 5,8"}));
 }
 
-// Every column of every power of two agrees with a scan of its days.
+// Every column of every view agrees with a scan of its days.
 TEST(ColumnSummary, RangesMatchAScanOfTheDaysAtEveryLevel) {
   std::mt19937 random(7);
   std::vector<long double> values, volumes;
@@ -115,7 +115,9 @@ TEST(ColumnSummary, RangesMatchAScanOfTheDaysAtEveryLevel) {
   TColumnSummary summary;
   summary.Build(series);
   EXPECT_EQ(summary.DayCount(), 1001);
-  for (int32_t days = 2; days <= 2048; days *= 2) {
+  // The powers of two of the zoom steps and the even numbers of the whole
+  // period's view.
+  for (const int32_t days : {2, 4, 6, 8, 10, 12, 14, 16, 22, 64, 100, 256, 1000, 2048}) {
     for (int32_t c = 0; c <= ColumnCount(1001, days); ++c) {
       TExtremes e;
       for (int32_t d = c * days; d < std::min(1001, (c + 1) * days); ++d)

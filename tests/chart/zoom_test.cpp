@@ -193,10 +193,10 @@ TEST(Zoom, ColumnsOfSeveralDaysBeyondOneDayAPixelAndBack) {
   const Step steps[] = {
       {false, 2, 676, 852},  // from day 2000: the old view in the right half
       {false, 4, 14, 102},   // (676 - 648) / 2
-      {false, 8, 0, 0},      // 375 columns: the whole period fits
-      {true, 4, 100, 102},   // 2 * 0 + 100: the column under x 100 stays there
-      {true, 2, 300, 852},   // 2 * 100 + 100
-      {true, 1, 700, 2352},  // days again, at DayWidth 1
+      {false, 6, 0, 0},      // not 8: 500 columns of 6 days already fit
+      {true, 4, 50, 102},    // 100 * 6 / 4 - 100: the column under x 100 stays there
+      {true, 2, 200, 852},   // 2 * 50 + 100
+      {true, 1, 500, 2352},  // days again, at DayWidth 1
   };
   TRecordingTrace trace;
   TScroller scroller;
@@ -219,9 +219,9 @@ TEST(Zoom, ColumnsOfSeveralDaysBeyondOneDayAPixelAndBack) {
   }
   EXPECT_TRUE(trace.Lines.empty());
   // Once everything fits there is no further step out; none in below 1.
-  days = 8;
+  days = 6;
   EXPECT_FALSE(ZoomOutColumns(days, scroller, 648, 3000));
-  EXPECT_EQ(days, 8);
+  EXPECT_EQ(days, 6);
   days = 1;
   ZoomInColumns(days, scroller, 648, 100, 3000);
   EXPECT_EQ(days, 1);
@@ -235,11 +235,14 @@ TEST(Zoom, TheWholePeriodTakesTheWidestCellOrTheFewestDaysAColumnThatFit) {
     int32_t days;
   };
   const Case cases[] = {
-      {50, 648, 12, 1},                         // 648 div 50
-      {3, 648, 162, 1},                         // no wider than the deepest zoom
-      {648, 648, 1, 1},                         // one day a pixel exactly
-      {649, 648, 1, 2},  {13050, 1280, 1, 16},  // fifty years of weekdays: 816 columns
-      {2600, 648, 1, 8},                        // 325 columns; 4 days a column would give 650
+      {50, 648, 12, 1},                          // 648 div 50
+      {3, 648, 162, 1},                          // no wider than the deepest zoom
+      {648, 648, 1, 1},                          // one day a pixel exactly
+      {649, 648, 1, 2},   {13050, 1280, 1, 12},  // fifty years of weekdays: 1088 columns
+      {2600, 648, 1, 6},                         // 434 columns; 4 days a column would give 650
+      {5218, 1280, 1, 6},                        // twenty years: 870 columns, not 653 of 8
+      {3888, 648, 1, 6},                         // 6 exactly: 648 columns
+      {1297, 648, 1, 4},                         // 3 rounded up to an even number
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.dayCount) + " days in " + std::to_string(c.width));
