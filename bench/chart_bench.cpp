@@ -165,6 +165,14 @@ void BM_PaintWholePeriodCandles(benchmark::State& state) {
   PaintStyled(state, FiftyYears().window, TPriceStyle::Candles);
 }
 
+// Every overlay on: both averages, the company against the market, the
+// volume bars and the legend.
+TOverlays AllOverlays() {
+  TOverlays all;
+  all.MovingAverages = all.CompanyVsMarket = all.VolumeBars = true;
+  return all;
+}
+
 // Fifty years in the window at once (12 days a column, 1088 columns), labels
 // and crosshair on. Each paint follows a Refresh, so it also builds the
 // series' column summaries again: an upper bound of a paint.
@@ -194,9 +202,7 @@ void BM_PaintWholePeriodOfFiftyYears(benchmark::State& state) {
 // the market, the volume bars and the legend (their figures built again
 // after each Refresh too).
 void BM_PaintWholePeriodOfFiftyYearsWithOverlays(benchmark::State& state) {
-  TOverlays all;
-  all.MovingAverages = all.CompanyVsMarket = all.VolumeBars = true;
-  PaintWholePeriod(state, all);
+  PaintWholePeriod(state, AllOverlays());
 }
 
 // The charts alone drawn again, as a change of view draws them into the kept
@@ -223,22 +229,9 @@ void BM_DrawChartsOnly(benchmark::State& state) {
   }
 }
 
-// Every overlay on: both averages, the company against the market, the
-// volume bars and the legend.
-TOverlays AllOverlays() {
-  TOverlays all;
-  all.MovingAverages = all.CompanyVsMarket = all.VolumeBars = true;
-  return all;
-}
-
-// The paints above with every overlay on. Each paint follows a Refresh, so
-// it also builds the overlays' figures again, as after a new chart.
-void BM_PaintWholePeriodWithOverlays(benchmark::State& state) {
-  TChartWindow& w = FiftyYears().window;
-  w.SetOverlays(AllOverlays());
-  BM_PaintWholePeriodOfFiftyYears(state);
-  w.SetOverlays({});
-}
+// Ten years at one pixel a day with every overlay on. Each paint follows a
+// Refresh, so it also builds the overlays' figures again, as after a new
+// chart.
 void BM_PaintAllDaysWithOverlays(benchmark::State& state) {
   TChartWindow& w = Bench().window;
   w.SetOverlays(AllOverlays());
@@ -304,7 +297,6 @@ BENCHMARK(BM_PaintCandles)->Arg(5)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintOhlcBars)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintWholePeriodCandles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawChartsOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaintWholePeriodWithOverlays)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintAllDaysWithOverlays)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawChartsOnlyWithOverlays)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MouseMoveWithCrosshair)->Unit(benchmark::kMicrosecond);

@@ -35,6 +35,11 @@ void DrawFigures(ICanvas& canvas, const TChartFrame& frame, const TChartView& vi
                  const std::vector<double>& figures, const TPen& pen, int16_t baseline,
                  THeight height) {
   canvas.SelectPen(pen);
+  // At one pixel a vertex a segment is one pixel across: it is drawn as an
+  // upright step in its vertex's pixel column, from the last height to the
+  // new one, which looks the same as the slanted line and costs a fraction
+  // of stroking it.
+  const bool steps = view.DayWidth == 1;
   bool first = true;
   int32_t y = 0;
   ForEachVertex(frame, view, static_cast<int32_t>(figures.size()), figures,
@@ -45,11 +50,14 @@ void DrawFigures(ICanvas& canvas, const TChartFrame& frame, const TChartView& vi
                     if (!first) canvas.MoveTo(Low16(x), Low16(baseline - y));
                     return;
                   }
+                  const int32_t before = y;
                   y = height(figure);
                   if (first) {
                     // A flat start across its own cell, as the close line has.
                     canvas.MoveTo(Low16(x - view.DayWidth), Low16(baseline - y));
                     first = false;
+                  } else if (steps) {
+                    canvas.MoveTo(Low16(x), Low16(baseline - before));
                   }
                   canvas.LineTo(Low16(x), Low16(baseline - y));
                 });

@@ -75,7 +75,8 @@ std::string ImportHelpText() {
          "                  Symbol and Name (and Sector) columns\n"
          "  --cache FILE    the program's Averages.QV: take the existing days that this\n"
          "                  import changed out of it, so that they are computed afresh\n"
-         "                  (without it, those days are named in a warning)\n"
+         "                  (without it, those days are named in a warning); while\n"
+         "                  Quorvel runs in that file's folder, nothing is imported\n"
          "  --ext EXT       the day files' extension (default: that of the day files in\n"
          "                  DATA_DIR, else TXT)\n"
          "  --help          show this text;  --version  show the version\n"
@@ -86,6 +87,7 @@ std::string ImportHelpText() {
          "     company code; the other inputs were imported\n"
          "  2  the command line is wrong; nothing was done\n"
          "  3  a day file, the names list, the cache or the data directory could not be\n"
-         "     written; every day file is either as it was or wholly written\n"
+         "     written, or Quorvel runs where the cache is; every day file is either as\n"
+         "     it was or wholly written\n"
          "  130  interrupted (SIGINT, SIGTERM); the day files written so far are whole\n";
 }

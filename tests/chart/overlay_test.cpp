@@ -334,11 +334,16 @@ TEST(OverlayScene, TheRelativeLineHasItsFirstDayInViewAtOneHundred) {
   DrawScene(canvas, frame, {1, 0, 1}, charts.scene);
   const Calls& calls = canvas.Calls;
   const auto at = IndexOf(calls, "pen 2 0,130,60");
-  ASSERT_LT(at + 197, static_cast<std::ptrdiff_t>(calls.size()));
+  ASSERT_LT(at + 2 * 196, static_cast<std::ptrdiff_t>(calls.size()));
   const int baseline = MarketBaseline(frame);
   Calls expected{"pen 2 0,130,60", "move 0," + std::to_string(baseline)};
-  for (int d = 0; d <= 195; ++d)
+  // One pixel a day: each day after the first is the upright step of its
+  // pixel column.
+  for (int d = 0; d <= 195; ++d) {
+    if (d > 0)
+      expected.push_back("move " + std::to_string(d + 1) + "," + std::to_string(baseline - d + 1));
     expected.push_back("line " + std::to_string(d + 1) + "," + std::to_string(baseline - d));
+  }
   EXPECT_EQ(Calls(calls.begin() + at, calls.begin() + at + expected.size()), expected);
 }
 
@@ -351,8 +356,9 @@ TEST(OverlayScene, AColumnViewDrawsOneVertexAColumnAtItsLastFigure) {
   const auto from = IndexOf(calls, "pen 1 0,90,200");
   const auto to = IndexOf(calls, "pen 1 200,100,0");
   ASSERT_LT(from, to);
-  // 80 days in columns of 8: ten vertices and the flat start.
-  EXPECT_EQ(to - from, 1 + 1 + 10);
+  // 80 days in columns of 8: ten vertices, the first with its flat start,
+  // each next one the step of its pixel column.
+  EXPECT_EQ(to - from, 1 + 2 + 9 * 2);
   // The second's pen, and straight on to the market's lines.
   EXPECT_EQ(calls[to + 1], "pen 1 128,0,128");
 }
