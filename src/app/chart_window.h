@@ -158,10 +158,13 @@ class TChartWindow : public QMainWindow {
   QPixmap ChartPicture();
   bool SavePictureTo(const QString& path);
   // Save Picture's default name: the code (or "Market") and the newest day
-  // in view, AAPL-20180207.png; and the folder its dialog opens in: the last
-  // one a picture was saved to, else the user's pictures folder.
-  QString PictureName() const;
+  // in view, AAPL-20180207.png (Print to PDF offers the same name with .pdf);
+  // and the folder its dialog opens in: the last one a picture was saved to,
+  // else the user's pictures folder (for a PDF: the last PDF's folder, else
+  // the user's documents folder).
+  QString PictureName(const QString& suffix = ".png") const;
   QString PictureFolder() const;
+  QString PdfFolder() const;
   // Save, Copy and the two Prints are enabled only while a chart is shown.
   void UpdateChartCommands();
   // The page printed onto a printer's page (or a PDF's).
@@ -264,6 +267,7 @@ class TChartWindow : public QMainWindow {
   bool settingsKeptSaid_ = false;
   // Where the last picture was saved (empty: none yet).
   QString pictureFolder_;
+  QString pdfFolder_;
 
   TGlobals& globals_;
   TChartPane* chart_ = nullptr;

@@ -129,35 +129,44 @@ bool TChartWindow::SavePictureTo(const QString& path) {
   return ChartPicture().save(path, "PNG");
 }
 
-QString TChartWindow::PictureName() const {
+QString TChartWindow::PictureName(const QString& suffix) const {
   const bool company = Company.Shown && !Company.Code.empty();
   const TSeries& series = Company.Shown ? Company.Series : MarketSeries;
   const int32_t date = chart_->NewestDateInView(series);
   QString name = company ? Latin1(Company.Code) : QString("Market");
   if (date != 0) name += "-" + QString::number(date);
-  return name + ".png";
-}
-
-QString TChartWindow::PictureFolder() const {
-  if (!pictureFolder_.isEmpty()) return pictureFolder_;
-  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-  return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+  return name + suffix;
 }
 
 namespace {
 
-// A name typed without a suffix gets the picture's.
-QString WithPngSuffix(const QString& path) {
-  return QFileInfo(path).suffix().isEmpty() ? path + ".png" : path;
+// The last folder used, else the user's folder of this kind, else home.
+QString FolderFor(const QString& last, QStandardPaths::StandardLocation kind) {
+  if (!last.isEmpty()) return last;
+  const QString folder = QStandardPaths::writableLocation(kind);
+  return QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
+
+// A name typed without a suffix gets the file type's.
+QString WithSuffix(const QString& path, const QString& suffix) {
+  return QFileInfo(path).suffix().isEmpty() ? path + suffix : path;
 }
 
 }  // namespace
+
+QString TChartWindow::PictureFolder() const {
+  return FolderFor(pictureFolder_, QStandardPaths::PicturesLocation);
+}
+
+QString TChartWindow::PdfFolder() const {
+  return FolderFor(pdfFolder_, QStandardPaths::DocumentsLocation);
+}
 
 void TChartWindow::CmSavePicture() {
   const QString chosen = QFileDialog::getSaveFileName(
       this, "Save Picture", PictureFolder() + "/" + PictureName(), "PNG images (*.png)");
   if (chosen.isEmpty()) return;
-  const QString path = WithPngSuffix(chosen);
+  const QString path = WithSuffix(chosen, ".png");
   pictureFolder_ = QFileInfo(path).absolutePath();
   if (!SavePictureTo(path))
     QMessageBox::warning(this, "Save Picture", "The picture could not be written to " + path + ".");
@@ -225,9 +234,11 @@ void TChartWindow::CmPrint() {
 }
 
 void TChartWindow::CmPrintPdf() {
-  const QString path =
-      QFileDialog::getSaveFileName(this, "Print to PDF", "quorvel.pdf", "PDF files (*.pdf)");
-  if (path.isEmpty()) return;
+  const QString chosen = QFileDialog::getSaveFileName(
+      this, "Print to PDF", PdfFolder() + "/" + PictureName(".pdf"), "PDF files (*.pdf)");
+  if (chosen.isEmpty()) return;
+  const QString path = WithSuffix(chosen, ".pdf");
+  pdfFolder_ = QFileInfo(path).absolutePath();
   QPrinter printer(QPrinter::HighResolution);
   SetUpPrinter(printer);
   printer.setOutputFormat(QPrinter::PdfFormat);

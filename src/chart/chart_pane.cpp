@@ -456,10 +456,16 @@ void TChartPane::ZoomOut() {
   FollowPointer();
 }
 
+int32_t TChartPane::DayShownAt(int16_t x) const {
+  return ShownDayOfColumn(ViewDayUnderPointer(x, View(), DayCount()), View(),
+                          scene_.CompanyShown ? scene_.Company : nullptr,
+                          scene_.MarketShown ? scene_.Market : nullptr);
+}
+
 void TChartPane::TrackMouse(int16_t x) {
   pointerIn_ = true;
   pointerX_ = x;
-  const int32_t day = ViewDayUnderPointer(x, View(), DayCount());
+  const int32_t day = DayShownAt(x);
   if (day == mouseDay_) return;
   mouseDay_ = day;
   UpdateReadout();
@@ -613,7 +619,7 @@ void TChartPane::ShowColumnNote() {
 
 void TChartPane::RefillReadout() {
   if (!pointerIn_) return ClearReadout();
-  mouseDay_ = ViewDayUnderPointer(pointerX_, View(), DayCount());
+  mouseDay_ = DayShownAt(pointerX_);
   UpdateReadout();
   MoveCrosshair(pointerX_, pointerY_);
 }

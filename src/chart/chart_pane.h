@@ -171,6 +171,8 @@ class TChartPane : public QWidget {
   TDrawingKey DrawingKey() const;
   TChartScene FullScene() const;
   int32_t DayCount() const;
+  // The day the strip shows for the pointer at client x.
+  int32_t DayShownAt(int16_t x) const;
   TCrosshair CurrentCrosshair() const;
   void FollowPointer();
   void UpdateReadout();

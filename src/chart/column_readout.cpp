@@ -25,3 +25,17 @@ std::optional<TColumnNote> ColumnNote(int32_t shownDay, const TChartView& view,
   }
   return note;
 }
+
+int32_t ShownDayOfColumn(int32_t day, const TChartView& view, const TSeries* company,
+                         const TSeries* market) {
+  const TSeries* series = company && company->Count() != 0 ? company : market;
+  if (view.Days <= 1 || !series || day < 0 || day >= series->Count()) return day;
+  const auto traded = [&](int32_t d) {
+    const TDayPoint& p = series->At(d);
+    return series == company ? !(p.R1.IsZero() && p.R2.IsZero()) : !p.R3.IsZero();
+  };
+  const int32_t first = day / view.Days * view.Days;
+  for (int32_t d = day; d >= first; --d)
+    if (traded(d)) return d;
+  return day;
+}

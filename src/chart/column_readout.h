@@ -22,3 +22,10 @@ struct TColumnNote {
 // fewer days than the others.
 std::optional<TColumnNote> ColumnNote(int32_t shownDay, const TChartView& view,
                                       const TSeries& dated);
+
+// The day of the column holding `day` that the strip shows: the newest with
+// a figure (the company's open or close while `company` is given, else the
+// market's), so that a column whose newest day is a holiday still reads;
+// `day` itself in the views of a day a cell or when no day of it has one.
+int32_t ShownDayOfColumn(int32_t day, const TChartView& view, const TSeries* company,
+                         const TSeries* market);

@@ -286,7 +286,10 @@ std::vector<std::string> TImportSummary::Lines() const {
   }
   if (!filled.empty()) lines.push_back("Written as 0: " + filled + ".");
   if (FilesRefused) lines.push_back(Count(FilesRefused, "file") + " not imported.");
-  if (Cancelled) lines.push_back("Cancelled: the days written so far are kept.");
+  if (Cancelled)
+    lines.push_back(NewDays + ChangedDays + UnchangedDays + FailedDays == 0
+                        ? "Cancelled before any day was written: the data directory is as it was."
+                        : "Cancelled: the days written so far are kept.");
   return lines;
 }
 
@@ -315,8 +318,10 @@ TImportSummary ImportCsv(const TImportOptions& options, const TImportProgress& p
     if (!reader.Read(file, advanced, cancel)) break;
   }
   summary.Companies = static_cast<int>(table.CodeCount());
+  // Cancelled before writing: no row became a line.
   if (Cancelled(cancel)) {
     summary.Cancelled = true;
+    summary.Imported = 0;
     return summary;
   }
 
@@ -327,6 +332,7 @@ TImportSummary ImportCsv(const TImportOptions& options, const TImportProgress& p
   const TImportLock lock(options.OutDir, cancel, options.Waiting);
   if (lock.Cancelled()) {
     summary.Cancelled = true;
+    summary.Imported = 0;
     return summary;
   }
   TDayFileDir dir(options.OutDir);

@@ -630,6 +630,36 @@ TEST_F(ChartReadingTest, SavePictureOffersTheCodeAndNewestDayAndAddsTheSuffix) {
   EXPECT_EQ(window->PictureName().left(7), "Market-");
 }
 
+// Print to PDF offers the picture's name with .pdf, adds the suffix to a
+// name typed without one, and opens the next time where the last PDF went.
+TEST_F(ChartReadingTest, PrintToPdfOffersTheCodeAndNewestDayAndAddsTheSuffix) {
+  window->Company.Code = "AAPL";
+  const std::string newest = std::to_string(static_cast<int32_t>(window->Company.Series.At(63).R4));
+  const QString folder = QString::fromStdString(dir.Path());
+  auto print = [&](const QString& typed, const QString& offered) {
+    TModalDriver driver({[&](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->selectedFiles().value(0), offered);
+      dialog->setDirectory(folder);
+      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+      ASSERT_NE(name, nullptr);
+      name->setText(typed);
+      static_cast<QDialog*>(dialog)->accept();
+    }});
+    window->CommandAction(TChartWindow::kCmPrintPdf)->trigger();
+    EXPECT_EQ(driver.StepsRun(), 1u);
+    EXPECT_TRUE(driver.Messages.empty()) << driver.Messages.front();
+  };
+  const QString name = "AAPL-" + QString::fromStdString(newest) + ".pdf";
+  print("report", window->PdfFolder() + "/" + name);
+  EXPECT_EQ(dir.Read("report.pdf").substr(0, 5), "%PDF-");
+  EXPECT_FALSE(QFileInfo::exists(folder + "/report"));
+  EXPECT_EQ(window->PdfFolder(), folder);
+  print("again.PDF", folder + "/" + name);
+  EXPECT_TRUE(QFileInfo::exists(folder + "/again.PDF"));
+}
+
 // The rows [first, last] that hold pixels which differ between a and b,
 // right of the value labels; the lowest such run of rows (the date labels).
 std::pair<int, int> LowestDifferingRows(const QImage& a, const QImage& b) {

@@ -190,4 +190,33 @@ TEST(ColumnView, TheNoteSaysWhichDayOfTheColumnTheStripShows) {
   EXPECT_EQ(ColumnNote(8, Columns(4), nine), (TColumnNote{"Column of 1 day", ""}));
 }
 
+// A column whose newest days are holidays (no open or close for the
+// company, no volume for the market) shows its newest traded day; a column
+// without one, and a view of a day a cell, keep the day the pointer gives.
+TEST(ColumnView, TheStripShowsTheNewestTradedDayOfTheColumn) {
+  TSeries company = Series(Days(12, 100));
+  TSeries market = Series(Days(12, 2000), Days(12, 500));
+  for (const int32_t holiday : {6, 7, 11}) company.At(holiday).R2 = 0;
+  for (const int32_t holiday : {7, 8, 9, 10, 11}) market.At(holiday).R3 = 0;
+  struct Case {
+    int32_t day, days;
+    bool companyShown;
+    int32_t shown;
+  };
+  const Case cases[] = {
+      {7, 4, true, 5},     // its two newest days are holidays
+      {11, 4, true, 10},   // the short last column
+      {11, 4, false, 11},  // the market has no day in that column: the pointer's
+      {7, 4, false, 6},    // the market alone
+      {3, 4, true, 3},     // the newest is traded
+      {7, 1, true, 7},     // a day a cell: the documented day
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.day) + " of " + std::to_string(c.days));
+    EXPECT_EQ(
+        ShownDayOfColumn(c.day, Columns(c.days), c.companyShown ? &company : nullptr, &market),
+        c.shown);
+  }
+}
+
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 
+#include "import/import_lock.h"
 #include "import/import_rules.h"
 #include "import_fixture.h"
 
@@ -258,6 +260,26 @@ TEST(CsvImport, ACancelledImportWritesNoFurtherDayAndEachWrittenOneWhole) {
   EXPECT_EQ(static_cast<int>(files.size()), summary.NewDays);
   for (const auto& [name, text] : files)
     EXPECT_EQ(text, "AAA," + name.substr(0, 8) + ",0,0,0,1.5,0\r\n") << name;
+}
+
+// Cancelled while another import into the directory writes: nothing is
+// written, and the summary says no row was imported.
+TEST(CsvImport, AnImportCancelledWhileItWaitsSaysItWroteNothing) {
+  TImportFixture fixture;
+  TImportOptions options;
+  options.Inputs = {fixture.Input("AAA.csv", "Date,Close\n2019-01-02,1.5\n2019-01-03,1.6\n")};
+  options.OutDir = fixture.Data();
+  std::atomic<bool> cancel{false};
+  options.Waiting = [&] { cancel = true; };
+  std::filesystem::create_directories(fixture.Data());
+  const TImportLock other(fixture.Data(), nullptr);
+  const TImportSummary summary = ImportCsv(options, {}, &cancel);
+  EXPECT_TRUE(summary.Cancelled);
+  EXPECT_EQ(summary.Imported, 0);
+  EXPECT_TRUE(fixture.DataFiles().empty());
+  const std::vector<std::string> lines = summary.Lines();
+  EXPECT_EQ(lines.front(), "1 file, 2 rows: 0 imported for 1 company.");
+  EXPECT_EQ(lines.back(), "Cancelled before any day was written: the data directory is as it was.");
 }
 
 }  // namespace
