@@ -595,6 +595,25 @@ TEST_F(ChartViewTest, PictureAndPrintCommandsWaitForAChart) {
   EXPECT_FALSE(window->IsCommandEnabled(TChartWindow::kCmSavePicture));
 }
 
+// Runs a command whose save dialog should offer `offered`, typing `typed`
+// into its name field in `folder`, as the user does.
+void SaveThroughDialog(TChartWindow& window, int command, const QString& folder,
+                       const QString& typed, const QString& offered) {
+  TModalDriver driver({[&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->selectedFiles().value(0), offered);
+    dialog->setDirectory(folder);
+    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    name->setText(typed);
+    static_cast<QDialog*>(dialog)->accept();  // public there
+  }});
+  window.CommandAction(command)->trigger();
+  EXPECT_EQ(driver.StepsRun(), 1u);
+  EXPECT_TRUE(driver.Messages.empty()) << driver.Messages.front();
+}
+
 TEST_F(ChartReadingTest, SavePictureOffersTheCodeAndNewestDayAndAddsTheSuffix) {
   window->Company.Code = "AAPL";
   // 64 days across from day 0: day 63 is the newest in view.
@@ -602,20 +621,7 @@ TEST_F(ChartReadingTest, SavePictureOffersTheCodeAndNewestDayAndAddsTheSuffix) {
   EXPECT_EQ(window->PictureName().toStdString(), "AAPL-" + newest + ".png");
   const QString folder = QString::fromStdString(dir.Path());
   auto save = [&](const QString& typed, const QString& offered) {
-    TModalDriver driver({[&](QWidget* modal) {
-      auto* dialog = qobject_cast<QFileDialog*>(modal);
-      ASSERT_NE(dialog, nullptr);
-      EXPECT_EQ(dialog->selectedFiles().value(0), offered);
-      // Typed into the name field, as the user does.
-      dialog->setDirectory(folder);
-      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-      ASSERT_NE(name, nullptr);
-      name->setText(typed);
-      static_cast<QDialog*>(dialog)->accept();  // public there
-    }});
-    window->CommandAction(TChartWindow::kCmSavePicture)->trigger();
-    EXPECT_EQ(driver.StepsRun(), 1u);
-    EXPECT_TRUE(driver.Messages.empty()) << driver.Messages.front();
+    SaveThroughDialog(*window, TChartWindow::kCmSavePicture, folder, typed, offered);
   };
   save("saved1", window->PictureFolder() + "/AAPL-" + QString::fromStdString(newest) + ".png");
   QImage saved;
@@ -637,19 +643,7 @@ TEST_F(ChartReadingTest, PrintToPdfOffersTheCodeAndNewestDayAndAddsTheSuffix) {
   const std::string newest = std::to_string(static_cast<int32_t>(window->Company.Series.At(63).R4));
   const QString folder = QString::fromStdString(dir.Path());
   auto print = [&](const QString& typed, const QString& offered) {
-    TModalDriver driver({[&](QWidget* modal) {
-      auto* dialog = qobject_cast<QFileDialog*>(modal);
-      ASSERT_NE(dialog, nullptr);
-      EXPECT_EQ(dialog->selectedFiles().value(0), offered);
-      dialog->setDirectory(folder);
-      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-      ASSERT_NE(name, nullptr);
-      name->setText(typed);
-      static_cast<QDialog*>(dialog)->accept();
-    }});
-    window->CommandAction(TChartWindow::kCmPrintPdf)->trigger();
-    EXPECT_EQ(driver.StepsRun(), 1u);
-    EXPECT_TRUE(driver.Messages.empty()) << driver.Messages.front();
+    SaveThroughDialog(*window, TChartWindow::kCmPrintPdf, folder, typed, offered);
   };
   const QString name = "AAPL-" + QString::fromStdString(newest) + ".pdf";
   print("report", window->PdfFolder() + "/" + name);
