@@ -181,7 +181,7 @@ TPageLayout PageLayout(int16_t width, int32_t height, int32_t textHeight) {
   return page;
 }
 
-std::vector<TLegendEntry> LegendEntries(const TChartScene& scene) {
+std::vector<TLegendEntry> LegendEntries(const TChartScene& scene, const TChartView& view) {
   if (!scene.Overlays.Any() || !scene.CompanyShown || !scene.Company) return {};
   const std::string code = scene.CompanyCode;
   auto named = [&code](const char* alone, const char* after) {
@@ -189,17 +189,23 @@ std::vector<TLegendEntry> LegendEntries(const TChartScene& scene) {
   };
   // The prices as their style draws them.
   std::vector<TLegendEntry> entries;
-  switch (scene.PriceStyle) {
-    case TPriceStyle::CloseLine:
-      entries.push_back({scene.CompanyPricePen, named("Close", " close")});
-      break;
-    case TPriceStyle::OhlcBars:
-      entries.push_back({{1, scene.CompanyPricePen.Color}, named("OHLC bars", " OHLC bars")});
-      break;
-    case TPriceStyle::Candles:
-      entries.push_back({{1, kUpCandleColor}, named("Candles", " candles")});
-      break;
-  }
+  // Too narrow for bars, either bar style draws the days' ranges in the
+  // company's colour.
+  if (scene.PriceStyle != TPriceStyle::CloseLine && !BarsFit(view))
+    entries.push_back(
+        {{1, scene.CompanyPricePen.Color}, named("High-low ranges", " high-low ranges")});
+  else
+    switch (scene.PriceStyle) {
+      case TPriceStyle::CloseLine:
+        entries.push_back({scene.CompanyPricePen, named("Close", " close")});
+        break;
+      case TPriceStyle::OhlcBars:
+        entries.push_back({{1, scene.CompanyPricePen.Color}, named("OHLC bars", " OHLC bars")});
+        break;
+      case TPriceStyle::Candles:
+        entries.push_back({{1, kUpCandleColor}, named("Candles", " candles")});
+        break;
+    }
   if (scene.Overlays.MovingAverages)
     for (int which = 0; which < 2; ++which)
       entries.push_back(
@@ -301,7 +307,7 @@ TPriceScale DrawScene(ICanvas& canvas, TChartFrame& frame, const TChartView& vie
     }
   }
   if (scene.CompanyShown && scene.Company) {
-    const std::vector<TLegendEntry> entries = LegendEntries(scene);
+    const std::vector<TLegendEntry> entries = LegendEntries(scene, view);
     const int32_t left = priceRight > 0 ? priceRight + kScaleGap : 4;
     DrawLegend(canvas, left, VisibleTop(frame, CompanyBaseline(frame)) + 2, entries);
   }

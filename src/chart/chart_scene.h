@@ -71,7 +71,7 @@ struct TChartScene {
 
 // The legend's entries for what the scene draws: none while no overlay is
 // on or no company is charted.
-std::vector<TLegendEntry> LegendEntries(const TChartScene& scene);
+std::vector<TLegendEntry> LegendEntries(const TChartScene& scene, const TChartView& view);
 
 // The upper chart's price mapping as drawn (chart/price_scale.h) is what
 // DrawScene returns: the pointer's price is read back through it.

@@ -260,8 +260,7 @@ void DrawPrices(ICanvas& canvas, const TChartFrame& frame, const TChartView& vie
                 const TCompanyPrices& prices, const TPen& pen, const TPriceScale& price) {
   if (prices.Style == TPriceStyle::CloseLine)
     return DrawCloseLine(canvas, frame, view, *prices.Series, prices.Closes, pen, price);
-  if (view.Days <= 1 && view.DayWidth >= kMinBarWidth)
-    return DrawBars(canvas, frame, view, prices, pen, price);
+  if (BarsFit(view)) return DrawBars(canvas, frame, view, prices, pen, price);
   canvas.SelectPen(BarPen(pen.Color));
   if (view.Days <= 1) return DrawRangeSteps(canvas, DaySteps(frame, view, prices), price);
   std::optional<TColumnSummary> local;

@@ -29,6 +29,11 @@
 enum class TPriceStyle { CloseLine, OhlcBars, Candles };
 
 inline constexpr int16_t kMinBarWidth = 4;
+// Whether a bar style draws its bars and candles in this view; otherwise it
+// draws each day's (or column's) high-low range.
+inline bool BarsFit(const TChartView& view) {
+  return view.Days <= 1 && view.DayWidth >= kMinBarWidth;
+}
 inline constexpr TColor kUpCandleColor{0, 128, 0};
 inline constexpr TColor kDownCandleColor{192, 0, 0};
 

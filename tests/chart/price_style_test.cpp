@@ -142,17 +142,29 @@ TEST(PriceStyle, TheLegendNamesThePricesAsTheirStyleDrawsThem) {
   scene.CompanyPricePen = kPen;
   scene.CompanyCode = "ABC";
   scene.Overlays.VolumeBars = true;
-  const std::pair<TPriceStyle, TLegendEntry> cases[] = {
-      {TPriceStyle::CloseLine, {kPen, "ABC close"}},
-      {TPriceStyle::OhlcBars, {{1, kPen.Color}, "ABC OHLC bars"}},
-      {TPriceStyle::Candles, {{1, kUpCandleColor}, "ABC candles"}},
+  const TChartView wide{10, 0, 10}, narrow{2, 0, 2}, columns{1, 0, 1, 4};
+  const TLegendEntry ranges{{1, kPen.Color}, "ABC high-low ranges"};
+  struct Case {
+    TPriceStyle style;
+    TChartView view;
+    TLegendEntry first;
   };
-  for (const auto& [style, first] : cases) {
-    scene.PriceStyle = style;
-    const std::vector<TLegendEntry> entries = LegendEntries(scene);
+  const Case cases[] = {
+      {TPriceStyle::CloseLine, wide, {kPen, "ABC close"}},
+      {TPriceStyle::CloseLine, columns, {kPen, "ABC close"}},
+      {TPriceStyle::OhlcBars, wide, {{1, kPen.Color}, "ABC OHLC bars"}},
+      {TPriceStyle::Candles, wide, {{1, kUpCandleColor}, "ABC candles"}},
+      // Too narrow for bars: the ranges drawn instead are named.
+      {TPriceStyle::Candles, narrow, ranges},
+      {TPriceStyle::OhlcBars, columns, ranges},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first.Name);
+    scene.PriceStyle = c.style;
+    const std::vector<TLegendEntry> entries = LegendEntries(scene, c.view);
     ASSERT_FALSE(entries.empty());
-    EXPECT_EQ(entries[0].Name, first.Name);
-    EXPECT_EQ(entries[0].Pen, first.Pen);
+    EXPECT_EQ(entries[0].Name, c.first.Name);
+    EXPECT_EQ(entries[0].Pen, c.first.Pen);
   }
 }
 
