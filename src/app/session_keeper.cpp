@@ -48,13 +48,8 @@ QRect OnScreen(QRect rect, const QRect& available) {
 // looking up a name for each code); the period is completed as the dialog
 // would complete it.
 bool CodeListed(TGlobals& globals, const std::string& code) {
-  TGlobals probe;
-  probe.PeriodFrom = globals.PeriodFrom;
-  probe.PeriodTo = globals.PeriodTo;
-  probe.NewestDate = globals.NewestDate;
-  probe.OldestDate = globals.OldestDate;
-  probe.DataExt = globals.DataExt;
-  probe.DataDir = globals.DataDir;
+  TGlobals probe = globals;
+  probe.NamesFile.clear();
   const TCodeListResult list = BuildCodeList(probe, TCollection<TCodeItem>{0, 0});
   globals.PeriodFrom = probe.PeriodFrom;
   return std::find(list.Entries.begin(), list.Entries.end(), code) != list.Entries.end();

@@ -32,7 +32,7 @@ int32_t ShownDayOfColumn(int32_t day, const TChartView& view, const TSeries* com
   if (view.Days <= 1 || !series || day < 0 || day >= series->Count()) return day;
   const auto traded = [&](int32_t d) {
     const TDayPoint& p = series->At(d);
-    return series == company ? !(p.R1.IsZero() && p.R2.IsZero()) : !p.R3.IsZero();
+    return series == company ? CompanyTraded(p) : MarketHasFigures(p);
   };
   const int32_t first = day / view.Days * view.Days;
   for (int32_t d = day; d >= first; --d)

@@ -51,7 +51,7 @@ TReadout ComposeReadout(int32_t mouseDay, bool marketShown, const TCollection<TD
     int32_t number = 0;
     readout.Market = MarketText(p.R1, number);
     readout.ReadoutNumber = number;
-    if (p.R3.IsZero()) readout.Market = "NoDat";
+    if (!MarketHasFigures(p)) readout.Market = "NoDat";
     readout.ReadoutDate = RoundToInt32(p.R4);
   }
   if (mouseDay >= 0 && mouseDay <= company.Count() - 1) {
@@ -59,7 +59,7 @@ TReadout ComposeReadout(int32_t mouseDay, bool marketShown, const TCollection<TD
     readout.ReadoutDate = RoundToInt32(p.R4);
     // A weekday without the company's line (a holiday) has no prices: blank
     // fields, not a price of zero.
-    if (p.R1.IsZero() && p.R2.IsZero()) {
+    if (!CompanyTraded(p)) {
       readout.Open = readout.Close = readout.Change = readout.Volume = "";
     } else {
       readout.Open = DollarText(p.R1);

@@ -27,6 +27,15 @@ std::string ChangeText(long double close, long double previousClose);
 // A day's volume as a whole number; empty for a day without one.
 std::string VolumeText(long double volume);
 
+// Whether a company day has its line (an open or a close; a holiday has
+// neither), and whether a market day has figures (a volume; else "NoDat").
+inline bool CompanyTraded(const TDayPoint& p) {
+  return !(p.R1.IsZero() && p.R2.IsZero());
+}
+inline bool MarketHasFigures(const TDayPoint& p) {
+  return !p.R3.IsZero();
+}
+
 // What one readout update puts into the strip. A text left empty (nullopt)
 // keeps the strip's earlier text.
 struct TReadout {

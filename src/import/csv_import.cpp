@@ -293,6 +293,17 @@ std::vector<std::string> TImportSummary::Lines() const {
   return lines;
 }
 
+namespace {
+
+// Cancelled before a day was written: no row became a line.
+TImportSummary CancelledBeforeWriting(TImportSummary summary) {
+  summary.Cancelled = true;
+  summary.Imported = 0;
+  return summary;
+}
+
+}  // namespace
+
 TImportSummary ImportCsv(const TImportOptions& options, const TImportProgress& progress,
                          const std::atomic<bool>* cancel) {
   TImportSummary summary;
@@ -318,23 +329,14 @@ TImportSummary ImportCsv(const TImportOptions& options, const TImportProgress& p
     if (!reader.Read(file, advanced, cancel)) break;
   }
   summary.Companies = static_cast<int>(table.CodeCount());
-  // Cancelled before writing: no row became a line.
-  if (Cancelled(cancel)) {
-    summary.Cancelled = true;
-    summary.Imported = 0;
-    return summary;
-  }
+  if (Cancelled(cancel)) return CancelledBeforeWriting(summary);
 
   std::error_code made;
   std::filesystem::create_directories(options.OutDir, made);
   // From the listing to the last day file written, other imports into the
   // directory wait: their temporaries are not stale, their days not merged.
   const TImportLock lock(options.OutDir, cancel, options.Waiting);
-  if (lock.Cancelled()) {
-    summary.Cancelled = true;
-    summary.Imported = 0;
-    return summary;
-  }
+  if (lock.Cancelled()) return CancelledBeforeWriting(summary);
   TDayFileDir dir(options.OutDir);
   if (!dir.Listed()) {
     summary.OutDirFailed = true;

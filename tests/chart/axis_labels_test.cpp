@@ -10,6 +10,7 @@
 #include "chart/chart_scene.h"
 #include "chart/crosshair.h"
 #include "store/dates.h"
+#include "support/chart_fixtures.h"
 #include "support/recording_canvas.h"
 
 namespace {
@@ -254,10 +255,7 @@ struct TTwoCharts {
     scene.Company = &company;
     scene.Market = &market;
     scene.CompanyShown = scene.MarketShown = true;
-    scene.GridPen = {1, {70, 70, 70}};
-    scene.CompanyPricePen = {2, {128, 0, 0}};
-    scene.MarketPen = {2, {0, 0, 0}};
-    scene.MarketVolumePen = {1, {128, 0, 128}};
+    SetChartPens(scene);
   }
   TSeries company{200, 20}, market{200, 20};
   TChartScene scene;

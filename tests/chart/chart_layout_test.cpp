@@ -1,6 +1,7 @@
 #include "chart/chart_layout.h"
 
 #include "chart/chart_scene.h"
+#include "support/chart_fixtures.h"
 #include "support/recording_canvas.h"
 
 #include <gtest/gtest.h>
@@ -19,17 +20,6 @@ using Calls = std::vector<std::string>;
 const TPen kGridPen{1, {70, 70, 70}};
 const TPen kValuePen{2, {128, 0, 0}};
 const TPen kVolumePen{1, {128, 0, 128}};
-
-// A series whose days have these second reals (and third reals, when given).
-TSeries Series(const std::vector<long double>& values,
-               const std::vector<long double>& volumes = {}) {
-  TSeries series(200, 20);
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    const long double volume = i < volumes.size() ? volumes[i] : 0;
-    series.Insert(std::make_shared<TDayPoint>(0, values[i], volume, 19970101 + i));
-  }
-  return series;
-}
 
 TChartFrame Frame(int16_t width, int16_t height) {
   return MakeChartFrame({0, 0, width, height});
@@ -107,7 +97,7 @@ TEST(ChartLayout, ScaleCoversTheDayBeforeTheViewAndTheCellsStartingInIt) {
   volumes[6] = 8;
   volumes[9] = 2;
   TChartFrame frame = Frame(100, 25);  // band 5: the span maps onto 10 pixels
-  ScaleChart(frame, {10, 5, 10}, Series(values, volumes));
+  ScaleChart(frame, {10, 5, 10}, DaySeries(values, volumes));
   EXPECT_EQ(frame.ValueMin.Value(), 10);
   EXPECT_EQ(frame.ValueScale.Value(), 2);
   // Zero volumes are no figures: the minimum is the smallest non-zero one.
@@ -139,8 +129,9 @@ TEST(ChartLayout, TheLastVisibleDayCountsForEveryScale) {
     std::vector<long double> figures(30, 10);
     figures[static_cast<std::size_t>(c.position + 9)] = c.extreme;
     const std::vector<long double> tens(30, 10);
-    const TSeries company = Series(figures);
-    const TSeries market = c.line == TLine::Volume ? Series(tens, figures) : Series(figures, tens);
+    const TSeries company = DaySeries(figures);
+    const TSeries market =
+        c.line == TLine::Volume ? DaySeries(tens, figures) : DaySeries(figures, tens);
     TChartScene scene;
     scene.Labels = false;
     scene.CompanyShown = c.line == TLine::Company;
@@ -210,7 +201,7 @@ TEST(ChartLayout, ValueLineVertices) {
   };
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const TSeries series = Series(c.values);
+    const TSeries series = DaySeries(c.values);
     TChartFrame frame = Frame(100, 25);
     TRecordingCanvas canvas;
     DrawChart(canvas, frame, {10, 0, 10}, series, kValuePen, nullptr, 100, false);
@@ -221,7 +212,7 @@ TEST(ChartLayout, ValueLineVertices) {
 TEST(ChartLayout, AZeroScaleIsReplacedByOneInTheFrameByTheLineThatUsesIt) {
   TChartFrame frame = Frame(100, 25);
   TRecordingCanvas canvas;
-  DrawChart(canvas, frame, {10, 0, 10}, Series({7, 7}), kValuePen, nullptr, 100, false);
+  DrawChart(canvas, frame, {10, 0, 10}, DaySeries({7, 7}), kValuePen, nullptr, 100, false);
   EXPECT_EQ(frame.ValueScale.Value(), 1);
   EXPECT_TRUE(frame.VolumeScale.IsZero());  // its line was not drawn
 }
@@ -229,7 +220,7 @@ TEST(ChartLayout, AZeroScaleIsReplacedByOneInTheFrameByTheLineThatUsesIt) {
 TEST(ChartLayout, MarketChartDrawsVolumeFirstThenValueOverIt) {
   TChartFrame frame = Frame(30, 25);
   TRecordingCanvas canvas;
-  const TSeries series = Series({2000, 2010, 2005}, {100, 300, 200});
+  const TSeries series = DaySeries({2000, 2010, 2005}, {100, 300, 200});
   DrawChart(canvas, frame, {10, 0, 10}, series, {2, {0, 0, 0}}, &kVolumePen, 50, true);
   EXPECT_EQ(canvas.Calls,
             (Calls{"pen 1 128,0,128", "move 0,50", "line 10,50", "line 20,40", "line 30,45",
@@ -248,7 +239,7 @@ TEST(ChartLayout, AViewFarRightOfALongSeriesDrawsInClientCoordinates) {
   for (std::size_t i = 0; i < values.size(); ++i) values[i] = i % 2 ? 20 : 10;
   TChartFrame frame = Frame(100, 25);
   TRecordingCanvas canvas;
-  DrawChart(canvas, frame, {20, 2990, 20}, Series(values), kValuePen, nullptr, 100, false);
+  DrawChart(canvas, frame, {20, 2990, 20}, DaySeries(values), kValuePen, nullptr, 100, false);
   EXPECT_EQ(canvas.Calls,
             (Calls{"pen 2 128,0,0", "move -20,90", "line 0,90", "line 20,100", "line 40,90",
                    "line 60,100", "line 80,90", "line 100,100", "line 120,90"}));
@@ -259,7 +250,7 @@ TEST(ChartLayout, CellsNarrowerThanTheScrollUnitStillLineUpWithTheView) {
   // position 2 puts logical x 20 at the left edge, the middle of day 6.
   TChartFrame frame = Frame(20, 25);
   TRecordingCanvas canvas;
-  DrawChart(canvas, frame, {3, 2, 10}, Series({5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5}),
+  DrawChart(canvas, frame, {3, 2, 10}, DaySeries({5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5}),
             kValuePen, nullptr, 100, false);
   EXPECT_EQ(canvas.Calls,
             (Calls{"pen 2 128,0,0", "move -17,100", "line -14,100", "line -11,100", "line -8,100",

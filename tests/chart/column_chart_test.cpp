@@ -1,6 +1,7 @@
 #include "chart/column_chart.h"
 #include "chart/column_readout.h"
 
+#include "support/chart_fixtures.h"
 #include "support/recording_canvas.h"
 
 #include <gtest/gtest.h>
@@ -18,16 +19,6 @@ using Calls = std::vector<std::string>;
 
 const TPen kValuePen{2, {128, 0, 0}};
 
-TSeries Series(const std::vector<long double>& values,
-               const std::vector<long double>& volumes = {}) {
-  TSeries series(200, 20);
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    const long double volume = i < volumes.size() ? volumes[i] : 0;
-    series.Insert(std::make_shared<TDayPoint>(0, values[i], volume, 19970101 + i));
-  }
-  return series;
-}
-
 std::vector<long double> Days(std::size_t count, long double value) {
   return std::vector<long double>(count, value);
 }
@@ -40,7 +31,7 @@ TChartView Columns(int32_t days, int32_t position = 0) {
 // Band 5: the span of the figures maps onto 10 pixels above baseline 20.
 Calls DrawValues(const std::vector<long double>& values, const TChartView& view,
                  int16_t width = 100) {
-  const TSeries series = Series(values);
+  const TSeries series = DaySeries(values);
   TColumnSummary summary;
   summary.Build(series);
   TChartFrame frame = MakeChartFrame({0, 0, width, 25});
@@ -119,7 +110,7 @@ TEST(ColumnSummary, RangesMatchAScanOfTheDaysAtEveryLevel) {
     values.push_back(random() % 5 == 0 ? 0 : 1 + random() % 1000);
     volumes.push_back(random() % 7 == 0 ? 0 : random() % 50000);
   }
-  const TSeries series = Series(values, volumes);
+  const TSeries series = DaySeries(values, volumes);
   TColumnSummary summary;
   summary.Build(series);
   EXPECT_EQ(summary.DayCount(), 1001);
@@ -141,7 +132,7 @@ TEST(ColumnSummary, RangesMatchAScanOfTheDaysAtEveryLevel) {
 }
 
 TEST(ColumnSummary, FiftyYearsOfDaysTakeWellUnderTwoMegabytes) {
-  const TSeries series = Series(Days(13050, 1234));
+  const TSeries series = DaySeries(Days(13050, 1234));
   TColumnSummary summary;
   summary.Build(series);
   EXPECT_LT(summary.Bytes(), 2u << 20);
@@ -166,8 +157,8 @@ TEST(ColumnView, ThePointerTakesTheNewestDayOfItsColumnAndTheDayItsVertex) {
 // column may be short; none in a view of a day a cell or past the days.
 TEST(ColumnView, TheNoteSaysWhichDayOfTheColumnTheStripShows) {
   std::vector<long double> values = Days(10, 100);
-  TSeries series = Series(values);  // dates 19970101 + i: 1 .. 10 Jan 1997
-  series.At(4).R4 = 0;              // day 4 has no date
+  TSeries series = DaySeries(values);  // dates 19970101 + i: 1 .. 10 Jan 1997
+  series.At(4).R4 = 0;                 // day 4 has no date
   struct Case {
     int32_t day, days;
     std::optional<TColumnNote> note;
@@ -186,7 +177,7 @@ TEST(ColumnView, TheNoteSaysWhichDayOfTheColumnTheStripShows) {
     SCOPED_TRACE(std::to_string(c.day) + " of " + std::to_string(c.days));
     EXPECT_EQ(ColumnNote(c.day, Columns(c.days), series), c.note);
   }
-  const TSeries nine = Series(Days(9, 100));
+  const TSeries nine = DaySeries(Days(9, 100));
   EXPECT_EQ(ColumnNote(8, Columns(4), nine), (TColumnNote{"Column of 1 day", ""}));
 }
 
@@ -194,8 +185,8 @@ TEST(ColumnView, TheNoteSaysWhichDayOfTheColumnTheStripShows) {
 // company, no volume for the market) shows its newest traded day; a column
 // without one, and a view of a day a cell, keep the day the pointer gives.
 TEST(ColumnView, TheStripShowsTheNewestTradedDayOfTheColumn) {
-  TSeries company = Series(Days(12, 100));
-  TSeries market = Series(Days(12, 2000), Days(12, 500));
+  TSeries company = DaySeries(Days(12, 100));
+  TSeries market = DaySeries(Days(12, 2000), Days(12, 500));
   for (const int32_t holiday : {6, 7, 11}) company.At(holiday).R2 = 0;
   for (const int32_t holiday : {7, 8, 9, 10, 11}) market.At(holiday).R3 = 0;
   struct Case {

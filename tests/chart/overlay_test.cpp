@@ -15,6 +15,7 @@
 #include "chart/moving_average.h"
 #include "chart/overlay.h"
 #include "chart/overlay_chart.h"
+#include "support/chart_fixtures.h"
 #include "support/recording_canvas.h"
 
 namespace {
@@ -183,10 +184,7 @@ struct TOverlayCharts {
     scene.Company = &company;
     scene.Market = &market;
     scene.CompanyShown = scene.MarketShown = true;
-    scene.GridPen = {1, {70, 70, 70}};
-    scene.CompanyPricePen = {2, {128, 0, 0}};
-    scene.MarketPen = {2, {0, 0, 0}};
-    scene.MarketVolumePen = {1, {128, 0, 128}};
+    SetChartPens(scene);
     scene.Labels = false;
     scene.CompanyCode = "ABC";
     scene.OverlayFigures = &figures;
